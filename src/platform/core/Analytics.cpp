@@ -1,0 +1,108 @@
+#include "platform/core/Analytics.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <utility>
+
+namespace eng {
+
+namespace {
+
+struct AnalyticsState {
+    std::string outputFile;
+    std::function<double()> clock;
+    std::vector<nlohmann::json> reports;
+    std::set<std::string> warnedPaths;
+};
+
+AnalyticsState& State() {
+    static AnalyticsState state;
+    return state;
+}
+
+nlohmann::json Now() {
+    AnalyticsState& state = State();
+    if (!state.clock) {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    }
+    double ms = 0.0;
+    try {
+        ms = state.clock();
+    } catch (...) {
+        return nullptr;
+    }
+    // A clock gone wrong gives null rather than an out-of-range conversion.
+    if (!std::isfinite(ms) || std::fabs(ms) > 9.0e15) return nullptr;
+    return static_cast<std::int64_t>(std::llround(ms));
+}
+
+void WarnOnce(const std::string& path, const std::string& reason) {
+    if (!State().warnedPaths.insert(path).second) return;
+    Log::Warning("Analytics: cannot write '" + path + "': " + reason);
+}
+
+} // namespace
+
+void Analytics::SetOutputFile(const std::string& path) { State().outputFile = path; }
+
+std::string Analytics::OutputFile() {
+    const AnalyticsState& state = State();
+    if (!state.outputFile.empty()) return state.outputFile;
+    return Application::persistentDataPath() + "/analytics.jsonl";
+}
+
+void Analytics::SetClock(std::function<double()> clock) { State().clock = std::move(clock); }
+
+void Analytics::Report(const std::string& eventName, nlohmann::json params) {
+    if (eventName.empty()) {
+        Log::Error("Analytics::Report: the event name is empty");
+        return;
+    }
+    if (params.is_null()) params = nlohmann::json::object();
+    if (!params.is_object()) {
+        Log::Error("Analytics::Report('" + eventName + "'): params must be a JSON object, got " +
+                   params.type_name());
+        return;
+    }
+    nlohmann::json record = {{"event", eventName}, {"params", std::move(params)}, {"time", Now()}};
+    // Bad UTF-8 in a name or value is replaced rather than thrown over.
+    const std::string line =
+        record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    State().reports.push_back(std::move(record));
+
+    const std::string path = OutputFile();
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (!file) {
+        WarnOnce(path, errno ? std::strerror(errno) : "unknown error");
+        return;
+    }
+    errno = 0;
+    const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) WarnOnce(path, errno ? std::strerror(errno) : "write failed");
+}
+
+void Analytics::LevelStarted(int levelNumber) {
+    Report("level_started", {{"level", levelNumber}});
+}
+
+const std::vector<nlohmann::json>& Analytics::Reports() { return State().reports; }
+
+void Analytics::ResetForTests() {
+    AnalyticsState& state = State();
+    state.outputFile.clear();
+    state.clock = nullptr;
+    state.reports.clear();
+    state.warnedPaths.clear();
+}
+
+} // namespace eng

@@ -1,0 +1,207 @@
+#include "platform/core/Application.h"
+
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+namespace {
+
+constexpr int kDefaultWidth = 1080;
+constexpr int kDefaultHeight = 1920;
+constexpr float kDefaultDpi = 440.0f;
+constexpr int kDefaultFrameRate = 60;
+
+using Callbacks = std::vector<std::pair<int, std::function<void()>>>;
+
+struct AppState {
+    std::string dataPath;
+    bool dataPathReady = false;
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+    float dpi = kDefaultDpi;
+    int frameRate = kDefaultFrameRate;
+    bool quitRequested = false;
+    Callbacks quitHooks;
+    Callbacks lowMemoryListeners;
+    int nextId = 1;
+};
+
+AppState& State() {
+    static AppState state;
+    return state;
+}
+
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+extern "C" void OnQuitSignal(int) { g_quitSignal = 1; }
+
+std::string DefaultDataPath() {
+    // A relative XDG_DATA_HOME is to be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/runner-merge";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return std::string(home) + "/.local/share/runner-merge";
+    const std::string fallback = (std::filesystem::temp_directory_path() / "runner-merge").string();
+    Log::Warning("Application: neither XDG_DATA_HOME nor HOME is set; saving data in " + fallback);
+    return fallback;
+}
+
+void Call(const std::function<void()>& callback, const char* what) {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        Log::Exception(std::string("Application: a ") + what + " threw: " + e.what(), {});
+    } catch (...) {
+        Log::Exception(std::string("Application: a ") + what + " threw", {});
+    }
+}
+
+} // namespace
+
+const std::string& Application::persistentDataPath() {
+    AppState& state = State();
+    if (state.dataPath.empty()) state.dataPath = DefaultDataPath();
+    if (!state.dataPathReady) {
+        std::string error;
+        if (!Files::CreateDirectories(state.dataPath, &error)) {
+            Log::Error("Application: persistent data folder unusable: " + error);
+        }
+        // Tried once per path so a broken folder does not log on every call.
+        state.dataPathReady = true;
+    }
+    return state.dataPath;
+}
+
+void Application::SetPersistentDataPath(const std::string& path) {
+    AppState& state = State();
+    state.dataPath = path;
+    state.dataPathReady = false;
+}
+
+int Application::screenWidth() { return State().width; }
+int Application::screenHeight() { return State().height; }
+float Application::dpi() { return State().dpi; }
+
+void Application::SetScreenWidth(int width) {
+    if (width <= 0) {
+        Log::Error("Application::SetScreenWidth: width must be positive, got " +
+                   std::to_string(width));
+        return;
+    }
+    State().width = width;
+}
+
+void Application::SetScreenHeight(int height) {
+    if (height <= 0) {
+        Log::Error("Application::SetScreenHeight: height must be positive, got " +
+                   std::to_string(height));
+        return;
+    }
+    State().height = height;
+}
+
+void Application::SetDpi(float dpi) {
+    if (!(dpi > 0.0f) || !std::isfinite(dpi)) {
+        Log::Error("Application::SetDpi: dpi must be a positive number, got " +
+                   std::to_string(dpi));
+        return;
+    }
+    State().dpi = dpi;
+}
+
+int Application::targetFrameRate() { return State().frameRate; }
+void Application::SetTargetFrameRate(int fps) { State().frameRate = fps; }
+
+void Application::RequestQuit() { State().quitRequested = true; }
+bool Application::IsQuitRequested() { return State().quitRequested || g_quitSignal != 0; }
+
+int Application::AddQuitHook(std::function<void()> hook) {
+    AppState& state = State();
+    const int id = state.nextId++;
+    state.quitHooks.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void Application::RemoveQuitHook(int id) {
+    std::erase_if(State().quitHooks, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Application::RunQuitHooks() {
+    AppState& state = State();
+    // Taking hooks one at a time from the front lets hooks add or remove others safely.
+    while (!state.quitHooks.empty()) {
+        auto hook = std::move(state.quitHooks.front().second);
+        state.quitHooks.erase(state.quitHooks.begin());
+        if (hook) Call(hook, "quit hook");
+    }
+}
+
+void Application::InstallSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int Application::AddLowMemoryListener(std::function<void()> listener) {
+    AppState& state = State();
+    const int id = state.nextId++;
+    state.lowMemoryListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Application::RemoveLowMemoryListener(int id) {
+    std::erase_if(State().lowMemoryListeners,
+                  [id](const auto& entry) { return entry.first == id; });
+}
+
+void Application::NotifyLowMemory() {
+    AppState& state = State();
+    std::vector<int> ids;
+    for (const auto& entry : state.lowMemoryListeners) ids.push_back(entry.first);
+    for (int id : ids) {
+        auto it = std::find_if(state.lowMemoryListeners.begin(), state.lowMemoryListeners.end(),
+                               [id](const auto& entry) { return entry.first == id; });
+        if (it == state.lowMemoryListeners.end() || !it->second) continue;
+        // A copy, since the listener may remove itself and free the stored one.
+        auto listener = it->second;
+        Call(listener, "low memory listener");
+    }
+}
+
+const char* Application::platformName() {
+#if defined(__linux__)
+    return "Linux";
+#elif defined(__APPLE__)
+    return "macOS";
+#elif defined(_WIN32)
+    return "Windows";
+#else
+    return "Unknown";
+#endif
+}
+
+void Application::ResetForTests() {
+    AppState& state = State();
+    state.width = kDefaultWidth;
+    state.height = kDefaultHeight;
+    state.dpi = kDefaultDpi;
+    state.frameRate = kDefaultFrameRate;
+    state.quitRequested = false;
+    state.quitHooks.clear();
+    state.lowMemoryListeners.clear();
+    g_quitSignal = 0;
+}
+
+} // namespace eng

@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace eng {
+
+// Process-wide facts and events: where saves live, the display, quitting and low memory.
+class Application {
+public:
+    // The folder for saves and other per-user data: $XDG_DATA_HOME/runner-merge, else
+    // $HOME/.local/share/runner-merge. It is created the first time it is asked for. Setting an
+    // empty path goes back to the default, looked up again from the environment.
+    static const std::string& persistentDataPath();
+    static void SetPersistentDataPath(const std::string& path);
+
+    // Display settings; defaults 1080 x 1920 at 440 dpi (a portrait phone). Values that are not
+    // positive are refused with an error.
+    static int screenWidth();
+    static int screenHeight();
+    static float dpi();
+    static void SetScreenWidth(int width);
+    static void SetScreenHeight(int height);
+    static void SetDpi(float dpi);
+
+    // Frames per second the loop aims for; 0 or less means no cap. Default 60.
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+
+    static void RequestQuit();
+    static bool IsQuitRequested();
+    // Quit hooks run once each, in the order they were added. A hook added while they run
+    // also runs; one removed before its turn does not.
+    static int AddQuitHook(std::function<void()> hook);
+    static void RemoveQuitHook(int id);
+    static void RunQuitHooks();
+    // SIGINT and SIGTERM become a quit request that IsQuitRequested sees.
+    static void InstallSignalHandlers();
+
+    // Called by the platform when the system is short of memory. Listeners added during the
+    // notification hear the next one; listeners removed during it are not called.
+    static int AddLowMemoryListener(std::function<void()> listener);
+    static void RemoveLowMemoryListener(int id);
+    static void NotifyLowMemory();
+
+    static const char* platformName();
+    static bool isEditor() { return false; }
+
+    // Clears hooks, listeners and the quit request and restores the display and frame rate
+    // defaults. The data path is kept.
+    static void ResetForTests();
+};
+
+} // namespace eng

@@ -1,0 +1,33 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// File helpers that report failures instead of throwing. Each error message names the path
+// and the reason the system gave.
+class Files {
+public:
+    using Path = std::filesystem::path;
+
+    static bool ReadText(const Path& path, std::string& out, std::string* error = nullptr);
+    static bool WriteText(const Path& path, std::string_view text, std::string* error = nullptr);
+
+    // Writes TempPathFor(path), flushes it to disk and renames it over path, so the target is
+    // either the old file or the whole new one, never a truncated mix.
+    static bool WriteTextAtomic(const Path& path, std::string_view text,
+                                std::string* error = nullptr);
+    // The temporary file WriteTextAtomic uses: the target's name plus ".tmp", same folder.
+    static Path TempPathFor(const Path& path);
+
+    static bool Exists(const Path& path);
+    // True when the folder exists afterwards, also when it already did.
+    static bool CreateDirectories(const Path& path, std::string* error = nullptr);
+    // Removes a file or an empty folder. A path that does not exist is not an error.
+    static bool Remove(const Path& path, std::string* error = nullptr);
+    // Moves from over to, replacing a file already at to.
+    static bool Rename(const Path& from, const Path& to, std::string* error = nullptr);
+};
+
+} // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Handle.h"
+#include "platform/core/ObjectTable.h"
+
+namespace eng {
+
+struct TypeInfo;
+
+// Base of everything a handle can name: game objects, components and data assets.
+class Object {
+public:
+    Object() : m_Handle(ObjectTable::Register(this)) {}
+    virtual ~Object() { ObjectTable::Unregister(m_Handle); }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    Handle handle() const { return m_Handle; }
+    uint64_t GetInstanceID() const { return m_Handle.Packed(); }
+
+    virtual const std::string& name() const { return m_Name; }
+    virtual void name(std::string value) { m_Name = std::move(value); }
+
+    // The registered type of this object, or null when its type was never registered.
+    const TypeInfo* typeInfo() const;
+    // Registered type name ("Runner"), or the compiler's name when unregistered.
+    std::string typeName() const;
+
+    // Destroy at the end of the frame, or after a delay in scaled seconds.
+    static void Destroy(Object* object, float delaySeconds = 0.0f);
+    // Marked for destruction (still alive until the end of the frame).
+    bool isDestroyPending() const { return m_DestroyPending; }
+
+protected:
+    std::string m_Name;
+
+private:
+    friend class Runtime;
+    Handle m_Handle;
+    bool m_DestroyPending = false;
+};
+
+// True when the object exists and has not been destroyed.
+inline bool IsAlive(const Object* o) { return o != nullptr; }
+
+} // namespace eng

@@ -1,0 +1,68 @@
+#include "platform/scene/Component.h"
+
+#include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Runtime.h"
+
+namespace eng {
+
+Component::~Component() {
+    if (m_ListIndex >= 0 && Runtime::Current()) Runtime::Current()->HookListRemove(this);
+}
+
+Transform* Component::transform() const { return m_GameObject ? m_GameObject->transform() : nullptr; }
+
+const std::string& Component::name() const {
+    static const std::string none;
+    return m_GameObject ? m_GameObject->name() : none;
+}
+
+void Component::name(std::string value) {
+    if (m_GameObject) m_GameObject->name(std::move(value));
+}
+
+const std::string& Component::tag() const {
+    static const std::string none = "Untagged";
+    return m_GameObject ? m_GameObject->tag() : none;
+}
+
+bool Component::CompareTag(const std::string& t) const { return tag() == t; }
+
+bool Component::isActiveAndEnabled() const {
+    return m_Enabled && m_GameObject && m_GameObject->activeInHierarchy();
+}
+
+void Component::enabled(bool value) {
+    if (m_Enabled == value) return;
+    m_Enabled = value;
+    if (!m_GameObject || !m_GameObject->activeInHierarchy() || !m_Created) return;
+    Runtime* rt = Runtime::Current();
+    if (value && !m_IsEnabledLive) {
+        m_IsEnabledLive = true;
+        if (rt && takesFrameHooks()) rt->HookListAdd(this);
+        OnEnable();
+    } else if (!value && m_IsEnabledLive) {
+        m_IsEnabledLive = false;
+        if (rt) rt->HookListRemove(this);
+        OnDisable();
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!m_GameObject || !m_GameObject->activeInHierarchy()) {
+        Log::Warning("Routine '" + std::string(routine.name()) +
+                     "' couldn't be started because the game object '" + name() + "' is inactive!");
+        return {};
+    }
+    return Runtime::Get().scheduler().Start(std::move(routine), *this);
+}
+
+void Component::StopRoutine(RoutineHandle handle) {
+    if (Runtime* rt = Runtime::Current()) rt->scheduler().Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+    if (Runtime* rt = Runtime::Current()) rt->scheduler().StopAllOf(*this);
+}
+
+} // namespace eng

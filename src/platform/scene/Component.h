@@ -1,0 +1,86 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/time/Routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Collider;
+class Collider2D;
+struct Contact;
+
+// Base of everything attached to a game object. The hooks run at fixed moments of the frame
+// (see Runtime); all have empty defaults.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return m_GameObject; }
+    Transform* transform() const;
+    const std::string& name() const override;
+    void name(std::string value) override;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& tag) const;
+
+    bool enabled() const { return m_Enabled; }
+    void enabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    // Runs the routine at once up to its first wait; it then belongs to this component's object.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnTriggerEntered(Collider&) {}
+    virtual void OnTriggerInside(Collider&) {}
+    virtual void OnTriggerLeft(Collider&) {}
+    virtual void OnContactBegan(const Contact&) {}
+    virtual void OnContactInside(const Contact&) {}
+    virtual void OnContactEnded(const Contact&) {}
+    virtual void OnTriggerEntered2D(Collider2D&) {}
+    virtual void OnDestroy() {}
+    virtual void OnQuit() {}
+    virtual void OnSettingsEdited() {}
+
+    template <class V>
+    void Fields(V&) {}
+
+    // Components that take part in the frame hooks; transforms and pure data do not.
+    virtual bool takesFrameHooks() const { return true; }
+
+    bool hasStarted() const { return m_Started; }
+    bool wasCreated() const { return m_Created; }
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    friend class ObjectBuilder;
+    friend struct InstantiateImpl;
+    GameObject* m_GameObject = nullptr;
+    bool m_Enabled = true;
+    bool m_Created = false;   // OnCreate has run
+    bool m_Started = false;   // OnFirstFrame has run
+    bool m_IsEnabledLive = false;  // OnEnable ran and OnDisable has not yet
+    int m_ListIndex = -1;     // place in the runtime's hook list
+};
+
+} // namespace eng

@@ -1,0 +1,187 @@
+#include "platform/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/serialize/TypeRegistry.h"
+#include "platform/time/Runtime.h"
+
+namespace eng {
+
+GameObject::GameObject() {
+    auto t = std::make_unique<Transform>();
+    t->m_GameObject = this;
+    m_Components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Children are normally freed first by the runtime; this keeps a stray tree from leaking.
+    Transform* t = transform();
+    while (!t->m_Children.empty()) {
+        Transform* c = t->m_Children.back();
+        t->m_Children.pop_back();
+        c->m_Parent = nullptr;
+        delete c->gameObject();
+    }
+    // Later components may refer to earlier ones in their destructors; free in reverse.
+    while (m_Components.size() > 1) m_Components.pop_back();
+}
+
+GameObject* GameObject::NewDetached(std::string name) {
+    auto* go = new GameObject();
+    go->m_Name = std::move(name);
+    return go;
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    GameObject* go = NewDetached(std::move(name));
+    if (parent) {
+        go->m_Scene = parent->gameObject()->scene();
+        go->transform()->m_Parent = parent;
+        parent->m_Children.push_back(go->transform());
+    } else {
+        Scene* s = SceneManager::GetActiveScene();
+        go->m_Scene = s;
+        if (s) s->AddRoot(go);
+    }
+    go->RefreshActive();
+    return go;
+}
+
+void GameObject::SetActive(bool value) {
+    if (m_ActiveSelf == value) return;
+    m_ActiveSelf = value;
+    RefreshActive();
+}
+
+bool GameObject::ParentActive() const {
+    if (const Transform* p = transform()->parent()) return p->gameObject()->m_ActiveInHierarchy;
+    return m_Scene && m_Scene->m_Live && !m_Scene->m_Prototype;
+}
+
+namespace {
+void CollectChanges(GameObject* go, bool parentActive, std::vector<GameObject*>& on, std::vector<GameObject*>& off,
+                    bool& (*state)(GameObject*), bool (*self)(GameObject*)) {
+    const bool now = parentActive && self(go);
+    bool& cur = state(go);
+    if (now != cur) {
+        cur = now;
+        (now ? on : off).push_back(go);
+    }
+    for (Transform* c : go->transform()->children()) CollectChanges(c->gameObject(), now, on, off, state, self);
+}
+} // namespace
+
+void GameObject::RefreshActive() {
+    std::vector<GameObject*> on, off;
+    CollectChanges(this, ParentActive(), on, off,
+                   [](GameObject* g) -> bool& { return g->m_ActiveInHierarchy; },
+                   [](GameObject* g) { return g->m_ActiveSelf && !g->m_Prototype; });
+    Runtime* rt = Runtime::Current();
+    for (GameObject* go : off) {
+        for (size_t i = 0; i < go->m_Components.size(); ++i) {
+            Component* c = go->m_Components[i].get();
+            if (!c->m_IsEnabledLive) continue;
+            c->m_IsEnabledLive = false;
+            if (rt) rt->HookListRemove(c);
+            c->OnDisable();
+        }
+        if (rt) rt->scheduler().StopAllOn(*go);
+    }
+    // Every creation hook of the tree runs before any enable hook.
+    for (GameObject* go : on) {
+        for (size_t i = 0; i < go->m_Components.size(); ++i) {
+            Component* c = go->m_Components[i].get();
+            if (!go->m_ActiveInHierarchy || c->m_Created) continue;
+            c->m_Created = true;
+            c->OnCreate();
+        }
+    }
+    for (GameObject* go : on) {
+        for (size_t i = 0; i < go->m_Components.size(); ++i) {
+            Component* c = go->m_Components[i].get();
+            if (!go->m_ActiveInHierarchy || !c->m_Created || !c->m_Enabled || c->m_IsEnabledLive) continue;
+            c->m_IsEnabledLive = true;
+            if (rt && c->takesFrameHooks()) rt->HookListAdd(c);
+            c->OnEnable();
+        }
+    }
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->m_GameObject = this;
+    if (auto* t = dynamic_cast<Transform*>(c)) {
+        // A specialised transform (such as a rect transform) takes the plain one's place.
+        Transform* old = transform();
+        t->m_LocalPosition = old->m_LocalPosition;
+        t->m_LocalRotation = old->m_LocalRotation;
+        t->m_LocalScale = old->m_LocalScale;
+        t->m_Parent = old->m_Parent;
+        t->m_Children = std::move(old->m_Children);
+        old->m_Children.clear();
+        if (t->m_Parent) std::replace(t->m_Parent->m_Children.begin(), t->m_Parent->m_Children.end(), old, t);
+        for (Transform* child : t->m_Children) child->m_Parent = t;
+        t->m_Created = old->m_Created;
+        m_Components[0] = std::move(component);
+        return c;
+    }
+    m_Components.push_back(std::move(component));
+    if (m_ActiveInHierarchy) {
+        c->m_Created = true;
+        c->OnCreate();
+        if (m_ActiveInHierarchy && c->m_Enabled && !c->m_IsEnabledLive) {
+            c->m_IsEnabledLive = true;
+            if (Runtime* rt = Runtime::Current(); rt && c->takesFrameHooks()) rt->HookListAdd(c);
+            c->OnEnable();
+        }
+    }
+    return c;
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+    if (type.kind != TypeKind::Component || !type.create) return nullptr;
+    return Attach(std::unique_ptr<Component>(static_cast<Component*>(type.create())));
+}
+
+namespace {
+template <class Pred>
+GameObject* FindFirst(GameObject* go, const Pred& pred) {
+    if (!go->activeInHierarchy()) return nullptr;
+    if (pred(go)) return go;
+    for (Transform* c : go->transform()->children())
+        if (GameObject* r = FindFirst(c->gameObject(), pred)) return r;
+    return nullptr;
+}
+template <class Pred>
+GameObject* FindInScenes(const Pred& pred) {
+    for (int i = 0; i < SceneManager::sceneCount(); ++i)
+        for (GameObject* root : SceneManager::GetSceneAt(i)->GetRootGameObjects())
+            if (GameObject* r = FindFirst(root, pred)) return r;
+    return nullptr;
+}
+void CollectTagged(GameObject* go, const std::string& tag, std::vector<GameObject*>& out) {
+    if (!go->activeInHierarchy()) return;
+    if (go->CompareTag(tag)) out.push_back(go);
+    for (Transform* c : go->transform()->children()) CollectTagged(c->gameObject(), tag, out);
+}
+} // namespace
+
+GameObject* GameObject::Find(const std::string& name) {
+    return FindInScenes([&](GameObject* g) { return g->name() == name; });
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+    return FindInScenes([&](GameObject* g) { return g->CompareTag(tag); });
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    for (int i = 0; i < SceneManager::sceneCount(); ++i)
+        for (GameObject* root : SceneManager::GetSceneAt(i)->GetRootGameObjects()) CollectTagged(root, tag, out);
+    return out;
+}
+
+} // namespace eng

@@ -1,0 +1,147 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
+
+namespace eng {
+
+class Scene;
+struct TypeInfo;
+
+// A node of a scene: name, tag, layer, active flag, a transform and its components.
+class GameObject : public Object {
+public:
+    // A new active object with a transform, in the active scene (or under `parent`).
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    ~GameObject() override;
+
+    Transform* transform() const { return static_cast<Transform*>(m_Components.front().get()); }
+    Scene* scene() const { return m_Scene; }
+    GameObject* gameObject() { return this; }
+
+    bool activeSelf() const { return m_ActiveSelf; }
+    bool activeInHierarchy() const { return m_ActiveInHierarchy; }
+    void SetActive(bool value);
+
+    const std::string& tag() const { return m_Tag; }
+    void tag(std::string value) { m_Tag = std::move(value); }
+    bool CompareTag(const std::string& t) const { return m_Tag == t; }
+    int layer() const { return m_Layer; }
+    void layer(int value) { m_Layer = value & 31; }
+
+    template <class T>
+    T* AddComponent() {
+        static_assert(std::is_base_of_v<Component, T>);
+        return static_cast<T*>(Attach(std::make_unique<T>()));
+    }
+    // Adds a component of a registered type; null for an unknown or abstract type.
+    Component* AddComponent(const TypeInfo& type);
+    // Takes ownership and runs the hooks the object's state calls for.
+    Component* Attach(std::unique_ptr<Component> component);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : m_Components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    bool TryGetComponent(T*& out) const { return (out = GetComponent<T>()) != nullptr; }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : m_Components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        GetComponents(out);
+        return out;
+    }
+    // Depth first, this object first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !m_ActiveInHierarchy && !m_Prototype) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (Transform* child : transform()->children())
+            if (auto* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !m_ActiveInHierarchy && !m_Prototype) return;
+        GetComponents(out);
+        for (Transform* child : transform()->children())
+            child->gameObject()->GetComponentsInChildren(out, includeInactive);
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        GetComponentsInChildren(out, includeInactive);
+        return out;
+    }
+    // This object first, then up the parents.
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const Transform* t = transform(); t; t = t->parent()) {
+            const GameObject* go = t->gameObject();
+            if (!includeInactive && !go->m_ActiveInHierarchy && !go->m_Prototype) continue;
+            if (auto* c = go->GetComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
+
+    // Searches of the loaded scenes, in scene order, depth first.
+    static GameObject* Find(const std::string& name);
+    static GameObject* FindWithTag(const std::string& tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+
+    // Template prototypes and objects still being loaded never run hooks.
+    bool isPrototype() const { return m_Prototype; }
+
+private:
+    friend class Runtime;
+    friend class SceneManager;
+    friend class Transform;
+    friend class Component;
+    friend class ObjectBuilder;
+    friend class Scene;
+    friend class Scheduler;
+    friend struct InstantiateImpl;
+    GameObject();
+    static GameObject* NewDetached(std::string name);
+
+    // Recomputes active-in-hierarchy below this object and runs the hooks for what changed.
+    void RefreshActive();
+    bool ParentActive() const;
+
+    std::vector<std::unique_ptr<Component>> m_Components;  // [0] is the transform
+    Scene* m_Scene = nullptr;
+    std::string m_Tag = "Untagged";
+    int m_Layer = 0;
+    bool m_ActiveSelf = true;
+    bool m_ActiveInHierarchy = false;
+    bool m_Prototype = false;
+    std::vector<eng::Handle> m_Routines;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return m_GameObject ? m_GameObject->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return m_GameObject ? m_GameObject->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return m_GameObject ? m_GameObject->GetComponentInParent<T>(includeInactive) : nullptr;
+}
+
+} // namespace eng

@@ -1,0 +1,40 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/ObjectBuilder.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/time/Runtime.h"
+
+namespace eng {
+
+struct LoadJob {
+    bool unload = false;
+    std::string name;
+    std::string file;
+    LoadSceneMode mode = LoadSceneMode::Additive;
+    std::shared_ptr<AsyncOperation> op;
+    int stage = 0;
+    size_t cursor = 0;
+    nlohmann::json doc;
+    std::unique_ptr<Scene> scene;
+    std::unique_ptr<ObjectBuilder> builder;
+};
+
+struct Runtime::SceneState {
+    std::vector<std::unique_ptr<Scene>> loaded;
+    Scene* active = nullptr;
+    std::unique_ptr<Scene> prototypes;
+    std::map<std::string, GameObject*> templates;
+    std::set<std::string> failedTemplates;
+    std::vector<std::unique_ptr<LoadJob>> jobs;
+    int nextSceneId = 1;
+};
+
+} // namespace eng

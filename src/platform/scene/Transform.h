@@ -1,0 +1,93 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/scene/Component.h"
+
+namespace eng {
+
+enum class Space { World, Self };
+
+// Position, rotation and scale, relative to the parent; the hierarchy of objects.
+class Transform : public Component {
+public:
+    glm::vec3 m_LocalPosition{0.0f};
+    glm::quat m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 m_LocalScale{1.0f};
+
+    template <class V>
+    void Fields(V& v) {
+        v("m_LocalPosition", m_LocalPosition);
+        v("m_LocalRotation", m_LocalRotation);
+        v("m_LocalScale", m_LocalScale);
+    }
+    bool takesFrameHooks() const override { return false; }
+
+    glm::vec3 localPosition() const { return m_LocalPosition; }
+    void localPosition(const glm::vec3& p) { m_LocalPosition = p; }
+    glm::quat localRotation() const { return m_LocalRotation; }
+    void localRotation(const glm::quat& q) { m_LocalRotation = glm::normalize(q); }
+    glm::vec3 localScale() const { return m_LocalScale; }
+    void localScale(const glm::vec3& s) { m_LocalScale = s; }
+    glm::vec3 localEulerAngles() const;
+    void localEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 position() const;
+    void position(const glm::vec3& p);
+    glm::quat rotation() const;
+    void rotation(const glm::quat& q);
+    glm::vec3 eulerAngles() const;
+    void eulerAngles(const glm::vec3& degrees);
+    glm::vec3 lossyScale() const;
+
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+    void forward(const glm::vec3& dir);
+
+    glm::mat4 localMatrix() const;
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformDirection(const glm::vec3& d) const;
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+    glm::vec3 TransformVector(const glm::vec3& v) const;
+
+    void Translate(const glm::vec3& delta, Space space = Space::Self);
+    void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
+    void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = {0, 1, 0});
+    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+
+    Transform* parent() const { return m_Parent; }
+    void parent(Transform* p) { SetParent(p, true); }
+    // Moves this object under `newParent` (null: a root of its scene), keeping its world
+    // placement when worldPositionStays.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const { return static_cast<int>(m_Children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return m_Children; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // Child by name; "a/b" walks down.
+    Transform* Find(const std::string& path) const;
+    bool IsChildOf(const Transform* other) const;
+    void DetachChildren();
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    friend class SceneManager;
+    friend class ObjectBuilder;
+    friend struct InstantiateImpl;
+    Transform* m_Parent = nullptr;
+    std::vector<Transform*> m_Children;
+};
+
+} // namespace eng

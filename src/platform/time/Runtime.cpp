@@ -1,0 +1,291 @@
+#include "platform/time/Runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/assets/Asset.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneState.h"
+#include "platform/time/Time.h"
+
+namespace eng {
+
+Runtime::Runtime(RuntimeOptions options) : m_Options(std::move(options)), m_Scenes(std::make_unique<SceneState>()) {
+    if (s_Current) throw std::logic_error("a runtime is already running");
+    s_Current = this;
+    Scheduler::SetCurrent(&m_Scheduler);
+    Time::Reset();
+    Time::fixedDeltaTime(m_Options.fixedDeltaTime);
+    Random::Seed(m_Options.seed);
+    Resources::SetRoot(m_Options.assetsDir + "/Resources");
+}
+
+Runtime::~Runtime() {
+    m_Scheduler.Clear();
+    SceneManager::DestroyAll();
+    ProcessDestroys();
+    m_Scheduler.Clear();
+    for (auto it = m_Modules.rbegin(); it != m_Modules.rend(); ++it) (*it)->Shutdown();
+    m_Modules.clear();
+    Resources::UnloadAll();
+    Scheduler::SetCurrent(nullptr);
+    s_Current = nullptr;
+}
+
+Runtime& Runtime::Get() {
+    if (!s_Current) throw std::logic_error("no runtime is running");
+    return *s_Current;
+}
+
+RuntimeModule* Runtime::AddModule(std::unique_ptr<RuntimeModule> module) {
+    m_Modules.push_back(std::move(module));
+    return m_Modules.back().get();
+}
+
+void Runtime::HookListAdd(Component* c) {
+    if (c->m_ListIndex >= 0) return;
+    c->m_ListIndex = static_cast<int>(m_HookList.size());
+    m_HookList.push_back(c);
+}
+
+void Runtime::HookListRemove(Component* c) {
+    if (c->m_ListIndex < 0) return;
+    m_HookList[static_cast<size_t>(c->m_ListIndex)] = nullptr;
+    c->m_ListIndex = -1;
+    ++m_HookHoles;
+}
+
+void Runtime::CompactHookList() {
+    if (m_HookHoles == 0 || m_HookHoles * 4 < m_HookList.size()) return;
+    size_t w = 0;
+    for (Component* c : m_HookList) {
+        if (!c) continue;
+        c->m_ListIndex = static_cast<int>(w);
+        m_HookList[w++] = c;
+    }
+    m_HookList.resize(w);
+    m_HookHoles = 0;
+}
+
+void Runtime::RunPhysicsSteps() {
+    auto& t = Time::state();
+    if (t.timeScale <= 0) return;
+    t.physicsAccumulator += t.deltaTime;
+    // Never fall further behind than the maximum delta time allows.
+    const int maxSteps = std::max(1, static_cast<int>(t.maximumDeltaTime / t.fixedDeltaTime + 0.5f));
+    int steps = 0;
+    while (t.physicsAccumulator + 1e-9 >= t.fixedDeltaTime && steps < maxSteps) {
+        t.physicsAccumulator -= t.fixedDeltaTime;
+        ++steps;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inPhysicsStep = true;
+        const size_t n = m_HookList.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = m_HookList[i];
+            if (c && c->m_Started) c->OnPhysicsStep();
+        }
+        for (auto& m : m_Modules) m->PhysicsStep(t.fixedDeltaTime);
+        m_Scheduler.ResumePhysicsStep();
+        t.inPhysicsStep = false;
+    }
+    if (steps == maxSteps && t.physicsAccumulator > t.fixedDeltaTime) t.physicsAccumulator = 0;
+}
+
+void Runtime::Frame(float unscaledDelta) {
+    auto& t = Time::state();
+    unscaledDelta = std::clamp(unscaledDelta, 0.0f, t.maximumDeltaTime);
+    ++t.frameCount;
+    t.unscaledDeltaTime = unscaledDelta;
+    t.unscaledTime += unscaledDelta;
+    t.deltaTime = unscaledDelta * t.timeScale;
+    t.time += t.deltaTime;
+
+    for (auto& m : m_Modules) m->PollInput();
+    RunPhysicsSteps();
+
+    // Components enabled during these hooks start on the next frame.
+    const size_t n = m_HookList.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_HookList[i];
+        if (c && !c->m_Started) {
+            c->m_Started = true;
+            c->OnFirstFrame();
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_HookList[i];
+        if (c && c->m_Started) c->OnFrame();
+    }
+    m_Scheduler.ResumeFrameWaits();
+    const size_t n2 = m_HookList.size();
+    for (size_t i = 0; i < n2; ++i) {
+        Component* c = m_HookList[i];
+        if (c && c->m_Started) c->OnAfterFrame();
+    }
+    for (auto& m : m_Modules) m->AfterFrame();
+    for (auto& m : m_Modules) m->Render();
+    m_Scheduler.ResumeEndOfFrame();
+    for (auto& m : m_Modules) m->EndOfFrame();
+    ProcessDestroys();
+    SceneManager::Advance();
+    ProcessDestroys();
+    CompactHookList();
+    if (onFrameEnd) onFrameEnd(t.frameCount);
+}
+
+void Runtime::QueueDestroy(Object* object, float delay) {
+    if (!object) return;
+    if (delay > 0) {
+        m_DelayedDestroys.push_back({object->handle(), Time::time() + delay});
+        return;
+    }
+    if (object->m_DestroyPending) return;
+    object->m_DestroyPending = true;
+    m_DestroyQueue.push_back(object->handle());
+}
+
+void Runtime::ProcessDestroys() {
+    const double now = Time::time();
+    for (size_t i = 0; i < m_DelayedDestroys.size();) {
+        if (m_DelayedDestroys[i].at <= now) {
+            if (Object* o = ObjectTable::Lookup(m_DelayedDestroys[i].handle)) QueueDestroy(o, 0);
+            m_DelayedDestroys.erase(m_DelayedDestroys.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    // Destroy hooks may destroy more; keep going until nothing is left.
+    while (!m_DestroyQueue.empty()) {
+        std::vector<Handle> batch;
+        batch.swap(m_DestroyQueue);
+        for (Handle h : batch)
+            if (Object* o = ObjectTable::Lookup(h)) DestroyNow(o);
+    }
+}
+
+void Runtime::DestroyNow(Object* object) {
+    if (!object) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        DestroyGameObjectNow(go);
+        return;
+    }
+    if (auto* c = dynamic_cast<Component*>(object)) {
+        GameObject* go = c->gameObject();
+        if (!go) {
+            delete c;
+            return;
+        }
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Warning("Can't destroy the transform of '" + go->name() + "'; destroy the object instead.");
+            c->m_DestroyPending = false;
+            return;
+        }
+        const Handle h = c->handle();
+        if (c->m_IsEnabledLive) {
+            c->m_IsEnabledLive = false;
+            HookListRemove(c);
+            c->OnDisable();
+        }
+        if (!ObjectTable::Lookup(h)) return;
+        m_Scheduler.StopAllOf(*c);
+        if (c->m_Created) c->OnDestroy();
+        if (!ObjectTable::Lookup(h)) return;
+        for (auto& m : m_Modules) m->ComponentDestroyed(*c);
+        auto& comps = go->m_Components;
+        auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
+        if (it != comps.end()) comps.erase(it);
+        return;
+    }
+    if (auto* a = dynamic_cast<Asset*>(object)) {
+        (void)a;
+        Log::Warning("Data assets live for the whole run; '" + object->name() + "' is not destroyed.");
+        object->m_DestroyPending = false;
+    }
+}
+
+void Runtime::DestroyGameObjectNow(GameObject* go) {
+    const Handle h = go->handle();
+    // Disable hooks first, as if the object were deactivated.
+    std::vector<GameObject*> tree;
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        tree.push_back(g);
+        for (auto it = g->transform()->children().rbegin(); it != g->transform()->children().rend(); ++it)
+            stack.push_back((*it)->gameObject());
+    }
+    std::vector<Handle> handles;
+    for (GameObject* g : tree) handles.push_back(g->handle());
+    for (Handle gh : handles) {
+        auto* g = static_cast<GameObject*>(ObjectTable::Lookup(gh));
+        if (!g) continue;
+        g->m_ActiveInHierarchy = false;
+        g->m_DestroyPending = true;
+        for (size_t i = 0; i < g->m_Components.size(); ++i) {
+            Component* c = g->m_Components[i].get();
+            if (!c->m_IsEnabledLive) continue;
+            c->m_IsEnabledLive = false;
+            HookListRemove(c);
+            c->OnDisable();
+        }
+        m_Scheduler.StopAllOn(*g);
+    }
+    for (Handle gh : handles) {
+        auto* g = static_cast<GameObject*>(ObjectTable::Lookup(gh));
+        if (!g) continue;
+        for (size_t i = 0; i < g->m_Components.size(); ++i) {
+            Component* c = g->m_Components[i].get();
+            if (c->m_Created) {
+                c->m_Created = false;
+                c->OnDestroy();
+            }
+        }
+    }
+    auto* root = static_cast<GameObject*>(ObjectTable::Lookup(h));
+    if (!root) return;
+    for (Handle gh : handles) {
+        if (auto* g = static_cast<GameObject*>(ObjectTable::Lookup(gh))) {
+            m_Scheduler.StopAllOn(*g);
+            for (auto& m : m_Modules)
+                for (auto& c : g->m_Components) m->ComponentDestroyed(*c);
+        }
+    }
+    Transform* t = root->transform();
+    if (Transform* p = t->m_Parent) {
+        auto& c = p->m_Children;
+        c.erase(std::find(c.begin(), c.end(), t));
+        t->m_Parent = nullptr;
+    } else if (root->m_Scene) {
+        root->m_Scene->RemoveRoot(root);
+    }
+    delete root;
+}
+
+void Runtime::Quit() {
+    if (m_HasQuit) return;
+    m_HasQuit = true;
+    std::vector<Handle> comps;
+    for (int i = 0; i < SceneManager::sceneCount(); ++i) {
+        std::vector<GameObject*> stack(SceneManager::GetSceneAt(i)->GetRootGameObjects().rbegin(),
+                                       SceneManager::GetSceneAt(i)->GetRootGameObjects().rend());
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            if (g->activeInHierarchy())
+                for (auto& c : g->components())
+                    if (c->enabled() && c->wasCreated()) comps.push_back(c->handle());
+            auto& ch = g->transform()->children();
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
+        }
+    }
+    for (Handle h : comps)
+        if (auto* c = static_cast<Component*>(ObjectTable::Lookup(h))) c->OnQuit();
+    Application::RunQuitHooks();
+}
+
+} // namespace eng

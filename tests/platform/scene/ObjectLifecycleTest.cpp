@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Ref.h"
+#include "platform/scene/Find.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Runtime.h"
+#include "platform/time/Time.h"
+#include "support/Probe.h"
+#include "support/TestRuntime.h"
+
+using namespace eng;
+using testing_support::Probe;
+using testing_support::TestRuntime;
+
+namespace {
+std::vector<std::string>& J() { return Probe::Journal(); }
+
+struct Lifecycle : ::testing::Test {
+    TestRuntime t;
+    void SetUp() override { J().clear(); }
+};
+} // namespace
+
+TEST_F(Lifecycle, HooksRunInOrderAcrossATree) {
+    GameObject* parent = GameObject::Create("P");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("C", parent->transform());
+    parent->AddComponent<Probe>();
+    child->AddComponent<Probe>();
+    EXPECT_TRUE(J().empty()) << "inactive objects run no hooks";
+
+    parent->SetActive(true);
+    // Every creation hook of the tree comes before any enable hook.
+    EXPECT_EQ(J(), (std::vector<std::string>{"P.OnCreate", "C.OnCreate", "P.OnEnable", "C.OnEnable"}));
+    J().clear();
+
+    t.Frames(1);
+    EXPECT_EQ(J(), (std::vector<std::string>{"P.OnFirstFrame", "C.OnFirstFrame"}));
+    J().clear();
+    t.Frames(1);
+    EXPECT_TRUE(J().empty()) << "first-frame hook runs once";
+
+    parent->SetActive(false);
+    EXPECT_EQ(J(), (std::vector<std::string>{"P.OnDisable", "C.OnDisable"}));
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    J().clear();
+    parent->SetActive(true);
+    EXPECT_EQ(J(), (std::vector<std::string>{"P.OnEnable", "C.OnEnable"})) << "creation hook runs only once";
+}
+
+TEST_F(Lifecycle, FrameHookOrderAndDisabledComponents) {
+    GameObject* a = GameObject::Create("A");
+    auto* p = a->AddComponent<Probe>();
+    p->logFrames = true;
+    t.Frames(1);
+    EXPECT_EQ(J(), (std::vector<std::string>{"A.OnCreate", "A.OnEnable", "A.OnFirstFrame", "A.OnFrame", "A.OnAfterFrame"}));
+    J().clear();
+    p->enabled(false);
+    t.Frames(3);
+    EXPECT_EQ(J(), (std::vector<std::string>{"A.OnDisable"}));
+    EXPECT_EQ(p->frames, 1);
+    p->enabled(true);
+    t.Frames(1);
+    EXPECT_EQ(p->frames, 2);
+}
+
+TEST_F(Lifecycle, PhysicsStepsFollowTheFixedStep) {
+    auto* p = GameObject::Create("A")->AddComponent<Probe>();
+    t.Frames(1, 0.02f);  // first frame starts it
+    const int before = p->physicsSteps;
+    t.Frames(50, 0.02f);
+    EXPECT_EQ(p->physicsSteps - before, 50);
+    Time::timeScale(0.5f);
+    t.Frames(50, 0.02f);
+    EXPECT_EQ(p->physicsSteps - before, 75);
+    Time::timeScale(0.0f);
+    t.Frames(10, 0.02f);
+    EXPECT_EQ(p->physicsSteps - before, 75) << "a stopped clock runs no physics";
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredAndRefsGoAbsent) {
+    GameObject* go = GameObject::Create("D");
+    GameObject* child = GameObject::Create("E", go->transform());
+    child->AddComponent<Probe>();
+    Ref<GameObject> ref = go;
+    Ref<Probe> probeRef = child->GetComponent<Probe>();
+    Object::Destroy(go);
+    EXPECT_TRUE(ref) << "still alive until the end of the frame";
+    t.Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(probeRef);
+    EXPECT_EQ(probeRef.get(), nullptr);
+    EXPECT_EQ(J().back(), "E.OnDestroy");
+
+    // A new object in the freed slot is not reached through the old handle.
+    GameObject* other = GameObject::Create("F");
+    EXPECT_FALSE(ref);
+    EXPECT_NE(ref.get(), other);
+}
+
+TEST_F(Lifecycle, DestroyAfterDelayUsesScaledTime) {
+    Ref<GameObject> ref = GameObject::Create("Later");
+    Object::Destroy(ref.get(), 0.5f);
+    t.Frames(29, 1.0f / 60.0f);
+    EXPECT_TRUE(ref);
+    t.Frames(2, 1.0f / 60.0f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, DestroyingAComponentKeepsItsObject) {
+    GameObject* go = GameObject::Create("K");
+    Ref<Probe> p = go->AddComponent<Probe>();
+    Object::Destroy(p.get());
+    t.Frames(1);
+    EXPECT_FALSE(p);
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(J(), (std::vector<std::string>{"K.OnCreate", "K.OnEnable", "K.OnFirstFrame", "K.OnDisable", "K.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, FindingComponents) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* mid = GameObject::Create("Mid", root->transform());
+    GameObject* leaf = GameObject::Create("Leaf", mid->transform());
+    auto* deep = leaf->AddComponent<Probe>();
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), deep);
+    EXPECT_EQ(leaf->GetComponentInParent<Transform>(), leaf->transform());
+    EXPECT_EQ(FindObjectOfType<Probe>(), deep);
+    mid->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(true), deep);
+    EXPECT_EQ(FindObjectOfType<Probe>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Probe>(true), deep);
+    EXPECT_EQ(root->transform()->Find("Mid/Leaf"), leaf->transform());
+    leaf->tag("Gate");
+    mid->SetActive(true);
+    EXPECT_EQ(GameObject::FindWithTag("Gate"), leaf);
+    EXPECT_EQ(GameObject::Find("Mid"), mid);
+}
+
+TEST_F(Lifecycle, ReparentingKeepsWorldPlacementAndActiveState) {
+    GameObject* a = GameObject::Create("A");
+    a->transform()->position({10, 0, 0});
+    a->transform()->localScale({2, 2, 2});
+    GameObject* b = GameObject::Create("B");
+    b->transform()->position({12, 0, 0});
+    b->transform()->SetParent(a->transform());
+    EXPECT_NEAR(b->transform()->localPosition().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(b->transform()->position().x, 12.0f, 1e-5f);
+    auto* p = b->AddComponent<Probe>();
+    a->SetActive(false);
+    EXPECT_FALSE(p->isActiveAndEnabled());
+    b->transform()->SetParent(nullptr);
+    EXPECT_TRUE(p->isActiveAndEnabled()) << "leaving an inactive parent activates";
+}
+
+TEST_F(Lifecycle, QuitHooksReachActiveComponents) {
+    GameObject::Create("Q")->AddComponent<Probe>();
+    t.rt().Quit();
+    t.rt().Quit();
+    EXPECT_EQ(std::count(J().begin(), J().end(), "Q.OnQuit"), 1);
+}
