@@ -1,5 +1,11 @@
 #include "platform/scene/Layers.h"
 
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/serialize/ContentError.h"
+#include "platform/serialize/JsonFile.h"
+
 namespace eng {
 
 namespace {
@@ -40,6 +46,49 @@ unsigned Layers::GetMask(std::initializer_list<std::string> names) {
     for (const auto& n : names)
         if (int l = NameToLayer(n); l >= 0) mask |= 1u << l;
     return mask;
+}
+
+namespace {
+std::vector<std::string>& Tags() {
+    static std::vector<std::string> t{"Untagged", "MainCamera", "Player", "EditorOnly", "Finish", "Respawn", "GameController"};
+    return t;
+}
+} // namespace
+
+const std::vector<std::string>& Layers::tags() { return Tags(); }
+
+bool Layers::LoadSettings(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return true;
+    try {
+        nlohmann::json doc = ReadJsonFile(path);
+        if (!doc.is_object()) throw ContentError(path, "", "expected object");
+        if (auto l = doc.find("layers"); l != doc.end()) {
+            if (!l->is_object()) throw ContentError(path, "/layers", "expected object of layer number to name");
+            for (auto it = l->begin(); it != l->end(); ++it) {
+                int n = -1;
+                try {
+                    n = std::stoi(it.key());
+                } catch (...) {
+                }
+                if (n < 0 || n > 31 || std::to_string(n) != it.key()) throw ContentError(path, "/layers/" + it.key(), "layer number must be 0..31");
+                if (!it->is_string()) throw ContentError(path, "/layers/" + it.key(), "expected string");
+                SetLayerName(n, it->get<std::string>());
+            }
+        }
+        if (auto t = doc.find("tags"); t != doc.end()) {
+            if (!t->is_array()) throw ContentError(path, "/tags", "expected array of strings");
+            for (size_t i = 0; i < t->size(); ++i) {
+                if (!(*t)[i].is_string()) throw ContentError(path, "/tags/" + std::to_string(i), "expected string");
+                const std::string tag = (*t)[i].get<std::string>();
+                if (std::find(Tags().begin(), Tags().end(), tag) == Tags().end()) Tags().push_back(tag);
+            }
+        }
+        return true;
+    } catch (const ContentError& e) {
+        if (error) *error = e.what();
+        return false;
+    }
 }
 
 void Layers::ResetDefaults() {

@@ -14,6 +14,10 @@ public:
     // Bit mask of the named layers; unknown names add nothing.
     static unsigned GetMask(std::initializer_list<std::string> names);
     static void ResetDefaults();
+    // Reads {"layers": {"8": "Mergeable", ...}, "tags": [...]}; false with a reason naming the
+    // file and key. A missing file is not an error.
+    static bool LoadSettings(const std::string& path, std::string* error);
+    static const std::vector<std::string>& tags();
 };
 
 } // namespace eng

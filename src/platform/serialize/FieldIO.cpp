@@ -86,7 +86,9 @@ Object* ReadContext::Resolve(const json& j, const RefTarget& target, const std::
     if (!j.is_object() || j.size() != 1)
         Fail(path, "expected a reference ({\"object\": id}, {\"component\": [id, \"Type\"]}, {\"asset\": \"path\"}, "
                    "{\"template\": \"Name\"} or null), got " + JsonTypeName(j));
-    const auto& [key, value] = *j.items().begin();
+    const auto first = j.begin();
+    const std::string key = first.key();
+    const json& value = first.value();
     if (key == "object") {
         if (!value.is_number_integer()) Fail(path + "/object", "expected integer, got " + JsonTypeName(value));
         auto* go = dynamic_cast<GameObject*>(ObjectById(value.get<long long>(), path + "/object"));

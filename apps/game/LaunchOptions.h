@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the command line asked for.
+struct LaunchOptions {
+    bool headless = false;
+    uint64_t seed = 0;
+    std::string dataDir;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    double dt = 1.0 / 60.0;
+    std::string traceEvents;
+    std::string logFile;
+    std::string assetsDir;
+    bool quiet = false;
+};
+
+// Parses argv. Returns 0 to go on, or the process exit code (help: 0 with `exit` set; errors:
+// non-zero after printing one clear message).
+int ParseLaunchOptions(int argc, char** argv, LaunchOptions& out, bool& exit);

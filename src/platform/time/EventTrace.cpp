@@ -1,0 +1,48 @@
+#include "platform/time/EventTrace.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "platform/time/Time.h"
+
+namespace eng {
+
+namespace {
+std::ofstream g_out;
+long long g_count = 0;
+} // namespace
+
+bool EventTrace::Open(const std::string& path, std::string* error) {
+    Close();
+    g_out.open(path, std::ios::binary | std::ios::trunc);
+    if (!g_out) {
+        if (error) *error = "cannot write trace file \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    g_count = 0;
+    return true;
+}
+
+void EventTrace::Close() {
+    if (g_out.is_open()) g_out.close();
+}
+
+bool EventTrace::IsOpen() { return g_out.is_open(); }
+
+long long EventTrace::Count() { return g_count; }
+
+void EventTrace::Record(const std::string& eventName, const nlohmann::json& params) {
+    ++g_count;
+    if (!g_out.is_open()) return;
+    nlohmann::ordered_json line;
+    line["frame"] = Time::frameCount();
+    // Rounded so that the text does not depend on the last bits of a sum of frame times.
+    line["time"] = std::round(Time::time() * 1e6) / 1e6;
+    line["event"] = eventName;
+    line["params"] = params;
+    g_out << line.dump() << '\n';
+    g_out.flush();
+}
+
+} // namespace eng

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+// Writes one JSON line per raised game event: {"frame":…,"time":…,"event":…,"params":…}.
+// Off until opened; the same run gives the same file byte for byte.
+class EventTrace {
+public:
+    static bool Open(const std::string& path, std::string* error = nullptr);
+    static void Close();
+    static bool IsOpen();
+    static void Record(const std::string& eventName, const nlohmann::json& params);
+    static long long Count();
+};
+
+} // namespace eng
