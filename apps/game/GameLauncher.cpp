@@ -1,10 +1,9 @@
 #include "GameLauncher.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
-#include "platform/assets/Resources.h"
+#include "platform/app/WindowApp.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Layers.h"
@@ -16,14 +15,6 @@
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"
 #endif
-
-namespace {
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
-}
-} // namespace
 
 int GameLauncher::Run() {
     LaunchOptions& o = m_Options;
@@ -52,57 +43,91 @@ int GameLauncher::Run() {
             return 1;
         }
     }
-    if (!o.headless && !HasDisplay()) {
+    if (!o.headless && !eng::WindowApp::DisplayAvailable()) {
+        if (!o.screenshot.empty()) {
+            std::fprintf(stderr, "game: --screenshot needs a display (none found; try xvfb-run)\n");
+            return 1;
+        }
         eng::Log::Info("No display found: running headless.");
         o.headless = true;
     }
-    if (!o.headless) {
-        // The window backend is not part of this build yet.
-        eng::Log::Info("The window backend is not available in this build: running headless.");
-        o.headless = true;
-    }
-    return RunHeadless();
-}
-
-int GameLauncher::RunHeadless() {
-    LaunchOptions& o = m_Options;
-    const bool timed = o.frames || o.seconds;
-    // An untimed headless run is a short demonstration of what the game does.
-    if (!timed) o.seconds = 10.0;
-
     eng::Application::InstallSignalHandlers();
+
     eng::RuntimeOptions ro;
     ro.assetsDir = o.assetsDir;
     ro.seed = o.seed;
     int code = 0;
     {
         eng::Runtime runtime(ro);
-        std::string err;
-        if (!eng::Layers::LoadSettings(o.assetsDir + "/ProjectSettings.json", &err)) {
-            std::fprintf(stderr, "game: %s\n", err.c_str());
-            return 1;
+        code = Boot(runtime);
+        if (code == 0) {
+            if (o.headless || !RunWindow(runtime)) RunHeadless(runtime);
+            runtime.Quit();
         }
-        if (!eng::SceneManager::LoadScene("LoaderScene", eng::LoadSceneMode::Single, &err)) {
-            std::fprintf(stderr, "game: cannot start: %s\n", err.c_str());
-            return 1;
-        }
-        const float dt = static_cast<float>(o.dt);
-        const long long maxFrames = o.frames ? *o.frames : static_cast<long long>(*o.seconds / o.dt + 0.5);
-        long long frame = 0;
-        while (frame < maxFrames && !eng::Application::IsQuitRequested()) {
-            runtime.Frame(dt);
-            ++frame;
-        }
-        runtime.Quit();
-        std::printf("Headless run: %lld frames, %.2f s simulated, %d scene(s) loaded", frame, eng::Time::time(),
-                    eng::SceneManager::sceneCount());
-        for (int i = 0; i < eng::SceneManager::sceneCount(); ++i)
-            std::printf("%s%s", i == 0 ? " (" : ", ", eng::SceneManager::GetSceneAt(i)->name().c_str());
-        std::printf("%s, %lld event(s) raised, %d warning(s), %d error(s).\n", eng::SceneManager::sceneCount() ? ")" : "",
-                    eng::EventTrace::Count(), eng::Log::Count(eng::LogKind::Warning),
-                    eng::Log::Count(eng::LogKind::Error) + eng::Log::Count(eng::LogKind::Exception));
     }
     eng::EventTrace::Close();
     eng::Log::CloseFile();
     return code;
+}
+
+int GameLauncher::Boot(eng::Runtime&) {
+    std::string err;
+    if (!eng::Layers::LoadSettings(m_Options.assetsDir + "/ProjectSettings.json", &err)) {
+        std::fprintf(stderr, "game: %s\n", err.c_str());
+        return 1;
+    }
+    if (!eng::SceneManager::LoadScene("LoaderScene", eng::LoadSceneMode::Single, &err)) {
+        std::fprintf(stderr, "game: cannot start: %s\n", err.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+void GameLauncher::RunHeadless(eng::Runtime& runtime) {
+    LaunchOptions& o = m_Options;
+    // An untimed headless run is a short demonstration of what the game does.
+    const double seconds = o.seconds ? *o.seconds : 10.0;
+    const long long maxFrames = o.frames ? *o.frames : static_cast<long long>(seconds / o.dt + 0.5);
+    const float dt = static_cast<float>(o.dt);
+    long long frame = 0;
+    while (frame < maxFrames && !eng::Application::IsQuitRequested()) {
+        runtime.Frame(dt);
+        ++frame;
+    }
+    PrintSummary(frame);
+}
+
+bool GameLauncher::RunWindow(eng::Runtime& runtime) {
+    LaunchOptions& o = m_Options;
+    eng::WindowApp::Options wo;
+    if (!o.screenshot.empty()) {
+        wo.screenshotPath = o.screenshot;
+        wo.screenshotAt = *o.atSeconds;
+        wo.fixedDt = o.dt;  // a screenshot at a simulated time shows the same picture every run
+        wo.vsync = false;
+    }
+    if (o.frames) wo.maxFrames = *o.frames;
+    if (o.seconds) wo.maxSeconds = *o.seconds;
+    eng::WindowApp app(wo);
+    std::string err;
+    if (!app.Open(&err)) {
+        if (!o.screenshot.empty()) {
+            eng::Log::Error("game: " + err);
+            return true;
+        }
+        eng::Log::Warning("No window (" + err + "): running headless.");
+        return false;
+    }
+    app.Run(runtime);
+    return true;
+}
+
+void GameLauncher::PrintSummary(long long frames) {
+    std::printf("Headless run: %lld frames, %.2f s simulated, %d scene(s) loaded", frames, eng::Time::time(),
+                eng::SceneManager::sceneCount());
+    for (int i = 0; i < eng::SceneManager::sceneCount(); ++i)
+        std::printf("%s%s", i == 0 ? " (" : ", ", eng::SceneManager::GetSceneAt(i)->name().c_str());
+    std::printf("%s, %lld event(s) raised, %d warning(s), %d error(s).\n", eng::SceneManager::sceneCount() ? ")" : "",
+                eng::EventTrace::Count(), eng::Log::Count(eng::LogKind::Warning),
+                eng::Log::Count(eng::LogKind::Error) + eng::Log::Count(eng::LogKind::Exception));
 }

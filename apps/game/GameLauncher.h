@@ -1,13 +1,21 @@
 #pragma once
 #include "LaunchOptions.h"
 
-// Sets up the engine services, boots "LoaderScene" and runs the frame loop until the run ends.
+namespace eng {
+class Runtime;
+}
+
+// Sets up the engine services, boots "LoaderScene" and runs the frame loop until the run ends,
+// in a window or headless.
 class GameLauncher {
 public:
     explicit GameLauncher(LaunchOptions options) : m_Options(std::move(options)) {}
     int Run();
 
 private:
-    int RunHeadless();
+    int Boot(eng::Runtime& runtime);
+    void RunHeadless(eng::Runtime& runtime);
+    bool RunWindow(eng::Runtime& runtime);
+    void PrintSummary(long long frames);
     LaunchOptions m_Options;
 };

@@ -17,6 +17,10 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
     app.add_option("--log", o.logFile, "Write the log to FILE");
     app.add_option("--assets-dir", o.assetsDir, "Folder with the game's content")->check(CLI::ExistingDirectory);
     app.add_flag("--quiet", o.quiet, "Print only warnings and errors");
+    auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE (with --at-seconds), then quit");
+    auto* at = app.add_option("--at-seconds", "Simulated time of the screenshot")->check(CLI::NonNegativeNumber);
+    shot->needs(at);
+    at->needs(shot);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -30,5 +34,11 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
     }
     if (frames->count()) o.frames = frames->as<long long>();
     if (seconds->count()) o.seconds = seconds->as<double>();
+    if (at->count()) o.atSeconds = at->as<double>();
+    if (!o.screenshot.empty() && o.headless) {
+        std::fprintf(stderr, "game: --screenshot needs the window; it cannot be used with --headless\n");
+        exit = true;
+        return 2;
+    }
     return 0;
 }

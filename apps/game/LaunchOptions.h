@@ -15,6 +15,8 @@ struct LaunchOptions {
     std::string logFile;
     std::string assetsDir;
     bool quiet = false;
+    std::string screenshot;
+    std::optional<double> atSeconds;
 };
 
 // Parses argv. Returns 0 to go on, or the process exit code (help: 0 with `exit` set; errors:

@@ -74,22 +74,26 @@ void ObjectBuilder::Create(size_t begin, size_t end, Scene* scene) {
         const auto& o = m_Doc[i];
         CheckKeys(o, kObjectKeys, ctx, path);
 
+        // Everything that can fail before the object is linked into the tree comes first, so
+        // a refused file leaves nothing behind.
         std::string name = "GameObject";
         if (auto it = o.find("name"); it != o.end()) ReadValue(*it, name, ctx, path + "/name");
-        GameObject* go = GameObject::NewDetached(std::move(name));
-        go->m_Prototype = true;
-        go->m_Scene = scene;
-        m_Entries[i].go = go;
-
+        Transform* parent = nullptr;
         if (auto it = o.find("parent"); it != o.end() && !it->is_null()) {
             long long pid = 0;
             ReadValue(*it, pid, ctx, path + "/parent");
             auto p = m_Ids.find(pid);
             if (p == m_Ids.end()) ctx.Fail(path + "/parent", "no object with id " + std::to_string(pid) + " in this file");
             if (p->second >= i) ctx.Fail(path + "/parent", "parent " + std::to_string(pid) + " must be listed before its child");
-            Transform* pt = m_Entries[p->second].go->transform();
-            go->transform()->m_Parent = pt;
-            pt->m_Children.push_back(go->transform());
+            parent = m_Entries[p->second].go->transform();
+        }
+        GameObject* go = GameObject::NewDetached(std::move(name));
+        go->m_Prototype = true;
+        go->m_Scene = scene;
+        m_Entries[i].go = go;
+        if (parent) {
+            go->transform()->m_Parent = parent;
+            parent->m_Children.push_back(go->transform());
         } else {
             m_Roots.push_back(go);
         }

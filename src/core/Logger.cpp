@@ -1,0 +1,98 @@
+#include "core/Logger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/scene/Find.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace Vantorix::Core {
+
+ENG_REGISTER_TYPE(Logger, "Logger", "Vantorix.Core.Logger");
+
+Logger* Logger::Instance() {
+    if (!instance.get()) {
+        instance = eng::Ref<Logger>(eng::FindObjectOfType<Logger>());
+        if (Logger* l = instance.get()) l->Initialize();
+    }
+    return instance.get();
+}
+
+void Logger::OnCreate() {
+    Logger* current = instance.get();
+    if (!current) {
+        instance = eng::Ref<Logger>(this);
+        Initialize();
+    } else if (current != this) {
+        eng::Log::Warning("[Logger] There is more than one Logger in the scene.");
+    }
+}
+
+Logger::~Logger() {
+    if (_subscription) eng::Log::Unsubscribe(_subscription);
+}
+
+void Logger::OnDestroy() {
+    if (_subscription) eng::Log::Unsubscribe(_subscription);
+    _subscription = 0;
+}
+
+void Logger::Initialize() {
+    // Found by a search and then created: subscribe once only.
+    if (_subscription) return;
+    _subscription = eng::Log::Subscribe([this](const std::string& c, const std::string& s, eng::LogKind k) {
+        PlatformLogCallback(c, s, k);
+    });
+}
+
+void Logger::Log(const std::string& tag, const std::string& message) {
+    const std::string line = Line(tag, message);
+    eng::Log::Info(line);
+    if (Logger* l = Instance()) l->AddLogToText(line);
+}
+
+void Logger::LogWarning(const std::string& tag, const std::string& message) {
+    const std::string line = Line(tag, message);
+    eng::Log::Warning(line);
+    if (Logger* l = Instance()) l->AddWarningLogToText(line);
+}
+
+void Logger::LogError(const std::string& tag, const std::string& message) {
+    const std::string line = Line(tag, message);
+    eng::Log::Error(line);
+    if (Logger* l = Instance()) l->AddErrorLogToText(line);
+}
+
+void Logger::AddLogToText(const std::string& log) {
+    if (eng::Text* t = logText.get()) t->text(t->text() + "\n" + log);
+}
+
+void Logger::AddWarningLogToText(std::string log) {
+    if (!logText.get()) return;
+    if (enableTextColor) log = AddColorTags(log, warningColor);
+    AddLogToText(log);
+}
+
+void Logger::AddErrorLogToText(std::string log) {
+    if (enableTextColor) log = AddColorTags(log, errorColor);
+    AddLogToText(log);
+}
+
+std::string Logger::AddColorTags(const std::string& text, const eng::Color& color) {
+    auto channel = [](float v) {
+        return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", channel(color.r), channel(color.g), channel(color.b),
+                  channel(color.a));
+    return "<color=#" + std::string(hex) + ">" + text + "</color>";
+}
+
+void Logger::PlatformLogCallback(const std::string& condition, std::string stackTrace, eng::LogKind logType) {
+    if (logType != eng::LogKind::Exception) return;
+    if (!stackTrace.empty()) stackTrace.pop_back();
+    AddErrorLogToText(condition + "\n" + stackTrace);
+}
+
+} // namespace Vantorix::Core

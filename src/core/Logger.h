@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Color.h"
+#include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Text.h"
+
+namespace Vantorix::Core {
+
+// Tagged log lines "[tag] message" to the platform log, mirrored into an optional on-screen
+// text (warnings and errors optionally coloured), uncaught exceptions included.
+class Logger : public eng::Component {
+public:
+    eng::Ref<eng::Text> logText;
+    bool enableTextColor = false;
+    eng::Color warningColor{1, 1, 1, 1};
+    eng::Color errorColor{1, 1, 1, 1};
+
+    template <class V>
+    void Fields(V& v) {
+        v("logText", logText);
+        v("enableTextColor", enableTextColor);
+        v("warningColor", warningColor);
+        v("errorColor", errorColor);
+    }
+
+    static Logger* Instance();
+
+    static void Log(const std::string& tag, const std::string& message);
+    static void LogWarning(const std::string& tag, const std::string& message);
+    static void LogError(const std::string& tag, const std::string& message);
+
+    ~Logger() override;
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    void Initialize();
+    void AddLogToText(const std::string& log);
+    void AddWarningLogToText(std::string log);
+    void AddErrorLogToText(std::string log);
+    static std::string AddColorTags(const std::string& text, const eng::Color& color);
+    void PlatformLogCallback(const std::string& condition, std::string stackTrace, eng::LogKind logType);
+
+private:
+    static std::string Line(const std::string& tag, const std::string& message) { return "[" + tag + "] " + message; }
+    static inline eng::Ref<Logger> instance;
+    int _subscription = 0;
+};
+
+} // namespace Vantorix::Core

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace Vantorix::Core::Data {
+
+// A coin amount with its short text: 1500 -> "1.5K".
+class PrettyValue {
+public:
+    int64_t m_LongValue = 0;
+
+    PrettyValue() = default;
+    explicit PrettyValue(int64_t _value) : m_LongValue(_value) {}
+
+    std::string m_PrettyValue() const;
+    float m_Value() const;
+    std::string m_Prefix() const;
+
+    // Short number texts with the suffixes "", K, M, B, T, Q. Amounts past the table throw
+    // std::out_of_range.
+    static std::string Format(int64_t _number);
+    static std::string Format(float _number);
+};
+
+} // namespace Vantorix::Core::Data
+
+namespace Vantorix::Custom::Utilities {
+
+class CustomUtilities {
+public:
+    static Vantorix::Core::Data::PrettyValue PrettyValue(int64_t _number) {
+        return Vantorix::Core::Data::PrettyValue(_number);
+    }
+};
+
+} // namespace Vantorix::Custom::Utilities

@@ -1,0 +1,225 @@
+#include "platform/app/WindowApp.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/app/Screenshot.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/time/Runtime.h"
+#include "platform/time/RuntimeModule.h"
+#include "platform/time/Time.h"
+
+namespace eng {
+
+namespace {
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr float kAspect = 9.0f / 16.0f;
+
+struct Viewport {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The largest 9:16 rectangle centred in the drawable area.
+Viewport FitPortrait(int dw, int dh) {
+    Viewport v;
+    if (dw <= 0 || dh <= 0) return v;
+    if (static_cast<float>(dw) / static_cast<float>(dh) > kAspect) {
+        v.h = dh;
+        v.w = static_cast<int>(static_cast<float>(dh) * kAspect + 0.5f);
+    } else {
+        v.w = dw;
+        v.h = static_cast<int>(static_cast<float>(dw) / kAspect + 0.5f);
+    }
+    v.x = (dw - v.w) / 2;
+    v.y = (dh - v.h) / 2;
+    return v;
+}
+} // namespace
+
+struct WindowApp::Impl {
+    Options options;
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    bool imgui = false;
+    bool quit = false;
+    bool showDebug = false;
+    bool screenshotPending = false;
+    std::string screenshotFile;
+    bool screenshotDoneAndQuit = false;
+    Viewport viewport;
+
+    ~Impl() {
+        if (imgui) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+            ImGui::DestroyContext();
+        }
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+
+    void PollEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            switch (e.type) {
+                case SDL_QUIT:
+                    quit = true;
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.repeat) break;
+                    if (e.key.keysym.sym == SDLK_F12) {
+                        screenshotFile = Application::persistentDataPath() + "/screenshot-" +
+                                         std::to_string(Time::frameCount()) + ".png";
+                        screenshotPending = true;
+                    } else if (e.key.keysym.sym == SDLK_BACKQUOTE) {
+                        showDebug = !showDebug;
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    void Render() {
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        viewport = FitPortrait(dw, dh);
+        glViewport(0, 0, dw, dh);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(viewport.x, viewport.y, viewport.w, viewport.h);
+        glViewport(viewport.x, viewport.y, viewport.w, viewport.h);
+        glClearColor(0.53f, 0.81f, 0.98f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        if (showDebug) {
+            ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
+            ImGui::Begin("Debug");
+            ImGui::Text("%.1f fps", static_cast<double>(ImGui::GetIO().Framerate));
+            ImGui::End();
+        }
+        ImGui::Render();
+        glViewport(0, 0, dw, dh);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+        if (screenshotPending) {
+            screenshotPending = false;
+            std::string err;
+            if (WriteScreenshot(screenshotFile, viewport.x, viewport.y, viewport.w, viewport.h, &err))
+                Log::Info("Screenshot written to " + screenshotFile);
+            else
+                Log::Error(err);
+        }
+    }
+};
+
+namespace {
+// Runs the window's work at its moments of the frame.
+class WindowModule : public RuntimeModule {
+public:
+    explicit WindowModule(WindowApp::Impl& impl) : m_Impl(impl) {}
+    const char* moduleName() const override { return "Window"; }
+    void PollInput() override { m_Impl.PollEvents(); }
+    void Render() override { m_Impl.Render(); }
+
+private:
+    WindowApp::Impl& m_Impl;
+};
+} // namespace
+
+WindowApp::WindowApp(Options options) : m_Impl(std::make_unique<Impl>()) { m_Impl->options = std::move(options); }
+WindowApp::~WindowApp() = default;
+
+bool WindowApp::DisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+bool WindowApp::Open(std::string* error) {
+    Impl& m = *m_Impl;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    m.window = SDL_CreateWindow(m.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m.options.width,
+                                m.options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m.window) {
+        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    m.gl = SDL_GL_CreateContext(m.window);
+    if (!m.gl) {
+        if (error) *error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(m.window, m.gl);
+    SDL_GL_SetSwapInterval(m.options.vsync ? 1 : 0);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    if (!io.Fonts->AddFontFromFileTTF(kFont, 28.0f)) {
+        Log::Warning(std::string("Font ") + kFont + " not found; using the built-in font.");
+        io.Fonts->AddFontDefault();
+    }
+    ImGui_ImplSDL2_InitForOpenGL(m.window, m.gl);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    m.imgui = true;
+    return true;
+}
+
+int WindowApp::Run(Runtime& runtime) {
+    Impl& m = *m_Impl;
+    runtime.AddModule(std::make_unique<WindowModule>(m));
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    long long frames = 0;
+    while (!m.quit && !Application::IsQuitRequested()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last) / freq;
+        last = now;
+        if (m.options.fixedDt > 0) dt = m.options.fixedDt;
+        dt = std::min(dt, 0.1);
+        if (!m.options.screenshotPath.empty() && Time::time() + dt >= m.options.screenshotAt - 1e-9) {
+            m.screenshotFile = m.options.screenshotPath;
+            m.screenshotPending = true;
+            m.screenshotDoneAndQuit = true;
+        }
+        runtime.Frame(static_cast<float>(dt));
+        SDL_GL_SwapWindow(m.window);
+        ++frames;
+        if (m.screenshotDoneAndQuit) break;
+        if (m.options.maxFrames >= 0 && frames >= m.options.maxFrames) break;
+        if (m.options.maxSeconds >= 0 && Time::time() >= m.options.maxSeconds - 1e-9) break;
+    }
+    return 0;
+}
+
+} // namespace eng

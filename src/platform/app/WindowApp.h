@@ -1,0 +1,42 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class Runtime;
+
+// The game in a real window: SDL2 with an OpenGL 3.3 core context, Dear ImGui for the UI and
+// the debug panel. The only code that touches SDL, GL or ImGui lives in this folder.
+class WindowApp {
+public:
+    struct Options {
+        int width = 540;
+        int height = 960;
+        bool vsync = true;
+        std::string title = "Runner Merge";
+        std::string screenshotPath;  // write a PNG at `screenshotAt` simulated seconds, then quit
+        double screenshotAt = -1;
+        double fixedDt = 0;          // > 0: step the game by this instead of the real frame time
+        long long maxFrames = -1;    // stop after this many frames (< 0: run until closed)
+        double maxSeconds = -1;
+    };
+
+    explicit WindowApp(Options options);
+    ~WindowApp();
+
+    // Opens the window; false with a reason when no window can be made.
+    bool Open(std::string* error);
+    // Runs frames until the window closes, a quit is requested or a limit is reached.
+    int Run(Runtime& runtime);
+
+    static bool DisplayAvailable();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_Impl;
+};
+
+} // namespace eng

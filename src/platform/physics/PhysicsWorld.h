@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/time/RuntimeModule.h"
+
+namespace eng {
+
+class Collider;
+class Rigidbody;
+
+// The 3D physics world of a runtime: colliders register while enabled, the world steps at
+// the fixed rate after the components' physics-step hooks and then sends the trigger and
+// contact notifications of that step.
+class PhysicsWorld : public RuntimeModule {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    const char* moduleName() const override { return "physics"; }
+    void PhysicsStep(float dt) override;
+    void ComponentDestroyed(Component& c) override;
+    void Shutdown() override;
+
+    // The world of the current runtime, made on first use; null without a runtime.
+    static PhysicsWorld* Get();
+    // Does not create one.
+    static PhysicsWorld* Find();
+
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void RebuildShape(Collider& c);
+    void RigidbodyChanged(Rigidbody& rb);
+    // Reads every collider's transform and moves the bodies that changed.
+    void SyncTransforms();
+
+    size_t colliderCount() const;
+    size_t overlapCount() const;
+
+    struct Impl;
+    Impl& impl() { return *m_Impl; }
+
+private:
+    std::unique_ptr<Impl> m_Impl;
+};
+
+} // namespace eng
