@@ -61,24 +61,18 @@ bool GameObject::ParentActive() const {
     return m_Scene && m_Scene->m_Live && !m_Scene->m_Prototype;
 }
 
-namespace {
-void CollectChanges(GameObject* go, bool parentActive, std::vector<GameObject*>& on, std::vector<GameObject*>& off,
-                    bool& (*state)(GameObject*), bool (*self)(GameObject*)) {
-    const bool now = parentActive && self(go);
-    bool& cur = state(go);
-    if (now != cur) {
-        cur = now;
+void GameObject::CollectChanges(GameObject* go, bool parentActive, std::vector<GameObject*>& on, std::vector<GameObject*>& off) {
+    const bool now = parentActive && go->m_ActiveSelf && !go->m_Prototype;
+    if (now != go->m_ActiveInHierarchy) {
+        go->m_ActiveInHierarchy = now;
         (now ? on : off).push_back(go);
     }
-    for (Transform* c : go->transform()->children()) CollectChanges(c->gameObject(), now, on, off, state, self);
+    for (Transform* c : go->transform()->children()) CollectChanges(c->gameObject(), now, on, off);
 }
-} // namespace
 
 void GameObject::RefreshActive() {
     std::vector<GameObject*> on, off;
-    CollectChanges(this, ParentActive(), on, off,
-                   [](GameObject* g) -> bool& { return g->m_ActiveInHierarchy; },
-                   [](GameObject* g) { return g->m_ActiveSelf && !g->m_Prototype; });
+    CollectChanges(this, ParentActive(), on, off);
     Runtime* rt = Runtime::Current();
     for (GameObject* go : off) {
         for (size_t i = 0; i < go->m_Components.size(); ++i) {

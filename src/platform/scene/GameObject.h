@@ -120,6 +120,7 @@ private:
     // Recomputes active-in-hierarchy below this object and runs the hooks for what changed.
     void RefreshActive();
     bool ParentActive() const;
+    static void CollectChanges(GameObject* go, bool parentActive, std::vector<GameObject*>& on, std::vector<GameObject*>& off);
 
     std::vector<std::unique_ptr<Component>> m_Components;  // [0] is the transform
     Scene* m_Scene = nullptr;

@@ -1,0 +1,248 @@
+#include "platform/app/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace eng {
+
+namespace {
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(uModel) * aNormal;
+    gl_Position = uViewProj * w;
+}
+)";
+
+// Modes: 0 lit, 1 flat colour, 2 blob shadow, 3 round sprite (normal.xy holds the quad coordinates).
+const char* kFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform int uMode;
+uniform vec3 uCameraPos;
+uniform vec3 uAmbient;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform vec3 uLightDir[4];
+uniform vec3 uLightColor[4];
+uniform int uLightCount;
+out vec4 fragColor;
+void main() {
+    vec4 c = uColor;
+    if (uMode == 0) {
+        vec3 n = normalize(vNormal);
+        vec3 light = uAmbient;
+        for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
+        c.rgb *= light;
+    } else if (uMode == 2 || uMode == 3) {
+        float r2 = dot(vNormal.xy, vNormal.xy) * 4.0;
+        if (r2 > 1.0) discard;
+        c.a *= uMode == 2 ? (1.0 - r2) : (1.0 - r2 * r2);
+    }
+    if (uFog != 0) {
+        float d = length(vWorld - uCameraPos);
+        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        c.rgb = mix(c.rgb, uFogColor, f);
+    }
+    fragColor = c;
+}
+)";
+
+unsigned Compile(GLenum type, const char* src, std::string* error) {
+    unsigned s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    int ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+} // namespace
+
+GlRenderer::~GlRenderer() {
+    if (!m_Ready) return;
+    glDeleteProgram(m_Program);
+    glDeleteBuffers(static_cast<int>(m_MeshVbo.size()), m_MeshVbo.data());
+    glDeleteBuffers(1, &m_StreamVbo);
+    glDeleteVertexArrays(1, &m_Vao);
+}
+
+bool GlRenderer::Init(std::string* error) {
+    unsigned vs = Compile(GL_VERTEX_SHADER, kVertex, error);
+    unsigned fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragment, error) : 0;
+    if (!vs || !fs) return false;
+    m_Program = glCreateProgram();
+    glAttachShader(m_Program, vs);
+    glAttachShader(m_Program, fs);
+    glLinkProgram(m_Program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    int ok = 0;
+    glGetProgramiv(m_Program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        if (error) *error = "shader program does not link";
+        return false;
+    }
+    auto loc = [&](const char* n) { return glGetUniformLocation(m_Program, n); };
+    m_uModel = loc("uModel");
+    m_uViewProj = loc("uViewProj");
+    m_uColor = loc("uColor");
+    m_uMode = loc("uMode");
+    m_uCam = loc("uCameraPos");
+    m_uAmbient = loc("uAmbient");
+    m_uFog = loc("uFog");
+    m_uFogColor = loc("uFogColor");
+    m_uFogRange = loc("uFogRange");
+    m_uLightDir = loc("uLightDir");
+    m_uLightColor = loc("uLightColor");
+    m_uLightCount = loc("uLightCount");
+
+    glGenVertexArrays(1, &m_Vao);
+    glBindVertexArray(m_Vao);
+    glGenBuffers(static_cast<int>(m_MeshVbo.size()), m_MeshVbo.data());
+    for (size_t k = 0; k < m_MeshVbo.size(); ++k) {
+        std::vector<MeshVertex> v = BuildPrimitive(static_cast<PrimitiveKind>(k));
+        glBindBuffer(GL_ARRAY_BUFFER, m_MeshVbo[k]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STATIC_DRAW);
+        m_MeshCount[k] = static_cast<int>(v.size());
+    }
+    glGenBuffers(1, &m_StreamVbo);
+    m_Scratch.reserve(4096);
+    m_Ready = true;
+    return true;
+}
+
+void GlRenderer::Begin(const Frame& f) {
+    glUseProgram(m_Program);
+    glBindVertexArray(m_Vao);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    m_View = f.view;
+    const glm::mat4 vp = f.projection * f.view;
+    glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(m_uCam, 1, glm::value_ptr(f.cameraPosition));
+    glUniform3fv(m_uAmbient, 1, glm::value_ptr(f.ambient));
+    glUniform1i(m_uFog, f.fog ? 1 : 0);
+    glUniform3fv(m_uFogColor, 1, glm::value_ptr(f.fogColor));
+    glUniform2f(m_uFogRange, f.fogStart, f.fogEnd);
+    glm::vec3 dirs[4], cols[4];
+    for (int i = 0; i < 4; ++i) {
+        dirs[i] = glm::normalize(f.lights[static_cast<size_t>(i)].direction);
+        cols[i] = f.lights[static_cast<size_t>(i)].color;
+    }
+    glUniform3fv(m_uLightDir, 4, glm::value_ptr(dirs[0]));
+    glUniform3fv(m_uLightColor, 4, glm::value_ptr(cols[0]));
+    glUniform1i(m_uLightCount, f.lightCount);
+}
+
+void GlRenderer::SetMode(int mode, const glm::mat4& model, const glm::vec4& color) {
+    glUniform1i(m_uMode, mode);
+    glUniformMatrix4fv(m_uModel, 1, GL_FALSE, glm::value_ptr(model));
+    glUniform4fv(m_uColor, 1, glm::value_ptr(color));
+}
+
+static void BindLayout() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+}
+
+void GlRenderer::DrawMesh(PrimitiveKind kind, const glm::mat4& model, const glm::vec4& color) {
+    const size_t k = static_cast<size_t>(kind);
+    if (k >= m_MeshVbo.size()) return;
+    SetMode(0, model, color);
+    glBindBuffer(GL_ARRAY_BUFFER, m_MeshVbo[k]);
+    BindLayout();
+    glDrawArrays(GL_TRIANGLES, 0, m_MeshCount[k]);
+}
+
+void GlRenderer::Stream(const MeshVertex* v, size_t count) {
+    glBindBuffer(GL_ARRAY_BUFFER, m_StreamVbo);
+    const size_t bytes = count * sizeof(MeshVertex);
+    if (bytes > m_StreamCapacity) {
+        m_StreamCapacity = std::max(bytes, m_StreamCapacity * 2 + 4096);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_StreamCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), v);
+    BindLayout();
+}
+
+void GlRenderer::DrawShadow(const glm::vec3& p, float radius) {
+    const float r = radius * 2;
+    m_Scratch.clear();
+    const glm::vec3 a(p.x - r / 2, p.y, p.z - r / 2), b(p.x + r / 2, p.y, p.z - r / 2), c(p.x + r / 2, p.y, p.z + r / 2),
+        d(p.x - r / 2, p.y, p.z + r / 2);
+    m_Scratch.push_back({a, {-0.5f, -0.5f, 0}});
+    m_Scratch.push_back({b, {0.5f, -0.5f, 0}});
+    m_Scratch.push_back({c, {0.5f, 0.5f, 0}});
+    m_Scratch.push_back({a, {-0.5f, -0.5f, 0}});
+    m_Scratch.push_back({c, {0.5f, 0.5f, 0}});
+    m_Scratch.push_back({d, {-0.5f, 0.5f, 0}});
+    SetMode(2, glm::mat4(1), {0, 0, 0, 0.35f});
+    glDepthMask(GL_FALSE);
+    Stream(m_Scratch.data(), m_Scratch.size());
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawLines(const std::vector<glm::vec3>& points, const glm::vec4& color, bool strip) {
+    if (points.size() < 2) return;
+    m_Scratch.clear();
+    for (const auto& p : points) m_Scratch.push_back({p, {0, 1, 0}});
+    SetMode(1, glm::mat4(1), color);
+    Stream(m_Scratch.data(), m_Scratch.size());
+    glDrawArrays(strip ? GL_LINE_STRIP : GL_LINES, 0, static_cast<int>(m_Scratch.size()));
+}
+
+void GlRenderer::DrawSprites(const std::vector<Sprite>& sprites) {
+    if (sprites.empty()) return;
+    // Camera-facing: the view's right and up axes in world space.
+    const glm::vec3 right(m_View[0][0], m_View[1][0], m_View[2][0]);
+    const glm::vec3 up(m_View[0][1], m_View[1][1], m_View[2][1]);
+    glDepthMask(GL_FALSE);
+    for (const Sprite& s : sprites) {
+        const glm::vec3 rx = right * (s.size * 0.5f), uy = up * (s.size * 0.5f);
+        const MeshVertex q[6] = {{s.position - rx - uy, {-0.5f, -0.5f, 0}}, {s.position + rx - uy, {0.5f, -0.5f, 0}},
+                                 {s.position + rx + uy, {0.5f, 0.5f, 0}},   {s.position - rx - uy, {-0.5f, -0.5f, 0}},
+                                 {s.position + rx + uy, {0.5f, 0.5f, 0}},   {s.position - rx + uy, {-0.5f, 0.5f, 0}}};
+        SetMode(3, glm::mat4(1), s.color);
+        Stream(q, 6);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawTriangles(const std::vector<MeshVertex>& vertices, const glm::mat4& model, const glm::vec4& color, bool lit) {
+    if (vertices.size() < 3) return;
+    SetMode(lit ? 0 : 1, model, color);
+    Stream(vertices.data(), vertices.size());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(vertices.size()));
+}
+
+void GlRenderer::End() {
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+}
+
+} // namespace eng

@@ -1,0 +1,64 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/app/PrimitiveGeometry.h"
+
+namespace eng {
+
+// Flat-coloured, lit drawing with distance fog: primitives, lines, camera-facing sprites,
+// blob shadows and caller-built triangle lists. Meshes are uploaded once; streamed geometry
+// reuses one buffer that only grows.
+class GlRenderer {
+public:
+    struct Light {
+        glm::vec3 direction{0, -1, 0};  // the way the light travels
+        glm::vec3 color{1, 1, 1};
+    };
+    struct Frame {
+        glm::mat4 view{1}, projection{1};
+        glm::vec3 cameraPosition{0};
+        glm::vec3 ambient{0.4f};
+        bool fog = false;
+        glm::vec3 fogColor{0.7f, 0.85f, 1.0f};
+        float fogStart = 30, fogEnd = 120;
+        std::array<Light, 4> lights{};
+        int lightCount = 0;
+    };
+    struct Sprite {
+        glm::vec3 position;
+        float size;
+        glm::vec4 color;
+    };
+
+    ~GlRenderer();
+    bool Init(std::string* error);
+    void Begin(const Frame& frame);
+    void DrawMesh(PrimitiveKind kind, const glm::mat4& model, const glm::vec4& color);
+    void DrawShadow(const glm::vec3& groundPoint, float radius);
+    void DrawLines(const std::vector<glm::vec3>& points, const glm::vec4& color, bool strip = true);
+    void DrawSprites(const std::vector<Sprite>& sprites);
+    void DrawTriangles(const std::vector<MeshVertex>& vertices, const glm::mat4& model, const glm::vec4& color, bool lit = true);
+    void End();
+
+private:
+    void Stream(const MeshVertex* v, size_t count);
+    void SetMode(int mode, const glm::mat4& model, const glm::vec4& color);
+
+    unsigned m_Program = 0;
+    unsigned m_Vao = 0;
+    std::array<unsigned, static_cast<size_t>(PrimitiveKind::Count)> m_MeshVbo{};
+    std::array<int, static_cast<size_t>(PrimitiveKind::Count)> m_MeshCount{};
+    unsigned m_StreamVbo = 0;
+    size_t m_StreamCapacity = 0;
+    std::vector<MeshVertex> m_Scratch;
+    glm::mat4 m_View{1};
+    int m_uModel = -1, m_uViewProj = -1, m_uColor = -1, m_uMode = -1, m_uCam = -1, m_uAmbient = -1, m_uFog = -1,
+        m_uFogColor = -1, m_uFogRange = -1, m_uLightDir = -1, m_uLightColor = -1, m_uLightCount = -1;
+    bool m_Ready = false;
+};
+
+} // namespace eng
