@@ -53,6 +53,13 @@ static GameObject* CloneTree(const GameObject& src, CloneState& st) {
     return dst;
 }
 
+static GameObject* ClonePrototype(const GameObject& original) {
+    CloneState st;
+    GameObject* root = CloneTree(original, st);
+    for (auto& [s, d] : st.pairs) TypeRegistry::Of(*s)->copy(*s, *d, st.remap);
+    return root;
+}
+
 static GameObject* Place(const GameObject* original, Transform* parent, const glm::vec3* pos, const glm::quat* rot,
                   bool worldPositionStays) {
     if (!original) {
@@ -87,6 +94,10 @@ static GameObject* Place(const GameObject* original, Transform* parent, const gl
     return root;
 }
 };
+
+namespace detail {
+GameObject* ClonePrototype(const GameObject& original) { return InstantiateImpl::ClonePrototype(original); }
+} // namespace detail
 
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
     return InstantiateImpl::Place(original, parent, nullptr, nullptr, worldPositionStays);

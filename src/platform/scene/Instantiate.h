@@ -13,6 +13,11 @@ GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
 GameObject* Instantiate(const GameObject* original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent = nullptr);
 
+namespace detail {
+// A copy that stays a prototype (no scene, no hooks); scene files use it for template instances.
+GameObject* ClonePrototype(const GameObject& original);
+} // namespace detail
+
 // The copy of `component` in a copy of its whole object.
 template <class T>
 T* Instantiate(const T* component, Transform* parent = nullptr) {

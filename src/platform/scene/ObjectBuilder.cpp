@@ -1,6 +1,8 @@
 #include "platform/scene/ObjectBuilder.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -19,7 +21,12 @@ const nlohmann::json& ObjectsOf(const std::string& file, const nlohmann::json& d
 }
 
 const char* const kObjectKeys[] = {"id", "name", "parent", "active", "tag", "layer", "position",
-                                   "rotation", "scale", "components"};
+                                   "rotation", "scale", "components", "template", "overrides"};
+
+void SetSceneOfTree(GameObject* go, Scene* scene, void (*set)(GameObject*, Scene*)) {
+    set(go, scene);
+    for (Transform* c : go->transform()->children()) SetSceneOfTree(c->gameObject(), scene, set);
+}
 const char* const kComponentKeys[] = {"type", "enabled", "fields"};
 
 template <size_t N>
@@ -76,7 +83,16 @@ void ObjectBuilder::Create(size_t begin, size_t end, Scene* scene) {
 
         // Everything that can fail before the object is linked into the tree comes first, so
         // a refused file leaves nothing behind.
-        std::string name = "GameObject";
+        GameObject* proto = nullptr;
+        if (auto it = o.find("template"); it != o.end()) {
+            std::string tname;
+            ReadValue(*it, tname, ctx, path + "/template");
+            proto = SceneManager::GetTemplate(tname);
+            if (!proto) ctx.Fail(path + "/template", "template \"" + tname + "\" could not be loaded");
+        } else if (o.contains("overrides")) {
+            ctx.Fail(path + "/overrides", "overrides go with a \"template\"");
+        }
+        std::string name = proto ? proto->name() : "GameObject";
         if (auto it = o.find("name"); it != o.end()) ReadValue(*it, name, ctx, path + "/name");
         Transform* parent = nullptr;
         if (auto it = o.find("parent"); it != o.end() && !it->is_null()) {
@@ -87,9 +103,10 @@ void ObjectBuilder::Create(size_t begin, size_t end, Scene* scene) {
             if (p->second >= i) ctx.Fail(path + "/parent", "parent " + std::to_string(pid) + " must be listed before its child");
             parent = m_Entries[p->second].go->transform();
         }
-        GameObject* go = GameObject::NewDetached(std::move(name));
+        GameObject* go = proto ? detail::ClonePrototype(*proto) : GameObject::NewDetached(std::string());
+        go->name(std::move(name));
         go->m_Prototype = true;
-        go->m_Scene = scene;
+        SetSceneOfTree(go, scene, [](GameObject* g, Scene* s) { g->m_Scene = s; });
         m_Entries[i].go = go;
         if (parent) {
             go->transform()->m_Parent = parent;
@@ -152,6 +169,7 @@ void ObjectBuilder::Create(size_t begin, size_t end, Scene* scene) {
 void ObjectBuilder::ReadFields(size_t begin, size_t end) {
     Context ctx(m_File, *this);
     for (size_t i = begin; i < end && i < m_Doc.size(); ++i) {
+        if (auto ov = m_Doc[i].find("overrides"); ov != m_Doc[i].end()) ApplyOverrides(i, *ov, ctx);
         const auto& comps = m_Doc[i].find("components");
         for (auto& [c, k] : m_Entries[i].components) {
             const auto& cj = (*comps)[k];
@@ -160,6 +178,36 @@ void ObjectBuilder::ReadFields(size_t begin, size_t end) {
             const TypeInfo* info = TypeRegistry::Of(*c);
             info->read(*c, *f, ctx, "/objects/" + std::to_string(i) + "/components/" + std::to_string(k) + "/fields");
         }
+    }
+}
+
+// "overrides": {"WeaponGate": {...}, "Shield/Barrier": {...}}: fields of the first component of
+// a type on the instance root, or on the child at the path before the last '/'.
+void ObjectBuilder::ApplyOverrides(size_t i, const nlohmann::json& ov, ReadContext& ctx) {
+    const std::string path = "/objects/" + std::to_string(i) + "/overrides";
+    if (!ov.is_object()) ctx.Fail(path, "expected object, got " + JsonTypeName(ov));
+    GameObject* go = m_Entries[i].go;
+    for (auto it = ov.begin(); it != ov.end(); ++it) {
+        const std::string& key = it.key();
+        const auto slash = key.rfind('/');
+        const std::string child = slash == std::string::npos ? "" : key.substr(0, slash);
+        const std::string type = slash == std::string::npos ? key : key.substr(slash + 1);
+        GameObject* target = go;
+        if (!child.empty()) {
+            Transform* t = go->transform()->Find(child);
+            if (!t) ctx.Fail(path + "/" + key, "the template has no child \"" + child + "\"");
+            target = t->gameObject();
+        }
+        const TypeInfo* info = TypeRegistry::Find(type);
+        if (!info) ctx.Fail(path + "/" + key, "unknown component type \"" + type + "\"");
+        Component* comp = nullptr;
+        for (auto& c : target->components())
+            if (info->isInstance(c.get())) {
+                comp = c.get();
+                break;
+            }
+        if (!comp) ctx.Fail(path + "/" + key, "\"" + target->name() + "\" has no " + type + " component");
+        TypeRegistry::Of(*comp)->read(*comp, it.value(), ctx, path + "/" + key);
     }
 }
 

@@ -18,7 +18,9 @@ class Scene;
 //                 "layer": "Default", "position": [0, 0, 5], "rotation": [0, 90, 0],
 //                 "scale": [1, 1, 1],
 //                 "components": [{"type": "WeaponGate", "enabled": true, "fields": {...}}]}]}
-// A parent is listed before its children. Objects are made in a first pass and their fields
+// An entry with "template": "Name" is a copy of that template (its own "name", placement,
+// "active", "tag" and "layer" keys replace the template's; "overrides" sets component fields,
+// see ApplyOverrides; "components" adds more). A parent is listed before its children. Objects are made in a first pass and their fields
 // read in a second, so references may point anywhere in the file. Nothing runs a hook: the
 // objects stay prototypes until the caller activates them.
 class ObjectBuilder {
@@ -47,6 +49,7 @@ public:
 
 private:
     class Context;
+    void ApplyOverrides(size_t index, const nlohmann::json& overrides, ReadContext& ctx);
     struct Entry {
         GameObject* go = nullptr;
         std::vector<std::pair<Component*, size_t>> components;  // component, index in file

@@ -137,13 +137,18 @@ void SceneManager::FinishLoad(LoadJob& job) {
     }
     Scene* scene = job.scene.get();
     scene->m_Roots = job.builder->roots();
-    std::vector<GameObject*> all = job.builder->objects();
     job.builder->Release();
     job.builder.reset();
     st.loaded.push_back(std::move(job.scene));
     if (!st.active) st.active = scene;
     scene->m_Live = true;
-    for (GameObject* go : all) go->m_Prototype = false;
+    std::vector<GameObject*> stack = scene->m_Roots;
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        go->m_Prototype = false;
+        for (Transform* c : go->transform()->children()) stack.push_back(c->gameObject());
+    }
     job.op->m_Progress = 1;
     job.op->m_Done = true;
     // Activation may unload or load scenes itself; work on a copy of the roots.

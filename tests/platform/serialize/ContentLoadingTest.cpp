@@ -246,3 +246,41 @@ TEST(BadAssets, AreRefusedOnceWithTheirFileAndPath) {
     EXPECT_NE(t.errors[2].find("C.asset.json: not valid JSON"), std::string::npos) << t.errors[2];
     EXPECT_TRUE(Resources::LoadAll("").empty());
 }
+
+TEST_F(Content, SceneEntriesCanBeTemplateCopiesWithOverrides) {
+    t.Write("scenes/Row.scene.json", R"({"objects": [
+      {"id": 1, "name": "Row"},
+      {"id": 2, "parent": 1, "template": "Bullet", "name": "Left", "position": [-2, 0, 5],
+       "overrides": {"Widget": {"m_Kind": "Range"}, "Trail/Widget": {"m_Offset": [0, 0, 1]}}},
+      {"id": 3, "template": "Bullet", "active": false, "components": [{"type": "Widget", "fields": {"m_Other": {"object": 2}}}]}
+    ]})");
+    ASSERT_TRUE(SceneManager::LoadScene("Row")) << (t.errors.empty() ? "" : t.errors.back());
+    GameObject* left = GameObject::Find("Left");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->transform()->position(), glm::vec3(-2, 0, 5));
+    auto* w = left->GetComponent<Widget>();
+    EXPECT_EQ(w->m_Kind, GateKind::Range);
+    GameObject* trail = left->transform()->Find("Trail")->gameObject();
+    EXPECT_EQ(trail->GetComponent<Widget>()->m_Offset, glm::vec3(0, 0, 1));
+    EXPECT_EQ(w->m_Other.get(), trail) << "references inside the copy point at the copy";
+    EXPECT_EQ(w->created, 1);
+    EXPECT_EQ(trail->GetComponent<Widget>()->created, 1) << "the copy's children are live objects";
+    GameObject* third = SceneManager::GetSceneByName("Row")->GetRootGameObjects().back();
+    EXPECT_FALSE(third->activeSelf());
+    EXPECT_EQ(third->GetComponents<Widget>().size(), 2u);
+    EXPECT_EQ(third->GetComponents<Widget>()[1]->m_Other.get(), left);
+    EXPECT_EQ(SceneManager::GetTemplate("Bullet")->GetComponent<Widget>()->m_Kind, GateKind::FireRate) << "the template is untouched";
+}
+
+TEST_F(Content, BadTemplateOverridesAreRefused) {
+    t.Write("scenes/Bad1.scene.json", R"({"objects": [{"template": "Bullet", "overrides": {"Trail/Nope/Widget": {}}}]})");
+    t.Write("scenes/Bad2.scene.json", R"({"objects": [{"overrides": {"Widget": {}}}]})");
+    t.Write("scenes/Bad3.scene.json", R"({"objects": [{"template": "Nowhere"}]})");
+    EXPECT_FALSE(SceneManager::LoadScene("Bad1"));
+    EXPECT_FALSE(SceneManager::LoadScene("Bad2"));
+    EXPECT_FALSE(SceneManager::LoadScene("Bad3"));
+    ASSERT_EQ(t.errors.size(), 4u);  // the missing template file adds its own line
+    EXPECT_NE(t.errors[0].find("/objects/0/overrides/Trail/Nope/Widget: the template has no child \"Trail/Nope\""), std::string::npos) << t.errors[0];
+    EXPECT_NE(t.errors[1].find("/objects/0/overrides: overrides go with a \"template\""), std::string::npos) << t.errors[1];
+    EXPECT_NE(t.errors[3].find("/objects/0/template: template \"Nowhere\" could not be loaded"), std::string::npos) << t.errors[3];
+}
