@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstddef>
+
 #include <glm/gtc/type_ptr.hpp>
 
 namespace eng {
@@ -79,6 +82,7 @@ GlRenderer::~GlRenderer() {
     if (!m_Ready) return;
     glDeleteProgram(m_Program);
     glDeleteBuffers(static_cast<int>(m_MeshVbo.size()), m_MeshVbo.data());
+    glDeleteBuffers(static_cast<int>(m_MeshEbo.size()), m_MeshEbo.data());
     glDeleteBuffers(1, &m_StreamVbo);
     glDeleteVertexArrays(1, &m_Vao);
 }
@@ -116,11 +120,16 @@ bool GlRenderer::Init(std::string* error) {
     glGenVertexArrays(1, &m_Vao);
     glBindVertexArray(m_Vao);
     glGenBuffers(static_cast<int>(m_MeshVbo.size()), m_MeshVbo.data());
-    for (size_t k = 0; k < m_MeshVbo.size(); ++k) {
-        std::vector<MeshVertex> v = BuildPrimitive(static_cast<PrimitiveKind>(k));
+    glGenBuffers(static_cast<int>(m_MeshEbo.size()), m_MeshEbo.data());
+    for (size_t k = 1; k < kMeshKinds; ++k) {
+        const MeshData& d = PrimitiveMeshData(static_cast<PrimitiveMesh>(k));
+        std::vector<MeshVertex> v(d.positions.size());
+        for (size_t i = 0; i < v.size(); ++i) v[i] = {d.positions[i], i < d.normals.size() ? d.normals[i] : glm::vec3(0, 1, 0)};
         glBindBuffer(GL_ARRAY_BUFFER, m_MeshVbo[k]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STATIC_DRAW);
-        m_MeshCount[k] = static_cast<int>(v.size());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_MeshEbo[k]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(), GL_STATIC_DRAW);
+        m_MeshCount[k] = static_cast<int>(d.indices.size());
     }
     glGenBuffers(1, &m_StreamVbo);
     m_Scratch.reserve(4096);
@@ -167,13 +176,14 @@ static void BindLayout() {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
 }
 
-void GlRenderer::DrawMesh(PrimitiveKind kind, const glm::mat4& model, const glm::vec4& color) {
+void GlRenderer::DrawMesh(PrimitiveMesh kind, const glm::mat4& model, const glm::vec4& color) {
     const size_t k = static_cast<size_t>(kind);
-    if (k >= m_MeshVbo.size()) return;
+    if (k == 0 || k >= kMeshKinds) return;
     SetMode(0, model, color);
     glBindBuffer(GL_ARRAY_BUFFER, m_MeshVbo[k]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_MeshEbo[k]);
     BindLayout();
-    glDrawArrays(GL_TRIANGLES, 0, m_MeshCount[k]);
+    glDrawElements(GL_TRIANGLES, m_MeshCount[k], GL_UNSIGNED_INT, nullptr);
 }
 
 void GlRenderer::Stream(const MeshVertex* v, size_t count) {

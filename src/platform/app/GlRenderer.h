@@ -5,9 +5,14 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/app/PrimitiveGeometry.h"
+#include "platform/render/Mesh.h"
 
 namespace eng {
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+};
 
 // Flat-coloured, lit drawing with distance fog: primitives, lines, camera-facing sprites,
 // blob shadows and caller-built triangle lists. Meshes are uploaded once; streamed geometry
@@ -37,7 +42,7 @@ public:
     ~GlRenderer();
     bool Init(std::string* error);
     void Begin(const Frame& frame);
-    void DrawMesh(PrimitiveKind kind, const glm::mat4& model, const glm::vec4& color);
+    void DrawMesh(PrimitiveMesh kind, const glm::mat4& model, const glm::vec4& color);
     void DrawShadow(const glm::vec3& groundPoint, float radius);
     void DrawLines(const std::vector<glm::vec3>& points, const glm::vec4& color, bool strip = true);
     void DrawSprites(const std::vector<Sprite>& sprites);
@@ -50,8 +55,10 @@ private:
 
     unsigned m_Program = 0;
     unsigned m_Vao = 0;
-    std::array<unsigned, static_cast<size_t>(PrimitiveKind::Count)> m_MeshVbo{};
-    std::array<int, static_cast<size_t>(PrimitiveKind::Count)> m_MeshCount{};
+    static constexpr size_t kMeshKinds = static_cast<size_t>(PrimitiveMesh::Quad) + 1;
+    std::array<unsigned, kMeshKinds> m_MeshVbo{};
+    std::array<unsigned, kMeshKinds> m_MeshEbo{};
+    std::array<int, kMeshKinds> m_MeshCount{};
     unsigned m_StreamVbo = 0;
     size_t m_StreamCapacity = 0;
     std::vector<MeshVertex> m_Scratch;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/app/SceneDrawer.h"
 #include "platform/app/Screenshot.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -55,6 +56,7 @@ struct WindowApp::Impl {
     std::string screenshotFile;
     bool screenshotDoneAndQuit = false;
     Viewport viewport;
+    SceneDrawer drawer;
 
     ~Impl() {
         if (imgui) {
@@ -107,6 +109,12 @@ struct WindowApp::Impl {
         glViewport(viewport.x, viewport.y, viewport.w, viewport.h);
         glClearColor(0.53f, 0.81f, 0.98f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Cameras and canvases measure the game's picture, not the whole window.
+        if (viewport.w > 0 && viewport.h > 0) {
+            Application::SetScreenWidth(viewport.w);
+            Application::SetScreenHeight(viewport.h);
+        }
+        drawer.Draw(viewport.w, viewport.h);
         glDisable(GL_SCISSOR_TEST);
 
         ImGui_ImplOpenGL3_NewFrame();
@@ -192,6 +200,7 @@ bool WindowApp::Open(std::string* error) {
     ImGui_ImplSDL2_InitForOpenGL(m.window, m.gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     m.imgui = true;
+    if (!m.drawer.Init(error)) return false;
     return true;
 }
 
