@@ -7,13 +7,20 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/app/DebugPanelView.h"
 #include "platform/app/SceneDrawer.h"
+#include "platform/app/SdlAudioBackend.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/app/SdlInput.h"
 #include "platform/app/Screenshot.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/debugpanel/DebugPanel.h"
+#include "platform/time/FrameRateCounter.h"
 #include "platform/time/Runtime.h"
 #include "platform/time/RuntimeModule.h"
 #include "platform/time/Time.h"
@@ -51,14 +58,17 @@ struct WindowApp::Impl {
     SDL_GLContext gl = nullptr;
     bool imgui = false;
     bool quit = false;
-    bool showDebug = false;
     bool screenshotPending = false;
     std::string screenshotFile;
     bool screenshotDoneAndQuit = false;
     Viewport viewport;
     SceneDrawer drawer;
+    SdlInput input;
+    DebugPanelView panel;
+    bool audioOpen = false;
 
     ~Impl() {
+        if (audioOpen) Audio::SetBackend(nullptr);
         if (imgui) {
             ImGui_ImplOpenGL3_Shutdown();
             ImGui_ImplSDL2_Shutdown();
@@ -70,9 +80,18 @@ struct WindowApp::Impl {
     }
 
     void PollEvents() {
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        const Viewport v = FitPortrait(dw, dh);
+        input.SetViewport(v.x, v.y, v.w, v.h, ww, wh, dw, dh);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
+            // The debug panel keeps the pointer while the mouse is over it.
+            const bool panelHasPointer = DebugPanel::visible() && ImGui::GetIO().WantCaptureMouse;
+            const bool pointerEvent = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION;
+            if (!(pointerEvent && panelHasPointer && e.type != SDL_MOUSEBUTTONUP)) input.Handle(e);
             switch (e.type) {
                 case SDL_QUIT:
                     quit = true;
@@ -87,7 +106,7 @@ struct WindowApp::Impl {
                                          std::to_string(Time::frameCount()) + ".png";
                         screenshotPending = true;
                     } else if (e.key.keysym.sym == SDLK_BACKQUOTE) {
-                        showDebug = !showDebug;
+                        DebugPanel::visible(!DebugPanel::visible());
                     }
                     break;
                 default:
@@ -120,11 +139,11 @@ struct WindowApp::Impl {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        if (showDebug) {
-            ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
-            ImGui::Begin("Debug");
-            ImGui::Text("%.1f fps", static_cast<double>(ImGui::GetIO().Framerate));
-            ImGui::End();
+        if (DebugPanel::visible()) panel.Draw();
+        if (FrameRateCounter* fps = FrameRateCounter::Visible()) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.0f FPS", static_cast<double>(fps->framesPerSecond()));
+            ImGui::GetForegroundDrawList()->AddText(ImVec2(static_cast<float>(viewport.x) + 8, 8), IM_COL32(255, 255, 255, 230), text);
         }
         ImGui::Render();
         glViewport(0, 0, dw, dh);
@@ -201,6 +220,15 @@ bool WindowApp::Open(std::string* error) {
     ImGui_ImplOpenGL3_Init("#version 330 core");
     m.imgui = true;
     if (!m.drawer.Init(error)) return false;
+
+    auto audio = std::make_unique<SdlAudioBackend>();
+    std::string audioError;
+    if (audio->Open(&audioError)) {
+        Audio::SetBackend(std::move(audio));
+        m.audioOpen = true;
+    } else {
+        Log::Warning(audioError + "; the game stays silent.");
+    }
     return true;
 }
 

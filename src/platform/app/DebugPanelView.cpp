@@ -1,0 +1,72 @@
+#include "platform/app/DebugPanelView.h"
+
+#include <imgui.h>
+
+#include <string>
+
+#include "platform/debugpanel/DebugPanel.h"
+
+namespace eng {
+
+namespace {
+void DrawProperty(DebugOptionsContainer& c, const OptionProperty& p) {
+    ImGui::PushID(p.name.c_str());
+    const OptionValue v = p.get ? p.get() : OptionValue{};
+    switch (p.type) {
+        case OptionType::Bool: {
+            bool b = std::get<bool>(v);
+            if (ImGui::Checkbox(p.name.c_str(), &b)) DebugPanel::SetValue(c, p.name, b);
+            break;
+        }
+        case OptionType::Int:
+        case OptionType::UInt: {
+            int i = p.type == OptionType::Int ? std::get<int>(v) : static_cast<int>(std::get<unsigned>(v));
+            bool changed = false;
+            if (p.min && p.max) changed = ImGui::SliderInt(p.name.c_str(), &i, static_cast<int>(*p.min), static_cast<int>(*p.max));
+            else changed = ImGui::InputInt(p.name.c_str(), &i, p.step ? static_cast<int>(*p.step) : 1);
+            if (changed) {
+                if (p.type == OptionType::Int) DebugPanel::SetValue(c, p.name, i);
+                else DebugPanel::SetValue(c, p.name, static_cast<unsigned>(i < 0 ? 0 : i));
+            }
+            break;
+        }
+        case OptionType::Float: {
+            float f = std::get<float>(v);
+            bool changed = false;
+            if (p.min && p.max) changed = ImGui::SliderFloat(p.name.c_str(), &f, *p.min, *p.max);
+            else changed = ImGui::InputFloat(p.name.c_str(), &f, p.step ? *p.step : 0.1f);
+            if (changed) DebugPanel::SetValue(c, p.name, f);
+            break;
+        }
+        case OptionType::String: {
+            ImGui::Text("%s: %s", p.name.c_str(), std::get<std::string>(v).c_str());
+            break;
+        }
+    }
+    ImGui::PopID();
+}
+} // namespace
+
+void DebugPanelView::Draw() {
+    ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(420, 520), ImGuiCond_FirstUseEver);
+    ImGui::Begin("Debug options");
+    ImGui::Text("%.1f fps", static_cast<double>(ImGui::GetIO().Framerate));
+    int n = 0;
+    for (DebugOptionsContainer* c : DebugPanel::containers()) {
+        ImGui::PushID(n++);
+        for (const auto& [category, props] : DebugPanel::PropertiesByCategory(*c)) {
+            if (!ImGui::CollapsingHeader(category.empty() ? "Options" : category.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
+            for (const OptionProperty* p : props) DrawProperty(*c, *p);
+        }
+        for (const auto& [category, actions] : DebugPanel::ActionsByCategory(*c)) {
+            if (!ImGui::CollapsingHeader(category.empty() ? "Actions" : category.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
+            for (const OptionAction* a : actions)
+                if (ImGui::Button(a->name.c_str())) DebugPanel::Invoke(*c, a->name);
+        }
+        ImGui::PopID();
+    }
+    ImGui::End();
+}
+
+} // namespace eng

@@ -1,0 +1,27 @@
+#include "platform/time/FrameRateCounter.h"
+
+#include "platform/scene/Find.h"
+#include "platform/serialize/TypeRegistry.h"
+#include "platform/time/Time.h"
+
+namespace eng {
+
+void FrameRateCounter::OnFrame() {
+    m_Accumulated += Time::unscaledDeltaTime();
+    ++m_Frames;
+    if (m_Accumulated >= m_SampleSeconds && m_Accumulated > 0) {
+        m_Fps = static_cast<float>(m_Frames) / m_Accumulated;
+        m_Accumulated = 0;
+        m_Frames = 0;
+    }
+}
+
+FrameRateCounter* FrameRateCounter::Visible() {
+    for (FrameRateCounter* c : FindObjectsOfType<FrameRateCounter>())
+        if (c->enabled() && c->m_Show) return c;
+    return nullptr;
+}
+
+} // namespace eng
+
+ENG_REGISTER_TYPE(eng::FrameRateCounter, "FrameRateCounter");
