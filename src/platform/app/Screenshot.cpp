@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
 namespace eng {

@@ -13,6 +13,7 @@
 
 #include "platform/app/DebugPanelView.h"
 #include "platform/app/SceneDrawer.h"
+#include "platform/app/UiDrawer.h"
 #include "platform/app/SdlAudioBackend.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/app/SdlInput.h"
@@ -65,6 +66,7 @@ struct WindowApp::Impl {
     SceneDrawer drawer;
     SdlInput input;
     DebugPanelView panel;
+    UiDrawer ui;
     bool audioOpen = false;
 
     ~Impl() {
@@ -139,6 +141,15 @@ struct WindowApp::Impl {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
+        {
+            // ImGui works in window units; the viewport is in drawable pixels.
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window, &ww, &wh);
+            const float unitsPerPixel = dw > 0 ? static_cast<float>(ww) / static_cast<float>(dw) : 1.0f;
+            const float top = static_cast<float>(dh - (viewport.y + viewport.h)) * unitsPerPixel;
+            ui.Draw(static_cast<float>(viewport.x) * unitsPerPixel, top, static_cast<float>(viewport.w),
+                    static_cast<float>(viewport.h), unitsPerPixel);
+        }
         if (DebugPanel::visible()) panel.Draw();
         if (FrameRateCounter* fps = FrameRateCounter::Visible()) {
             char text[32];
@@ -212,10 +223,14 @@ bool WindowApp::Open(std::string* error) {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    if (!io.Fonts->AddFontFromFileTTF(kFont, 28.0f)) {
+    // The panel's font first (ImGui's default), then a large one that game texts scale down from.
+    ImFont* panelFont = io.Fonts->AddFontFromFileTTF(kFont, 18.0f);
+    ImFont* gameFont = panelFont ? io.Fonts->AddFontFromFileTTF(kFont, 72.0f) : nullptr;
+    if (!panelFont || !gameFont) {
         Log::Warning(std::string("Font ") + kFont + " not found; using the built-in font.");
-        io.Fonts->AddFontDefault();
+        gameFont = io.Fonts->AddFontDefault();
     }
+    m.ui.SetFont(gameFont);
     ImGui_ImplSDL2_InitForOpenGL(m.window, m.gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     m.imgui = true;

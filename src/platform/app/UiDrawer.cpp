@@ -1,0 +1,181 @@
+#include "platform/app/UiDrawer.h"
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <stb/stb_image.h>
+
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+
+namespace eng {
+
+namespace {
+ImU32 ToImColor(const Color& c) {
+    auto b = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
+}
+constexpr float kPi = 3.14159265358979f;
+} // namespace
+
+unsigned UiDrawer::Texture(const std::string& path) {
+    if (auto it = m_Textures.find(path); it != m_Textures.end()) return it->second;
+    unsigned tex = 0;
+    int w = 0, h = 0, n = 0;
+    if (unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4)) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        stbi_image_free(px);
+    }
+    m_Textures[path] = tex;  // 0 is remembered too: a broken file is not read every frame
+    return tex;
+}
+
+void UiDrawer::Draw(float originX, float originY, float width, float height, float scale) {
+    m_X = originX;
+    m_Y = originY;
+    m_W = width;
+    m_H = height;
+    m_Scale = scale;
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    dl->PushClipRect(ImVec2(m_X, m_Y), ImVec2(m_X + m_W * m_Scale, m_Y + m_H * m_Scale), true);
+    DrawWorldTexts(dl);
+    std::vector<Canvas*> roots;
+    for (Canvas* c : Canvas::All())
+        if (c->isActiveAndEnabled() && c->isRootCanvas() && c->renderMode() != Canvas::RenderMode::WorldSpace) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->m_SortingOrder < b->m_SortingOrder; });
+    for (Canvas* c : roots) {
+        c->UpdateLayout();
+        DrawTree(c->gameObject(), dl);
+    }
+    dl->PopClipRect();
+}
+
+void UiDrawer::DrawTree(GameObject* go, ImDrawList* dl) {
+    if (!go->activeInHierarchy()) return;
+    for (auto& c : go->components()) {
+        if (!c->enabled()) continue;
+        if (auto* img = dynamic_cast<Image*>(c.get())) DrawImage(*img, dl);
+        else if (auto* txt = dynamic_cast<Text*>(c.get())) DrawText(*txt, dl);
+    }
+    for (Transform* child : go->transform()->children()) DrawTree(child->gameObject(), dl);
+}
+
+void UiDrawer::DrawImage(const Image& image, ImDrawList* dl) {
+    RectTransform* rt = image.rectTransform();
+    if (!rt) return;
+    const auto corners = rt->GetWorldCorners();  // bottom-left, top-left, top-right, bottom-right
+    auto toIm = [&](const glm::vec3& p) { return ImVec2(m_X + p.x * m_Scale, m_Y + (m_H - p.y) * m_Scale); };
+    ImVec2 q[4] = {toIm(corners[0]), toIm(corners[1]), toIm(corners[2]), toIm(corners[3])};
+    const ImU32 col = ToImColor(image.drawColor());
+    if ((col >> IM_COL32_A_SHIFT) == 0) return;
+    const float fill = image.m_Type == Image::Type::Filled ? image.fillAmount() : 1.0f;
+    if (fill <= 0.0f) return;
+
+    // Axis-aligned rectangle in ImGui space (widgets are not rotated in practice).
+    ImVec2 mn(std::min({q[0].x, q[1].x, q[2].x, q[3].x}), std::min({q[0].y, q[1].y, q[2].y, q[3].y}));
+    ImVec2 mx(std::max({q[0].x, q[1].x, q[2].x, q[3].x}), std::max({q[0].y, q[1].y, q[2].y, q[3].y}));
+    ImVec2 uv0(0, 0), uv1(1, 1);
+    if (image.m_Type == Image::Type::Filled && fill < 1.0f) {
+        switch (image.m_FillMethod) {
+            case Image::FillMethod::Horizontal:
+                if (image.m_FillOrigin == 0) { mx.x = mn.x + (mx.x - mn.x) * fill; uv1.x = fill; }
+                else { mn.x = mx.x - (mx.x - mn.x) * fill; uv0.x = 1 - fill; }
+                break;
+            case Image::FillMethod::Vertical:
+                if (image.m_FillOrigin == 0) { mn.y = mx.y - (mx.y - mn.y) * fill; uv0.y = 1 - fill; }
+                else { mx.y = mn.y + (mx.y - mn.y) * fill; uv1.y = fill; }
+                break;
+            default: {
+                // Radial fills as a pie from the top, clockwise or not.
+                const ImVec2 c((mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f);
+                const float r = 0.5f * std::min(mx.x - mn.x, mx.y - mn.y);
+                const float start = -kPi / 2;
+                const float sweep = 2 * kPi * fill * (image.m_FillClockwise ? 1.0f : -1.0f);
+                dl->PathLineTo(c);
+                dl->PathArcTo(c, r, start, start + sweep, 48);
+                dl->PathFillConvex(col);
+                return;
+            }
+        }
+    }
+    Sprite* sprite = image.sprite();
+    if (sprite && sprite->loaded() && !sprite->resolvedPath().empty()) {
+        if (unsigned tex = Texture(sprite->resolvedPath())) {
+            dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), mn, mx, uv0, uv1, col);
+            return;
+        }
+    }
+    // Without a picture, buttons are drawn as rounded panels and everything else as flat ones.
+    const bool button = image.GetComponent<Selectable>() != nullptr;
+    const float rounding = button ? 0.25f * std::min(mx.x - mn.x, mx.y - mn.y) : 0.0f;
+    if (const auto* sh = image.GetComponent<Shadow>(); sh && sh->enabled()) {
+        const glm::vec2 d = sh->effectDistance() * m_Scale;
+        dl->AddRectFilled(ImVec2(mn.x + d.x, mn.y - d.y), ImVec2(mx.x + d.x, mx.y - d.y), ToImColor(sh->effectColor()), rounding);
+    }
+    dl->AddRectFilled(mn, mx, col, rounding);
+}
+
+void UiDrawer::DrawText(const Text& text, ImDrawList* dl) {
+    if (text.text().empty() || !m_Font) return;
+    RectTransform* rt = text.rectTransform();
+    if (!rt) return;
+    const auto corners = rt->GetWorldCorners();
+    auto toIm = [&](const glm::vec3& p) { return ImVec2(m_X + p.x * m_Scale, m_Y + (m_H - p.y) * m_Scale); };
+    const ImVec2 a = toIm(corners[1]), b = toIm(corners[3]);  // top-left, bottom-right
+    const ImVec2 mn(std::min(a.x, b.x), std::min(a.y, b.y)), mx(std::max(a.x, b.x), std::max(a.y, b.y));
+    // The rect transform carries the canvas scale, so its lossy scale turns canvas units into pixels.
+    const float size = text.fontSize() * rt->lossyScale().y * m_Scale;
+    const float wrap = text.m_WordWrap ? (mx.x - mn.x) : 0.0f;
+    const ImVec2 ts = m_Font->CalcTextSizeA(size, FLT_MAX, wrap, text.text().c_str());
+    const int al = static_cast<int>(text.alignment());
+    const int col = al % 3, row = al / 3;
+    ImVec2 p(mn.x, mn.y);
+    if (col == 1) p.x = (mn.x + mx.x - ts.x) * 0.5f;
+    if (col == 2) p.x = mx.x - ts.x;
+    if (row == 1) p.y = (mn.y + mx.y - ts.y) * 0.5f;
+    if (row == 2) p.y = mx.y - ts.y;
+    if (const auto* sh = text.GetComponent<Shadow>(); sh && sh->enabled()) {
+        const glm::vec2 d = sh->effectDistance() * m_Scale;
+        dl->AddText(m_Font, size, ImVec2(p.x + d.x, p.y - d.y), ToImColor(sh->effectColor()), text.text().c_str(), nullptr, wrap);
+    }
+    dl->AddText(m_Font, size, p, ToImColor(text.drawColor()), text.text().c_str(), nullptr, wrap);
+}
+
+void UiDrawer::DrawWorldTexts(ImDrawList* dl) {
+    Camera* cam = Camera::main();
+    if (!cam || !m_Font) return;
+    const float tanHalf = std::tan(0.5f * cam->fieldOfView() * kPi / 180.0f);
+    for (Text* t : Text::All()) {
+        if (!t->isActiveAndEnabled() || !t->isWorldSpace() || t->text().empty()) continue;
+        const glm::vec3 sp = cam->WorldToScreenPoint(t->transform()->position());
+        if (sp.z <= cam->m_NearClipPlane) continue;  // behind the camera
+        // A world text's font size is its height in hundredths of a world unit.
+        const float worldHeight = t->fontSize() * 0.01f * t->transform()->lossyScale().y;
+        const float px = cam->orthographic() ? worldHeight / (2 * cam->m_OrthographicSize) * m_H
+                                             : worldHeight / (2 * tanHalf * sp.z) * m_H;
+        const float size = px * m_Scale;
+        if (size < 2.0f) continue;
+        const ImVec2 ts = m_Font->CalcTextSizeA(size, FLT_MAX, 0, t->text().c_str());
+        const ImVec2 p(m_X + sp.x * m_Scale - ts.x * 0.5f, m_Y + (m_H - sp.y) * m_Scale - ts.y * 0.5f);
+        dl->AddText(m_Font, size, ImVec2(p.x + size * 0.05f, p.y + size * 0.05f), IM_COL32(0, 0, 0, 120), t->text().c_str());
+        dl->AddText(m_Font, size, p, ToImColor(t->drawColor()), t->text().c_str());
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,35 @@
+#pragma once
+#include <map>
+#include <string>
+
+struct ImFont;
+struct ImDrawList;
+
+namespace eng {
+
+class Canvas;
+class GameObject;
+class Image;
+class Text;
+
+// Draws the canvases (in sorting order, each in hierarchy order) and the world-space texts
+// through ImGui draw lists. Screen points are pixels of the game viewport, origin bottom-left.
+class UiDrawer {
+public:
+    void SetFont(ImFont* font) { m_Font = font; }
+    // `originX/Y`: the viewport's top-left corner in ImGui coordinates; `scale`: ImGui units per pixel.
+    void Draw(float originX, float originY, float width, float height, float scale);
+
+private:
+    void DrawTree(GameObject* go, ImDrawList* dl);
+    void DrawImage(const Image& image, ImDrawList* dl);
+    void DrawText(const Text& text, ImDrawList* dl);
+    void DrawWorldTexts(ImDrawList* dl);
+    unsigned Texture(const std::string& path);
+
+    ImFont* m_Font = nullptr;
+    float m_X = 0, m_Y = 0, m_W = 1, m_H = 1, m_Scale = 1;
+    std::map<std::string, unsigned> m_Textures;
+};
+
+} // namespace eng

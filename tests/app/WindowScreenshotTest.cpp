@@ -1,0 +1,84 @@
+// Runs the game in a real window under a virtual X server and checks the written screenshot.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include <stb/stb_image.h>
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+class Screenshot {
+public:
+    explicit Screenshot(const std::string& path) { m_Data = stbi_load(path.c_str(), &m_W, &m_H, &m_N, 3); }
+    ~Screenshot() {
+        if (m_Data) stbi_image_free(m_Data);
+    }
+    bool ok() const { return m_Data != nullptr; }
+    int width() const { return m_W; }
+    int height() const { return m_H; }
+    // At a place given in 0..1 of the picture, so the test does not depend on the window size.
+    Pixel At(float fx, float fy) const {
+        const int x = static_cast<int>(fx * static_cast<float>(m_W)), y = static_cast<int>(fy * static_cast<float>(m_H));
+        const unsigned char* p = m_Data + (static_cast<size_t>(y) * static_cast<size_t>(m_W) + static_cast<size_t>(x)) * 3;
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    unsigned char* m_Data = nullptr;
+    int m_W = 0, m_H = 0, m_N = 0;
+};
+
+std::string Shell(const std::string& s) { return "'" + s + "'"; }
+
+} // namespace
+
+TEST(WindowScreenshot, ShowsTheBoxTheFogAndTheButton) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("game-window-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string shot = (dir / "shot.png").string();
+    // System GL drivers keep memory to the end; only our own leaks matter, and the unit tests find those.
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' " + Shell(GAME_EXECUTABLE) +
+                            " --assets-dir " + Shell(WINDOW_TEST_ASSETS) + " --data-dir " + Shell(dir.string()) +
+                            " --screenshot " + Shell(shot) + " --at-seconds 0.2 --quiet > " + Shell((dir / "out.txt").string()) + " 2>&1";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_EQ(rc, 0) << "game run failed; see " << (dir / "out.txt");
+    Screenshot s(shot);
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s.width() * 16, s.height() * 9) << "the picture keeps the portrait 9:16 shape";
+
+    const Pixel sky = s.At(0.05f, 0.03f);
+    EXPECT_NEAR(sky.r, 0x87, 6);
+    EXPECT_NEAR(sky.g, 0xCE, 6);
+    EXPECT_NEAR(sky.b, 0xFA, 6);
+
+    const Pixel box = s.At(0.35f, 0.55f);  // the near red box's lit front
+    EXPECT_GT(box.r, 140);
+    EXPECT_LT(box.g, 60);
+    EXPECT_LT(box.b, 60);
+
+    const Pixel fogged = s.At(0.5f, 0.19f);  // the mid box, half lost in the fog
+    EXPECT_GT(fogged.b, 100) << "fog blends toward the sky colour";
+    EXPECT_LT(fogged.b, 0xFA - 20) << "but not all the way";
+    EXPECT_GT(fogged.r, fogged.g) << "some red is left";
+
+    const Pixel button = s.At(0.3f, 0.84f);  // the button's panel beside its label
+    EXPECT_LT(button.r, 80);
+    EXPECT_GT(button.g, 150);
+    EXPECT_LT(button.b, 110);
+
+    bool labelSeen = false;  // some white of "PLAY" inside the button
+    for (float x = 0.40f; x < 0.60f && !labelSeen; x += 0.005f) {
+        const Pixel p = s.At(x, 0.843f);
+        labelSeen = p.r > 220 && p.g > 220 && p.b > 220;
+    }
+    EXPECT_TRUE(labelSeen);
+    fs::remove_all(dir);
+}
