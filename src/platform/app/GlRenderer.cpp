@@ -85,6 +85,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(static_cast<int>(m_MeshEbo.size()), m_MeshEbo.data());
     glDeleteBuffers(1, &m_StreamVbo);
     glDeleteVertexArrays(1, &m_Vao);
+    for (StaticMesh& m : m_Static)
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
 }
 
 bool GlRenderer::Init(std::string* error) {
@@ -247,6 +249,36 @@ void GlRenderer::DrawTriangles(const std::vector<MeshVertex>& vertices, const gl
     SetMode(lit ? 0 : 1, model, color);
     Stream(vertices.data(), vertices.size());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(vertices.size()));
+}
+
+unsigned GlRenderer::CreateStaticMesh(const std::vector<MeshVertex>& vertices) {
+    StaticMesh m;
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+    m.count = static_cast<int>(vertices.size());
+    for (size_t i = 0; i < m_Static.size(); ++i)
+        if (m_Static[i].vbo == 0) {
+            m_Static[i] = m;
+            return static_cast<unsigned>(i + 1);
+        }
+    m_Static.push_back(m);
+    return static_cast<unsigned>(m_Static.size());
+}
+
+void GlRenderer::ReleaseStaticMesh(unsigned id) {
+    if (id == 0 || id > m_Static.size()) return;
+    StaticMesh& m = m_Static[id - 1];
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    m = StaticMesh{};
+}
+
+void GlRenderer::DrawStaticMesh(unsigned id, const glm::mat4& model, const glm::vec4& color) {
+    if (id == 0 || id > m_Static.size() || m_Static[id - 1].vbo == 0) return;
+    SetMode(0, model, color);
+    glBindBuffer(GL_ARRAY_BUFFER, m_Static[id - 1].vbo);
+    BindLayout();
+    glDrawArrays(GL_TRIANGLES, 0, m_Static[id - 1].count);
 }
 
 void GlRenderer::End() {

@@ -49,6 +49,11 @@ public:
     void DrawTriangles(const std::vector<MeshVertex>& vertices, const glm::mat4& model, const glm::vec4& color, bool lit = true);
     void End();
 
+    // A mesh kept on the GPU until released; for geometry that is built once (track ribbons).
+    unsigned CreateStaticMesh(const std::vector<MeshVertex>& vertices);
+    void ReleaseStaticMesh(unsigned id);
+    void DrawStaticMesh(unsigned id, const glm::mat4& model, const glm::vec4& color);
+
 private:
     void Stream(const MeshVertex* v, size_t count);
     void SetMode(int mode, const glm::mat4& model, const glm::vec4& color);
@@ -66,6 +71,11 @@ private:
     int m_uModel = -1, m_uViewProj = -1, m_uColor = -1, m_uMode = -1, m_uCam = -1, m_uAmbient = -1, m_uFog = -1,
         m_uFogColor = -1, m_uFogRange = -1, m_uLightDir = -1, m_uLightColor = -1, m_uLightCount = -1;
     bool m_Ready = false;
+    struct StaticMesh {
+        unsigned vbo = 0;
+        int count = 0;
+    };
+    std::vector<StaticMesh> m_Static;
 };
 
 } // namespace eng

@@ -9,6 +9,8 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SplineRibbon.h"
+#include "platform/spline/Spline.h"
 #include "platform/scene/GameObject.h"
 
 namespace eng {
@@ -28,11 +30,11 @@ bool SceneDrawer::Init(std::string* error) { return m_Renderer.Init(error); }
 void SceneDrawer::Draw(int width, int height) {
     (void)width;
     (void)height;
-    std::vector<Camera*> cameras;
+    m_Cameras.clear();
     for (Camera* c : Camera::All())
-        if (c->isActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->m_Depth < b->m_Depth; });
-    for (Camera* c : cameras) {
+        if (c->isActiveAndEnabled()) m_Cameras.push_back(c);
+    std::stable_sort(m_Cameras.begin(), m_Cameras.end(), [](Camera* a, Camera* b) { return a->m_Depth < b->m_Depth; });
+    for (Camera* c : m_Cameras) {
         switch (c->m_ClearFlags) {
             case Camera::ClearFlags::Skybox:
             case Camera::ClearFlags::SolidColor: {
@@ -74,6 +76,7 @@ void SceneDrawer::DrawWith(Camera& camera) {
     const unsigned mask = static_cast<unsigned>(camera.m_CullingMask);
     auto visible = [mask](const Component& c) { return (mask >> c.gameObject()->layer()) & 1u; };
 
+    DrawRibbons();
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->isActiveAndEnabled() || r->m_Mesh == PrimitiveMesh::None || !visible(*r)) continue;
         m_Renderer.DrawMesh(r->m_Mesh, r->transform()->localToWorldMatrix(), RendererColor(*r));
@@ -89,7 +92,9 @@ void SceneDrawer::DrawWith(Camera& camera) {
     }
     for (LineRenderer* l : LineRenderer::All()) {
         if (!l->isActiveAndEnabled() || l->positionCount() < 2 || !visible(*l)) continue;
-        m_Line = l->WorldPositions();
+        m_Line.clear();
+        const glm::mat4 m = l->m_UseWorldSpace ? glm::mat4(1.0f) : l->transform()->localToWorldMatrix();
+        for (const glm::vec3& p : l->m_Positions) m_Line.push_back(glm::vec3(m * glm::vec4(p, 1.0f)));
         if (l->m_Loop) m_Line.push_back(m_Line.front());
         m_Renderer.DrawLines(m_Line, l->m_StartColor.vec());
     }
@@ -106,6 +111,68 @@ void SceneDrawer::DrawWith(Camera& camera) {
     }
     m_Renderer.DrawSprites(m_Sprites);
     m_Renderer.End();
+}
+
+void SceneDrawer::DrawRibbons() {
+    for (auto& [k, r] : m_Ribbons) r.seen = false;
+    for (SplineRibbon* rb : SplineRibbon::All()) {
+        if (!rb->isActiveAndEnabled()) continue;
+        const Spline* spline = rb->GetComponent<Spline>();
+        if (!spline || !spline->isValid()) continue;
+        Ribbon& r = m_Ribbons[rb->handle().Packed()];
+        r.seen = true;
+        r.owner = rb->handle();
+        const double length = spline->CalculateLength();
+        const bool same = r.mesh && r.length == length && r.points == spline->m_Points.size() && r.width == rb->m_Width &&
+                          r.thickness == rb->m_Thickness && r.offset == rb->m_Offset && r.height == rb->m_Height &&
+                          r.step == rb->m_Step;
+        if (!same) {
+            // Sweep a box section along the spline: top and both sides.
+            m_RibbonVerts.clear();
+            const int sections = std::max(2, static_cast<int>(length / std::max(0.05f, rb->m_Step)) + 1);
+            auto section = [&](int i, glm::vec3 out[4], glm::vec3& right, glm::vec3& up) {
+                const SplineSample s = spline->Evaluate(static_cast<double>(i) / (sections - 1));
+                right = s.right();
+                up = s.up;
+                const glm::vec3 c = s.position + right * rb->m_Offset + up * rb->m_Height;
+                const glm::vec3 w = right * (rb->m_Width * 0.5f), t = up * (rb->m_Thickness * 0.5f);
+                out[0] = c - w + t;  // top left
+                out[1] = c + w + t;  // top right
+                out[2] = c + w - t;  // bottom right
+                out[3] = c - w - t;  // bottom left
+            };
+            glm::vec3 a[4], b[4], ra, ua, rbv, ub;
+            section(0, a, ra, ua);
+            auto quad = [&](glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, glm::vec3 n) {
+                for (const glm::vec3& p : {p0, p1, p2, p0, p2, p3}) m_RibbonVerts.push_back({p, n});
+            };
+            for (int i = 1; i < sections; ++i) {
+                section(i, b, rbv, ub);
+                quad(a[0], a[1], b[1], b[0], ub);
+                quad(a[1], a[2], b[2], b[1], rbv);
+                quad(a[3], a[0], b[0], b[3], -rbv);
+                std::copy(b, b + 4, a);
+            }
+            if (r.mesh) m_Renderer.ReleaseStaticMesh(r.mesh);
+            r.mesh = m_Renderer.CreateStaticMesh(m_RibbonVerts);
+            r.length = length;
+            r.points = spline->m_Points.size();
+            r.width = rb->m_Width;
+            r.thickness = rb->m_Thickness;
+            r.offset = rb->m_Offset;
+            r.height = rb->m_Height;
+            r.step = rb->m_Step;
+        }
+        m_Renderer.DrawStaticMesh(r.mesh, glm::mat4(1.0f), rb->m_Color.vec());
+    }
+    for (auto it = m_Ribbons.begin(); it != m_Ribbons.end();) {
+        if (!it->second.seen && !ObjectTable::Lookup(it->second.owner)) {
+            m_Renderer.ReleaseStaticMesh(it->second.mesh);
+            it = m_Ribbons.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 } // namespace eng

@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/app/GlRenderer.h"
+#include "platform/core/Handle.h"
 
 namespace eng {
 
@@ -18,9 +21,21 @@ public:
 
 private:
     void DrawWith(Camera& camera);
+    void DrawRibbons();
+    struct Ribbon {
+        unsigned mesh = 0;
+        double length = -1;  // of the spline it was built for
+        size_t points = 0;
+        float width = 0, thickness = 0, offset = 0, height = 0, step = 0;
+        bool seen = false;
+        Handle owner;
+    };
+    std::map<uint64_t, Ribbon> m_Ribbons;
+    std::vector<MeshVertex> m_RibbonVerts;
     GlRenderer m_Renderer;
     std::vector<GlRenderer::Sprite> m_Sprites;
     std::vector<glm::vec3> m_Line;
+    std::vector<Camera*> m_Cameras;  // kept between frames so drawing allocates nothing
 };
 
 } // namespace eng

@@ -55,11 +55,11 @@ void UiDrawer::Draw(float originX, float originY, float width, float height, flo
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     dl->PushClipRect(ImVec2(m_X, m_Y), ImVec2(m_X + m_W * m_Scale, m_Y + m_H * m_Scale), true);
     DrawWorldTexts(dl);
-    std::vector<Canvas*> roots;
+    m_Roots.clear();
     for (Canvas* c : Canvas::All())
-        if (c->isActiveAndEnabled() && c->isRootCanvas() && c->renderMode() != Canvas::RenderMode::WorldSpace) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->m_SortingOrder < b->m_SortingOrder; });
-    for (Canvas* c : roots) {
+        if (c->isActiveAndEnabled() && c->isRootCanvas() && c->renderMode() != Canvas::RenderMode::WorldSpace) m_Roots.push_back(c);
+    std::stable_sort(m_Roots.begin(), m_Roots.end(), [](Canvas* a, Canvas* b) { return a->m_SortingOrder < b->m_SortingOrder; });
+    for (Canvas* c : m_Roots) {
         c->UpdateLayout();
         DrawTree(c->gameObject(), dl);
     }

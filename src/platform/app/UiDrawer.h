@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 struct ImFont;
 struct ImDrawList;
@@ -30,6 +31,7 @@ private:
     ImFont* m_Font = nullptr;
     float m_X = 0, m_Y = 0, m_W = 1, m_H = 1, m_Scale = 1;
     std::map<std::string, unsigned> m_Textures;
+    std::vector<Canvas*> m_Roots;
 };
 
 } // namespace eng
