@@ -32,6 +32,18 @@ namespace {
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr float kAspect = 9.0f / 16.0f;
 
+// Resident memory of the process, from the kernel's own account.
+long ResidentMiB() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char buf[256];
+    long kb = -1;
+    while (std::fgets(buf, sizeof buf, f))
+        if (std::sscanf(buf, "VmRSS: %ld kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb < 0 ? -1 : kb / 1024;
+}
+
 struct Viewport {
     int x = 0, y = 0, w = 0, h = 0;
 };
@@ -253,6 +265,8 @@ int WindowApp::Run(Runtime& runtime) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     long long frames = 0;
+    std::vector<float> frameMs;
+    frameMs.reserve(1 << 16);
     while (!m.quit && !Application::IsQuitRequested()) {
         const Uint64 now = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(now - last) / freq;
@@ -264,12 +278,24 @@ int WindowApp::Run(Runtime& runtime) {
             m.screenshotPending = true;
             m.screenshotDoneAndQuit = true;
         }
+        const Uint64 begin = SDL_GetPerformanceCounter();
         runtime.Frame(static_cast<float>(dt));
         SDL_GL_SwapWindow(m.window);
+        if (frameMs.size() < frameMs.capacity())
+            frameMs.push_back(static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - begin) / freq * 1000.0));
         ++frames;
         if (m.screenshotDoneAndQuit) break;
         if (m.options.maxFrames >= 0 && frames >= m.options.maxFrames) break;
         if (m.options.maxSeconds >= 0 && Time::time() >= m.options.maxSeconds - 1e-9) break;
+    }
+    if (!frameMs.empty()) {
+        std::vector<float> sorted = frameMs;
+        std::sort(sorted.begin(), sorted.end());
+        char line[200];
+        std::snprintf(line, sizeof line, "Window: %lld frames, frame time median %.2f ms, 95th percentile %.2f ms, memory %ld MiB",
+                      frames, static_cast<double>(sorted[sorted.size() / 2]), static_cast<double>(sorted[sorted.size() * 95 / 100]),
+                      ResidentMiB());
+        Log::Info(line);
     }
     return 0;
 }
