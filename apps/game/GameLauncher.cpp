@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "debug/AutoPlayer.h"
+#include "debug/RunReport.h"
 #include "platform/app/WindowApp.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputScript.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/EventTrace.h"
@@ -43,6 +46,13 @@ int GameLauncher::Run() {
             return 1;
         }
     }
+    if (!o.reportFile.empty()) {
+        std::string err;
+        if (!Vantorix::Debug::RunReport::CheckWritable(o.reportFile, &err)) {
+            std::fprintf(stderr, "game: %s\n", err.c_str());
+            return 1;
+        }
+    }
     if (!o.headless && !eng::WindowApp::DisplayAvailable()) {
         if (!o.screenshot.empty()) {
             std::fprintf(stderr, "game: --screenshot needs a display (none found; try xvfb-run)\n");
@@ -59,6 +69,8 @@ int GameLauncher::Run() {
     int code = 0;
     {
         eng::Runtime runtime(ro);
+        if (o.autoplay) runtime.AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>());
+        if (!o.reportFile.empty()) runtime.AddModule(std::make_unique<Vantorix::Debug::RunReport>(o.reportFile));
         code = Boot(runtime);
         if (code == 0) {
             if (o.headless || !RunWindow(runtime)) RunHeadless(runtime);
@@ -78,6 +90,10 @@ int GameLauncher::Boot(eng::Runtime&) {
     }
     if (!eng::SceneManager::LoadScene("LoaderScene", eng::LoadSceneMode::Single, &err)) {
         std::fprintf(stderr, "game: cannot start: %s\n", err.c_str());
+        return 1;
+    }
+    if (!m_Options.inputScript.empty() && !eng::InputScript::Load(m_Options.inputScript, &err)) {
+        std::fprintf(stderr, "game: %s\n", err.c_str());
         return 1;
     }
     return 0;

@@ -17,8 +17,11 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
     app.add_option("--log", o.logFile, "Write the log to FILE");
     app.add_option("--assets-dir", o.assetsDir, "Folder with the game's content")->check(CLI::ExistingDirectory);
     app.add_flag("--quiet", o.quiet, "Print only warnings and errors");
+    app.add_option("--input-script", o.inputScript, "Play timed finger and key events from a JSON FILE")->check(CLI::ExistingFile);
     auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE (with --at-seconds), then quit");
     auto* at = app.add_option("--at-seconds", "Simulated time of the screenshot")->check(CLI::NonNegativeNumber);
+    app.add_flag("--autoplay", o.autoplay, "Let the built-in player bot play, through the input like a person");
+    app.add_option("--report", o.reportFile, "Write a JSON summary of the run, per level played, to FILE");
     shot->needs(at);
     at->needs(shot);
     try {

@@ -15,8 +15,11 @@ struct LaunchOptions {
     std::string logFile;
     std::string assetsDir;
     bool quiet = false;
+    std::string inputScript;
     std::string screenshot;
     std::optional<double> atSeconds;
+    bool autoplay = false;
+    std::string reportFile;
 };
 
 // Parses argv. Returns 0 to go on, or the process exit code (help: 0 with `exit` set; errors:

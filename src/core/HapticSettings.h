@@ -1,5 +1,6 @@
 #pragma once
 #include "core/SingletonDataAsset.h"
+#include "platform/audio/AudioClip.h"
 
 namespace Vantorix::Core::Settings {
 
@@ -7,7 +8,7 @@ namespace Vantorix::Core::Settings {
 class HapticSettings : public Vantorix::Core::Utilities::SingletonDataAsset<HapticSettings> {
 public:
     bool m_EditorSoundActive = false;
-    eng::Ref<eng::Asset> m_SelectionSound, m_HeavySound, m_MediumSound, m_LightSound, m_RigidSound, m_SoftSound,
+    eng::Ref<eng::AudioClip> m_SelectionSound, m_HeavySound, m_MediumSound, m_LightSound, m_RigidSound, m_SoftSound,
         m_SuccessSound, m_WarningSound, m_FailSound;
 
     template <class V>

@@ -8,6 +8,7 @@
 #include "core/RoutineStarter.h"
 #include "platform/core/Application.h"
 #include "platform/core/MathUtil.h"
+#include "platform/render/Camera.h"
 
 namespace Vantorix::Core::Utilities {
 
@@ -95,6 +96,23 @@ glm::vec3 Utilities::EditAxis(glm::vec3 target, Axis _axis, float _value) {
 double Utilities::SystemTimeInMilliseconds() {
     using namespace std::chrono;
     return static_cast<double>(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()) / 1000.0;
+}
+
+eng::MeshRenderer* Utilities::ChangeMaterial(eng::MeshRenderer* target, eng::Material* _mat, int index) {
+    std::vector<eng::Ref<eng::Material>> list = target->m_Materials;
+    list.at(static_cast<size_t>(index)) = _mat;
+    target->m_Materials = std::move(list);
+    return target;
+}
+
+float Utilities::WorldHeight() {
+    const eng::Camera* cam = eng::Camera::main();
+    return cam ? 2.0f * cam->m_OrthographicSize : 0.0f;
+}
+
+float Utilities::WorldWidth() {
+    const eng::Camera* cam = eng::Camera::main();
+    return cam ? 2.0f * cam->m_OrthographicSize * cam->aspect() : 0.0f;
 }
 
 float Utilities::XScale() { return static_cast<float>(eng::Application::screenWidth()) / 1080.0f; }

@@ -12,6 +12,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Transform.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -95,7 +96,14 @@ public:
     static std::string GetPrettyValue(int64_t _number) { return Vantorix::Core::Data::PrettyValue::Format(_number); }
     static std::string GetPrettyValue(float _number) { return Vantorix::Core::Data::PrettyValue::Format(_number); }
 
+    // The renderer, after its material slot `index` is set; an index outside the list throws
+    // std::out_of_range.
+    static eng::MeshRenderer* ChangeMaterial(eng::MeshRenderer* target, eng::Material* _mat, int index);
+
     static double SystemTimeInMilliseconds();
+    // The main camera's orthographic view in world units; 0 without a main camera.
+    static float WorldWidth();
+    static float WorldHeight();
     static float XScale();
     static float YScale();
 

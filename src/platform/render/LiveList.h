@@ -10,14 +10,20 @@ namespace eng {
 template <class T>
 class LiveList {
 public:
-    static const std::vector<T*>& All() { return List(); }
+    static std::vector<T*> All() {
+        std::vector<T*> out;
+        out.reserve(List().size());
+        for (LiveList* l : List()) out.push_back(static_cast<T*>(l));
+        return out;
+    }
     // Enabled components on active objects, templates excluded.
     static std::vector<T*> Active() {
         std::vector<T*> out;
-        for (T* t : List())
-            if (t->isActiveAndEnabled()) out.push_back(t);
+        for (LiveList* l : List())
+            if (T* t = static_cast<T*>(l); t->isActiveAndEnabled()) out.push_back(t);
         return out;
     }
+    static size_t Count() { return List().size(); }
 
 protected:
     LiveList() { Insert(); }
@@ -25,9 +31,9 @@ protected:
     LiveList& operator=(const LiveList&) { return *this; }
     ~LiveList() {
         auto& v = List();
-        T* last = v.back();
+        LiveList* last = v.back();
         v[m_LiveIndex] = last;
-        static_cast<LiveList*>(last)->m_LiveIndex = m_LiveIndex;
+        last->m_LiveIndex = m_LiveIndex;
         v.pop_back();
     }
 
@@ -35,10 +41,11 @@ private:
     void Insert() {
         auto& v = List();
         m_LiveIndex = v.size();
-        v.push_back(static_cast<T*>(this));
+        // The derived object is not built yet here, so the list holds the base and casts on read.
+        v.push_back(this);
     }
-    static std::vector<T*>& List() {
-        static std::vector<T*> list;
+    static std::vector<LiveList*>& List() {
+        static std::vector<LiveList*> list;
         return list;
     }
     size_t m_LiveIndex = 0;

@@ -2,35 +2,49 @@
 #include <string>
 
 #include "platform/core/Color.h"
-#include "platform/scene/Component.h"
+#include "platform/render/LiveList.h"
 #include "platform/serialize/EnumInfo.h"
+#include "platform/ui/Graphic.h"
 
 namespace eng {
 
-// A text widget: a string drawn on a canvas (or in the world) with a size, colour and alignment.
-class Text : public Component {
+// A text widget: a string drawn on a canvas, or in the world when no canvas is above it
+// (then it faces the camera when m_FaceCamera is set), with a size, colour and alignment.
+class Text : public MaskableGraphic, public LiveList<Text> {
 public:
     enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
     std::string m_Text;
     float m_FontSize = 36.0f;
-    Color m_Color = Color::white();
     Alignment m_Alignment = Alignment::MiddleCenter;
+    bool m_Bold = true;
+    bool m_WordWrap = false;
+    bool m_FaceCamera = true;
+
+    Text() { m_RaycastTarget = false; }
+    // Text::Active() lists texts, not every graphic.
+    using LiveList<Text>::Active;
+    using LiveList<Text>::All;
 
     template <class V>
     void Fields(V& v) {
+        MaskableGraphic::Fields(v);
         v("m_Text", m_Text);
         v("m_FontSize", m_FontSize);
-        v("m_Color", m_Color);
         v("m_Alignment", m_Alignment);
+        v("m_Bold", m_Bold);
+        v("m_WordWrap", m_WordWrap);
+        v("m_FaceCamera", m_FaceCamera);
     }
 
     const std::string& text() const { return m_Text; }
     void text(std::string value) { m_Text = std::move(value); }
-    Color color() const { return m_Color; }
-    void color(const Color& c) { m_Color = c; }
     float fontSize() const { return m_FontSize; }
     void fontSize(float s) { m_FontSize = s; }
+    Alignment alignment() const { return m_Alignment; }
+    void alignment(Alignment a) { m_Alignment = a; }
+    // No canvas above: drawn in the 3D scene.
+    bool isWorldSpace() const { return canvas() == nullptr; }
 };
 
 ENG_ENUM_NAMES(Text::Alignment, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight)

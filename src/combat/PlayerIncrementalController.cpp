@@ -1,0 +1,66 @@
+#include "combat/PlayerIncrementalController.h"
+
+#include <algorithm>
+
+#include "data/RemoteVariables.h"
+#include "platform/serialize/TypeRegistry.h"
+#include "ui/GameScreen.h"
+#include "upgrades/IncrementalManager.h"
+
+ENG_REGISTER_TYPE(PlayerIncrementalController, "PlayerIncrementalController");
+
+using Vantorix::Data::Remote::RemoteVariables;
+using Vantorix::IncrementalIdle::IncrementalManager;
+
+namespace {
+float FireRateGateMultiplier() {
+    RemoteVariables* rv = RemoteVariables::Instance();
+    return rv ? rv->m_Parameters.m_FireRateGateMultiplier : 0.05f;
+}
+} // namespace
+
+void PlayerIncrementalController::OnFirstFrame() {
+    m_FireRateMultiplier = 1;
+    m_RangeMultiplier = 1;
+}
+
+void PlayerIncrementalController::GateInteracted(EGateType gateType, float value) {
+    switch (gateType) {
+        case EGateType::FireRate:
+            _collectedFireRate = std::max(0.0f, _collectedFireRate + FireRateGateMultiplier() * value);
+            break;
+        case EGateType::Range:
+            _collectedRange = std::max(0.0f, _collectedRange + value);
+            break;
+        case EGateType::Money:
+            if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->CreateMoneyIncome(value, transform());
+            break;
+        case EGateType::Damage:
+            break;
+        case EGateType::Year:
+            _collectedYear = std::max(0, _collectedYear + static_cast<int>(value));
+            break;
+        case EGateType::AdditionalBullet:
+            _collectedBullet += static_cast<int>(value);
+            break;
+    }
+}
+
+float PlayerIncrementalController::UpgradeValue(const char* propertyId) {
+    IncrementalManager* im = IncrementalManager::Instance();
+    if (!im) return 0;
+    auto* p = im->GetProperty(propertyId);
+    return p ? p->GetCurrentValue().m_Value : 0;
+}
+
+float PlayerIncrementalController::GetFireRate() const {
+    return _collectedFireRate + UpgradeValue("FireRate") * m_FireRateMultiplier;
+}
+
+float PlayerIncrementalController::GetRange() const {
+    return (_collectedRange + UpgradeValue("Range")) * m_RangeMultiplier;
+}
+
+int PlayerIncrementalController::GetYear() const {
+    return _collectedYear + static_cast<int>(UpgradeValue("Year"));
+}

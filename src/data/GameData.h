@@ -1,0 +1,136 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/LocalData.h"
+#include "core/PrettyValue.h"
+#include "platform/serialize/EnumInfo.h"
+
+namespace Vantorix::Data::Local {
+
+using Vantorix::Core::Data::Local::LocalData;
+
+enum class PlayerDataType { PersistentData = 0, TempData = 1, Specific = 2 };
+ENG_ENUM_NAMES(PlayerDataType, PersistentData, TempData, Specific)
+
+class SettingsData : public LocalData {
+public:
+    bool m_IsSoundOn = true;
+    bool m_IsHapticOn = true;
+    template <class V>
+    void Fields(V& v) {
+        v("m_IsSoundOn", m_IsSoundOn);
+        v("m_IsHapticOn", m_IsHapticOn);
+    }
+    friend bool operator==(const SettingsData& a, const SettingsData& b) {
+        return a.m_IsSoundOn == b.m_IsSoundOn && a.m_IsHapticOn == b.m_IsHapticOn;
+    }
+};
+
+class Currency : public LocalData {
+public:
+    int64_t m_Value = 0;
+    int64_t m_MaxValue = 0;
+
+    Currency() = default;
+    explicit Currency(std::string title) : GroupTitle(std::move(title)) {}
+    template <class V>
+    void Fields(V& v) {
+        v("m_Value", m_Value);
+        v("m_MaxValue", m_MaxValue);
+    }
+    Vantorix::Core::Data::PrettyValue m_PrettyValue() const { return Vantorix::Core::Data::PrettyValue(m_Value); }
+    const std::string& groupTitle() const { return GroupTitle; }
+    friend bool operator==(const Currency& a, const Currency& b) {
+        return a.m_Value == b.m_Value && a.m_MaxValue == b.m_MaxValue;
+    }
+
+private:
+    std::string GroupTitle = "Coin";
+};
+
+class CurrencyData : public LocalData {
+public:
+    Currency m_Coin{"Coin"};
+
+    CurrencyData() = default;
+    explicit CurrencyData(std::string title) : GroupTitle(std::move(title)) {}
+    template <class V>
+    void Fields(V& v) { v("m_Coin", m_Coin); }
+    const std::string& groupTitle() const { return GroupTitle; }
+    friend bool operator==(const CurrencyData& a, const CurrencyData& b) { return a.m_Coin == b.m_Coin; }
+
+private:
+    std::string GroupTitle;
+};
+
+// The bought level of one upgrade property.
+class IncrementalProperty : public LocalData {
+public:
+    std::string m_Id;
+    int m_LevelIndex = 0;
+    IncrementalProperty() = default;
+    IncrementalProperty(std::string id, int level) : m_Id(std::move(id)), m_LevelIndex(level) {}
+    template <class V>
+    void Fields(V& v) {
+        v("m_Id", m_Id);
+        v("m_LevelIndex", m_LevelIndex);
+    }
+    friend bool operator==(const IncrementalProperty& a, const IncrementalProperty& b) {
+        return a.m_Id == b.m_Id && a.m_LevelIndex == b.m_LevelIndex;
+    }
+};
+
+class IncrementalData : public LocalData {
+public:
+    std::vector<IncrementalProperty> m_Data;
+    template <class V>
+    void Fields(V& v) { v("m_Data", m_Data); }
+    friend bool operator==(const IncrementalData& a, const IncrementalData& b) { return a.m_Data == b.m_Data; }
+};
+
+class InventoryData : public LocalData {
+public:
+    template <class V>
+    void Fields(V&) {}
+};
+
+// The player's saved progress; the save file is its JSON, keys in this order.
+class GameData : public LocalData {
+public:
+    std::shared_ptr<LocalData> Clone() const override { return std::make_shared<GameData>(*this); }
+
+    int m_CurrentLevelIndex = 0;
+    float m_HighScore = 0;
+    int m_CompletedLevelCount = 0;
+    int m_LevelLoopCount = 0;
+    bool m_TutorialHasShown = false;
+    SettingsData m_Settings;
+    CurrencyData m_Currencies{"Currency"};
+    CurrencyData m_InGameCurrencies{"In Game Currency"};
+    IncrementalData m_IncrementalData;
+
+    template <class V>
+    void Fields(V& v) {
+        v("m_CurrentLevelIndex", m_CurrentLevelIndex);
+        v("m_HighScore", m_HighScore);
+        v("m_CompletedLevelCount", m_CompletedLevelCount);
+        v("m_LevelLoopCount", m_LevelLoopCount);
+        v("m_TutorialHasShown", m_TutorialHasShown);
+        v("m_Settings", m_Settings);
+        v("m_Currencies", m_Currencies);
+        v("m_InGameCurrencies", m_InGameCurrencies);
+        v("m_IncrementalData", m_IncrementalData);
+    }
+    friend bool operator==(const GameData& a, const GameData& b) {
+        return a.m_CurrentLevelIndex == b.m_CurrentLevelIndex && a.m_HighScore == b.m_HighScore &&
+               a.m_CompletedLevelCount == b.m_CompletedLevelCount && a.m_LevelLoopCount == b.m_LevelLoopCount &&
+               a.m_TutorialHasShown == b.m_TutorialHasShown && a.m_Settings == b.m_Settings &&
+               a.m_Currencies == b.m_Currencies && a.m_InGameCurrencies == b.m_InGameCurrencies &&
+               a.m_IncrementalData == b.m_IncrementalData;
+    }
+};
+
+} // namespace Vantorix::Data::Local

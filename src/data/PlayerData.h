@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/SingletonDataAsset.h"
+#include "data/GameData.h"
+
+namespace Vantorix::Data::Local {
+
+// Owns the player's progress and its save file "data.json" in the persistent data folder.
+// The operations act on the one PlayerData asset; read the record through
+// PlayerData::Instance()->m_Data on every use, since saving replaces it with a copy.
+class PlayerData : public Vantorix::Core::Utilities::SingletonDataAsset<PlayerData> {
+public:
+    static constexpr const char* m_FileName = "data.json";
+    std::shared_ptr<GameData> m_Data = std::make_shared<GameData>();
+
+    template <class V>
+    void Fields(V&) {}
+
+    static void LoadData();
+    // True when the file was written.
+    static bool SaveData();
+    static void ResetData();
+    static void CreateInGameCurrencies();
+    static void SaveInGameCurrencies();
+    static void IncreaseCoin(int64_t _amount, const std::string& _source);
+    static void DecreaseCoin(int64_t _amount, const std::string& _source);
+    static void IncreaseInGameCoin(int _amount, const std::string& _source);
+    static void DecreaseInGameCoin(int _amount, const std::string& _source);
+
+    static std::string DataPath();
+    // Compact JSON of a record, keys in field order.
+    static std::string ToJson(const GameData& data);
+};
+
+} // namespace Vantorix::Data::Local

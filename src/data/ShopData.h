@@ -1,0 +1,94 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Database.h"
+#include "platform/assets/Asset.h"
+#include "platform/scene/GameObject.h"
+#include "platform/serialize/EnumInfo.h"
+#include "platform/ui/Sprite.h"
+
+namespace Vantorix::Data {
+
+// One shop item: fixed facts, changing facts (lock state and payments).
+class ShopItem : public eng::Asset {
+public:
+    enum class State { Locked = 1, Unlocked = 2, Purchased = 3 };
+    enum class UnlockMethod { Shop = 1, Progressive = 2, SpecialOffer = 3, Prize = 4 };
+    enum class PayoutMethod { Coin = 1, Key = 2, Ads = 3 };
+
+    struct StaticData {
+        std::string m_Id;
+        std::string m_CategoryId;
+        PayoutMethod m_PayoutMethod = PayoutMethod::Coin;
+        int m_Price = 0;
+        template <class V>
+        void Fields(V& v) {
+            v("m_Id", m_Id);
+            v("m_CategoryId", m_CategoryId);
+            v("m_PayoutMethod", m_PayoutMethod);
+            v("m_Price", m_Price);
+        }
+    };
+    struct DynamicData {
+        std::string m_Id;
+        State m_State = State::Locked;
+        UnlockMethod m_UnlockMethod = UnlockMethod::Shop;
+        int m_PaidAmount = 0;
+        int m_UnlockLevel = 0;
+        template <class V>
+        void Fields(V& v) {
+            v("m_Id", m_Id);
+            v("m_State", m_State);
+            v("m_UnlockMethod", m_UnlockMethod);
+            v("m_PaidAmount", m_PaidAmount);
+            v("m_UnlockLevel", m_UnlockLevel);
+        }
+    };
+
+    eng::Ref<eng::Sprite> m_Icon;
+    eng::Ref<eng::GameObject> m_Template;
+    StaticData m_StaticData;
+    DynamicData m_DynamicData;
+
+    template <class V>
+    void Fields(V& v) {
+        v("m_Icon", m_Icon);
+        v("m_Template", m_Template);
+        v("m_StaticData", m_StaticData);
+        v("m_DynamicData", m_DynamicData);
+    }
+
+    void Lock();
+    void Unlock();
+    void Payout(int _amount);
+    void Purchase();
+};
+
+ENG_ENUM_NAMES(ShopItem::State, Locked, Unlocked, Purchased)
+ENG_ENUM_NAMES(ShopItem::UnlockMethod, Shop, Progressive, SpecialOffer, Prize)
+ENG_ENUM_NAMES(ShopItem::PayoutMethod, Coin, Key, Ads)
+
+// The shop catalogue: every item, the categories, and callbacks a shop screen subscribes to.
+class ShopData : public Vantorix::Core::Data::Database<ShopData, ShopItem> {
+public:
+    std::function<void(ShopItem*)> onItemLocked;
+    std::function<void(ShopItem*)> onItemUnlocked;
+    std::function<void(ShopItem*, int)> onItemPayout;
+    std::function<void(ShopItem*)> onItemPurchased;
+    std::vector<std::string> m_Categories;
+
+    template <class V>
+    void Fields(V& v) {
+        Database::Fields(v);
+        v("m_Categories", m_Categories);
+    }
+
+    std::vector<ShopItem*> GetCategoryItems(const std::string& _category) const;
+    // The first item that unlocks at a later level than the current one (0-based index).
+    ShopItem* GetNextLockedItem(int _currentLevelIndex, const std::string& _category) const;
+    ShopItem* GetNextLockedItem(int _currentLevelIndex) const;
+};
+
+} // namespace Vantorix::Data

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/time/RuntimeModule.h"
+
+namespace Vantorix::Debug {
+
+// A player bot for unattended runs. It plays like a person holding the phone: it taps the play
+// buttons where they are on screen and steers with one finger toward the best gate of the row
+// ahead. Everything it does goes through the input module as finger events; it only reads the
+// game to decide.
+class AutoPlayer : public eng::RuntimeModule {
+public:
+    // Make it with a runtime running: it makes sure the input module exists first, since adding a
+    // module while the runtime walks its modules is not safe.
+    AutoPlayer();
+    const char* moduleName() const override { return "autoplay"; }
+    // Events pushed now take effect at the next input poll, at the start of the next frame.
+    void AfterFrame() override;
+
+    int taps() const { return m_Taps; }
+    // The gate the bot is steering to, if any.
+    eng::Component* target() const { return m_Target.get(); }
+
+private:
+    void TapPlayButtons();
+    void Steer();
+    void LiftFinger();
+
+    static constexpr int kFinger = 0;
+    bool m_FingerDown = false;
+    glm::vec2 m_FingerPos{0.0f};
+    int m_TapUpFrames = 0;       // frames until the tapping finger lifts
+    double m_NextTapTime = 0;    // unscaled time of the next allowed tap
+    int m_Taps = 0;
+    eng::Ref<eng::Component> m_Target;
+};
+
+} // namespace Vantorix::Debug

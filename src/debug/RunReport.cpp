@@ -1,0 +1,101 @@
+#include "debug/RunReport.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "combat/PlayerIncrementalController.h"
+#include "flow/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/serialize/FieldIO.h"
+#include "runner/RunnerCollisionController.h"
+#include "runner/RunnerPlayer.h"
+#include "runner_kit/Runner.h"
+
+namespace Vantorix::Debug {
+
+using Vantorix::RunnerGenerator::Runner;
+
+void RunReport::AfterFrame() {
+    Runner* runner = Runner::Instance();
+    if (!runner || !runner->gameObject()->scene()) return;
+    const eng::Scene* scene = runner->gameObject()->scene();
+    const auto& passed = RunnerCollisionController::passedGates();
+    if (scene != m_LevelScene) {
+        // A new level scene: a new entry (the same scene name again is a replay).
+        m_LevelScene = scene;
+        Level l;
+        l.index = Vantorix::Managers::GameManager::m_CurrentLevelIndex();
+        l.scene = scene->name();
+        l.gatesAtStart = passed.size();
+        m_Levels.push_back(std::move(l));
+    }
+    Level& l = m_Levels.back();
+    if (passed.size() < l.gatesAtStart) l.gatesAtStart = 0;  // the list was cleared for this level
+    l.gates.clear();
+    for (size_t i = l.gatesAtStart; i < passed.size(); ++i) l.gates.emplace_back(passed[i].type, passed[i].value);
+    l.lastState = eng::EnumName(runner->GetState());
+    nlohmann::ordered_json stats = nlohmann::ordered_json::object();
+    if (auto* pic = PlayerIncrementalController::Instance()) {
+        stats = eng::WriteFields(*pic);
+        stats["fireRate"] = pic->GetFireRate();
+        stats["range"] = pic->GetRange();
+        stats["year"] = pic->GetYear();
+        stats["bullets"] = pic->GetBulletCount();
+    }
+    if (auto* rp = Runner::Get<RunnerPlayer>(runner->m_RunnerPlayer)) {
+        stats["runnerYear"] = rp->m_Year;
+        stats["runnerWeaponIndex"] = rp->m_Index;
+    }
+    l.stats = std::move(stats);
+}
+
+nlohmann::ordered_json RunReport::ToJson() const {
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    for (const Level& l : m_Levels) {
+        nlohmann::ordered_json gates = nlohmann::ordered_json::array();
+        for (const auto& [type, value] : l.gates) gates.push_back({{"type", type}, {"value", value}});
+        levels.push_back({{"index", l.index}, {"scene", l.scene}, {"gates", gates}, {"lastState", l.lastState}, {"stats", l.stats}});
+    }
+    return {{"levels", levels}};
+}
+
+bool RunReport::CheckWritable(const std::string& path, std::string* error) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    if (std::filesystem::is_directory(path, ec)) {
+        if (error) *error = "--report " + path + ": is a folder, not a file";
+        return false;
+    }
+    std::ofstream probe(path, std::ios::app);
+    if (!probe) {
+        if (error) *error = "--report " + path + ": cannot be written";
+        return false;
+    }
+    probe.close();
+    if (!existed) std::filesystem::remove(path, ec);
+    return true;
+}
+
+bool RunReport::Write() {
+    if (m_Written) return true;
+    m_Written = true;
+    // Written beside and moved over, so a run that stops mid-write leaves no half file.
+    const std::string tmp = m_Path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        if (out) out << ToJson().dump(2) << "\n";
+        if (!out) {
+            eng::Log::Error("run report: cannot write " + m_Path);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, m_Path, ec);
+    if (ec) {
+        eng::Log::Error("run report: cannot write " + m_Path + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+} // namespace Vantorix::Debug

@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/Scene.h"
+#include "platform/time/RuntimeModule.h"
+
+namespace Vantorix::Debug {
+
+// Watches the run and writes a JSON summary when it ends: for each level played, its index and
+// scene, the gates the runner passed in order with what they handed over, the last phase reached
+// and the player's collected stats.
+//   {"levels": [{"index": 0, "scene": "Level01", "gates": [{"type": "Range", "value": 5}],
+//                "lastState": "Simulation", "stats": {...}}]}
+class RunReport : public eng::RuntimeModule {
+public:
+    explicit RunReport(std::string path) : m_Path(std::move(path)) {}
+    const char* moduleName() const override { return "run-report"; }
+    void AfterFrame() override;
+    void Shutdown() override { Write(); }
+
+    // Checks that the report file can be written; false with a message naming it.
+    static bool CheckWritable(const std::string& path, std::string* error);
+    // Writes the summary now; false (with one logged error) when the file cannot be written.
+    bool Write();
+    nlohmann::ordered_json ToJson() const;
+
+    struct Level {
+        int index = 0;
+        std::string scene;
+        std::vector<std::pair<std::string, float>> gates;
+        std::string lastState = "Entry";
+        nlohmann::ordered_json stats = nlohmann::ordered_json::object();
+        size_t gatesAtStart = 0;  // passed gates already listed when the level began
+    };
+    const std::vector<Level>& levels() const { return m_Levels; }
+
+private:
+    std::string m_Path;
+    std::vector<Level> m_Levels;
+    const eng::Scene* m_LevelScene = nullptr;
+    bool m_Written = false;
+};
+
+} // namespace Vantorix::Debug

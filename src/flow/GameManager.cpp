@@ -1,0 +1,207 @@
+#include "flow/GameManager.h"
+
+#include <algorithm>
+
+#include "core/EventManager.h"
+#include "core/Logger.h"
+#include "flow/PerformanceManager.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/serialize/TypeRegistry.h"
+#include "platform/time/Time.h"
+#include "upgrades/IncrementalManager.h"
+
+namespace Vantorix::Managers {
+
+ENG_REGISTER_TYPE(GameManager, "GameManager", "Vantorix.Managers.GameManager");
+
+using Vantorix::Data::Local::PlayerData;
+using Vantorix::Data::Remote::RemoteVariables;
+using Vantorix::LevelLoop::LevelLoopStateDB;
+
+namespace {
+constexpr int kLoopRepeats = 100;
+
+Vantorix::Data::Remote::Parameters* Params() {
+    RemoteVariables* rv = RemoteVariables::Instance();
+    return rv ? &rv->m_Parameters : nullptr;
+}
+
+// Waits a frame at a time until the operation is done; a failed one is logged and ends it.
+eng::Routine DoAwait(std::shared_ptr<eng::AsyncOperation> op) {
+    while (op && !op->isDone() && !op->failed()) co_await eng::WaitForNextFrame();
+    if (op && op->failed()) eng::Log::Error("[GameManager] " + op->error());
+}
+} // namespace
+
+bool GameManager::m_IsDebug() const {
+    auto* p = Params();
+    return p && p->m_IsDebug;
+}
+
+int GameManager::m_TargetFrameRate() const {
+    auto* p = Params();
+    return p ? p->m_TargetFrame : 60;
+}
+
+bool GameManager::m_IsRemoteReady() const {
+    RemoteVariables* rv = RemoteVariables::Instance();
+    return rv && rv->m_IsReady;
+}
+
+std::vector<std::string> GameManager::m_OriginLevels() const {
+    RemoteVariables* rv = RemoteVariables::Instance();
+    return rv ? rv->m_LevelOrderData.m_LevelList : std::vector<std::string>{};
+}
+
+void GameManager::m_OriginLevels(std::vector<std::string> levels) {
+    if (RemoteVariables* rv = RemoteVariables::Instance()) rv->m_LevelOrderData.m_LevelList = std::move(levels);
+}
+
+int GameManager::m_CurrentLevelIndex() {
+    PlayerData* pd = PlayerData::Instance();
+    return pd ? pd->m_Data->m_CurrentLevelIndex : 0;
+}
+
+void GameManager::m_CurrentLevelIndex(int value) {
+    if (PlayerData* pd = PlayerData::Instance()) pd->m_Data->m_CurrentLevelIndex = value;
+}
+
+float GameManager::m_SavePeriod() const {
+    auto* p = Params();
+    return p ? p->m_SavePeriod : 60.0f;
+}
+
+void GameManager::m_SavePeriod(float value) {
+    if (auto* p = Params()) p->m_SavePeriod = value;
+}
+
+void GameManager::RegisterLevels() {
+    const std::vector<std::string> origin = m_OriginLevels();
+    m_Levels = origin;
+    int start = Params() ? Params()->m_StartLoopLevel : 3;
+    if (start < 1) {
+        Vantorix::Core::Logger::LogWarning(gameObject() ? gameObject()->name() : "GameManager",
+                                           "m_StartLoopLevel " + std::to_string(start) + " is below 1; using 1");
+        start = 1;
+    }
+    if (start > static_cast<int>(origin.size())) return;
+    for (int r = 0; r < kLoopRepeats; ++r)
+        m_Levels.insert(m_Levels.end(), origin.begin() + (start - 1), origin.end());
+}
+
+std::string GameManager::GetLevel(int _index) const {
+    if (_index < 0) {
+        eng::Log::Warning("[GameManager] Level index " + std::to_string(_index) + " is negative; playing index 0");
+        _index = 0;
+    }
+    if (_index < static_cast<int>(m_Levels.size())) return m_Levels[static_cast<size_t>(_index)];
+    const std::vector<std::string> origin = m_OriginLevels();
+    if (origin.empty()) {
+        eng::Log::Error("[GameManager] The level list is empty; no level for index " + std::to_string(_index));
+        return {};
+    }
+    // Past the built list: keep walking the repeating tail of the level order.
+    const int n = static_cast<int>(origin.size());
+    const int start = std::clamp(Params() ? Params()->m_StartLoopLevel : 3, 1, n);
+    if (_index < n) return origin[static_cast<size_t>(_index)];
+    const int tail = n - start + 1;
+    return origin[static_cast<size_t>(start - 1 + (_index - n) % tail)];
+}
+
+void GameManager::CompleteLevel() {
+    m_State = State::Completed;
+    PlayerData::SaveInGameCurrencies();
+}
+
+void GameManager::Initialization() {
+    StartRoutine(DoInitialize());
+    if (auto* lv = Vantorix::Data::LocalVariables::Instance()) lv->InitEconomyChart();
+}
+
+void GameManager::OnFrame() {
+    const float dt = eng::Time::deltaTime();
+    m_SaveTime += dt;
+    m_CurrentTime += dt;
+    m_EconomyChartUpdateTime += dt;
+    if (m_SaveTime >= m_SavePeriod()) {
+        m_SaveTime = 0;
+        PlayerData::SaveData();
+    }
+    auto* lv = Vantorix::Data::LocalVariables::Instance();
+    if (lv && m_EconomyChartUpdateTime >= lv->m_EconomyChartUpdateFrequency) {
+        lv->UpdateEconomyChart(m_CurrentTime);
+        m_EconomyChartUpdateTime = 0;
+    }
+}
+
+void GameManager::OnQuit() { PlayerData::SaveData(); }
+
+eng::Routine GameManager::DoInitialize() {
+    m_State = State::Initializing;
+    while (!PlayerData::Instance()) co_await eng::WaitForNextFrame();
+    PlayerData::LoadData();
+    if (LevelLoopStateDB* db = LevelLoopStateDB::Instance()) {
+        if (auto* s = db->GetItem("WaitTapToPlay")) s->Reset();
+        if (auto* s = db->GetItem("Finish")) s->Reset();
+    }
+    co_await DoLoadRemote();
+    RegisterLevels();
+    co_await eng::WaitForNextFrame();
+    co_await DoLoadUI();
+    Setup();
+}
+
+eng::Routine GameManager::DoLoadRemote() {
+    if (RemoteVariables* rv = RemoteVariables::Instance()) rv->Initialize();
+    else eng::Log::Error("[GameManager] No RemoteVariables asset under Programming/Assets");
+    while (!m_IsRemoteReady()) co_await eng::WaitForNextFrame();
+    if (PerformanceManager* pm = PerformanceManager::Instance()) pm->Setup();
+}
+
+eng::Routine GameManager::DoLoadUI() {
+    using eng::SceneManager;
+    m_DebugSceneName = SceneManager::sceneCount() >= 3 ? SceneManager::GetSceneAt(2)->name() : std::string();
+    if (SceneManager::sceneCount() >= 2) {
+        std::vector<std::string> names;
+        for (int i = 0; i < SceneManager::sceneCount(); ++i) names.push_back(SceneManager::GetSceneAt(i)->name());
+        for (size_t i = 1; i < names.size(); ++i) co_await DoAwait(SceneManager::UnloadSceneAsync(names[i]));
+    }
+    co_await eng::WaitForEndOfFrame();
+    if (SceneManager::GetSceneByName("UIScene")) {
+        co_await eng::WaitForNextFrame();
+        co_return;
+    }
+    co_await DoAwait(SceneManager::LoadSceneAsync("UIScene", eng::LoadSceneMode::Additive));
+    co_await eng::WaitForNextFrame();
+}
+
+void GameManager::Setup() {
+    if (auto* im = Vantorix::IncrementalIdle::IncrementalManager::Instance()) im->Init();
+    else eng::Log::Error("[GameManager] No IncrementalManager in the loaded scenes");
+    m_CurrentLevelIndex(m_CurrentLevelIndex());
+    LevelLoopStateDB* db = LevelLoopStateDB::Instance();
+    if (!db || db->m_Items.empty() || !db->m_Items.front().get()) {
+        eng::Log::Error("[GameManager] No level-loop states (LevelLoopStateDB) under Programming/Assets");
+        return;
+    }
+    m_CurrentLevelState = db->m_Items.front();
+    StartRoutine(DoLevelLoop());
+}
+
+eng::Routine GameManager::DoLevelLoop() {
+    for (;;) {
+        if (!m_IsGameReady) co_return;
+        eng::Ref<Vantorix::Core::LevelLoop::State> state = m_CurrentLevelState;
+        if (!state) co_return;
+        if (state->m_StartDelay > 0) co_await eng::WaitForSeconds(state->m_StartDelay);
+        EventManager::TriggerEvent(state->name() + "Start", EventParams{{"levelindex", m_CurrentLevelIndex()}});
+        co_await state->DoAction();
+        if (state->m_EndDelay > 0) co_await eng::WaitForSeconds(state->m_EndDelay);
+        EventManager::TriggerEvent(state->name() + "End", EventParams{{"levelindex", m_CurrentLevelIndex()}});
+        m_CurrentLevelState = state->m_NextState;
+        if (!m_CurrentLevelState)
+            eng::Log::Warning("[GameManager] State \"" + state->name() + "\" has no next state; the level loop stops");
+    }
+}
+
+} // namespace Vantorix::Managers

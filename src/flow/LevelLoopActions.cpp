@@ -1,0 +1,160 @@
+#include "flow/LevelLoopActions.h"
+
+#include "data/PlayerData.h"
+#include "data/RemoteVariables.h"
+#include "flow/GameManager.h"
+#include "flow/LevelLoopStateDB.h"
+#include "platform/core/Analytics.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace Vantorix::LevelLoop {
+
+ENG_REGISTER_TYPE(ActionLevelClear, "ActionLevelClear", "Vantorix.LevelLoop.ActionLevelClear");
+ENG_REGISTER_TYPE(ActionLevelSetup, "ActionLevelSetup", "Vantorix.LevelLoop.ActionLevelSetup");
+ENG_REGISTER_TYPE(ActionWaitTapToPlay, "ActionWaitTapToPlay", "Vantorix.LevelLoop.ActionWaitTapToPlay");
+ENG_REGISTER_TYPE(ActionWaitPlayerAct, "ActionWaitPlayerAct", "Vantorix.LevelLoop.ActionWaitPlayerAct");
+ENG_REGISTER_TYPE(ActionPlay, "ActionPlay", "Vantorix.LevelLoop.ActionPlay");
+ENG_REGISTER_TYPE(ActionLevelFinish, "ActionLevelFinish", "Vantorix.LevelLoop.ActionLevelFinish");
+ENG_REGISTER_TYPE(ActionLevelComplete, "ActionLevelComplete", "Vantorix.LevelLoop.ActionLevelComplete");
+ENG_REGISTER_TYPE(ActionLevelFail, "ActionLevelFail", "Vantorix.LevelLoop.ActionLevelFail");
+ENG_REGISTER_TYPE(ActionNextLevel, "ActionNextLevel", "Vantorix.LevelLoop.ActionNextLevel");
+
+using Vantorix::Data::Local::PlayerData;
+using Vantorix::Managers::GameManager;
+using GMState = GameManager::State;
+using eng::SceneManager;
+using eng::WaitForNextFrame;
+
+namespace {
+GameManager* GM() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) eng::Log::Error("[LevelLoop] No GameManager in the loaded scenes");
+    return gm;
+}
+Vantorix::Core::LevelLoop::State* StateNamed(const char* name) {
+    LevelLoopStateDB* db = LevelLoopStateDB::Instance();
+    return db ? db->GetItem(name) : nullptr;
+}
+} // namespace
+
+eng::Routine ActionLevelClear::Action() {
+    GameManager* gm = GM();
+    if (!gm) co_return;
+    gm->m_State = GMState::ClearingLevel;
+    gm->m_LevelLoadProgression = 0;
+    if (SceneManager::sceneCount() >= 3) {
+        const std::string name = gm->m_IsDebug() && !gm->m_DebugSceneName.empty() ? gm->m_DebugSceneName
+                                                                                    : SceneManager::GetSceneAt(2)->name();
+        co_await DoUnloadScene(name);
+    }
+    co_await WaitForNextFrame();
+}
+
+eng::Routine ActionLevelClear::DoUnloadScene(std::string _sceneName) {
+    if (!SceneManager::GetSceneByName(_sceneName)) co_return;
+    auto op = SceneManager::UnloadSceneAsync(_sceneName);
+    while (!op->isDone() && !op->failed()) co_await WaitForNextFrame();
+    if (op->failed()) eng::Log::Error("[LevelLoop] " + op->error());
+}
+
+eng::Routine ActionLevelSetup::Action() {
+    GameManager* gm = GM();
+    if (!gm) co_return;
+    gm->m_State = GMState::LevelSetingUp;
+    std::string name = gm->GetLevel(GameManager::m_CurrentLevelIndex());
+    if (gm->m_IsDebug() && !gm->m_DebugSceneName.empty()) name = gm->m_DebugSceneName;
+    co_await DoLoadScene(name);
+    if (eng::Scene* scene = SceneManager::GetSceneByName(name)) SceneManager::SetActiveScene(scene);
+}
+
+eng::Routine ActionLevelSetup::DoLoadScene(std::string _sceneName) {
+    auto op = SceneManager::LoadSceneAsync(_sceneName, eng::LoadSceneMode::Additive);
+    while (!op->isDone() && !op->failed()) {
+        if (GameManager* gm = GameManager::Instance()) gm->m_LevelLoadProgression = op->progress();
+        co_await WaitForNextFrame();
+    }
+    if (op->failed()) eng::Log::Error("[LevelLoop] Level scene \"" + _sceneName + "\" did not load: " + op->error());
+}
+
+eng::Routine ActionWaitTapToPlay::Action() {
+    GameManager* gm = GM();
+    if (!gm) co_return;
+    gm->m_State = GMState::WaitingTapToPlay;
+    if (m_IsActiveEveryLoop) {
+        Reset();
+    } else if (auto* setup = StateNamed("LevelSetup")) {
+        setup->m_NextState = StateNamed("WaitPlayerAct");
+    }
+    while (!m_IsTapToPlayPassed) co_await WaitForNextFrame();
+}
+
+void ActionWaitTapToPlay::Reset() {
+    m_IsTapToPlayPassed = false;
+    if (auto* setup = StateNamed("LevelSetup")) setup->m_NextState = StateNamed("WaitTapToPlay");
+}
+
+eng::Routine ActionWaitPlayerAct::Action() {
+    if (!m_IsActive) co_return;
+    GameManager* gm = GM();
+    if (!gm) co_return;
+    gm->m_State = GMState::WaitingPlayerAct;
+    for (;;) {
+        if (eng::Ref<GameManager> g = GameManager::Instance(); g && g->m_IsPlayerAct) {
+            g->m_IsPlayerAct = false;
+            co_return;
+        }
+        co_await WaitForNextFrame();
+    }
+}
+
+eng::Routine ActionPlay::Action() {
+    PlayerData::CreateInGameCurrencies();
+    eng::Analytics::LevelStarted(GameManager::m_CurrentLevelIndex() + 1);
+    GameManager* gm = GM();
+    if (!gm) co_return;
+    gm->m_State = GMState::Playing;
+    while (GameManager::Instance() && GameManager::Instance()->m_State == GMState::Playing) co_await WaitForNextFrame();
+}
+
+eng::Routine ActionLevelFinish::Action() {
+    while (GameManager::Instance() && GameManager::Instance()->m_State == GMState::Finishing) co_await WaitForNextFrame();
+    GameManager* gm = GM();
+    if (!gm) co_return;
+    if (auto* current = gm->m_CurrentLevelState.get())
+        current->m_NextState = gm->m_State == GMState::Completed ? m_CompleteState : m_FailState;
+    co_await WaitForNextFrame();
+    if (GameManager* g = GameManager::Instance()) g->m_LastLevelIndex = GameManager::m_CurrentLevelIndex();
+}
+
+void ActionLevelFinish::Reset() {
+    if (auto* finish = StateNamed("Finish")) finish->m_NextState = nullptr;
+}
+
+eng::Routine ActionLevelComplete::Action() {
+    GameManager* gm = GM();
+    if (!gm) co_return;
+    gm->m_State = GMState::Completed;
+    auto* rv = Vantorix::Data::Remote::RemoteVariables::Instance();
+    PlayerData* pd = PlayerData::Instance();
+    const int n = rv ? static_cast<int>(rv->m_LevelOrderData.m_LevelList.size()) : 0;
+    const int i = GameManager::m_CurrentLevelIndex();
+    if (pd && n > 0 && i % n == n - 1) ++pd->m_Data->m_LevelLoopCount;
+    while (GameManager::Instance() && GameManager::Instance()->m_State == GMState::Completed) co_await WaitForNextFrame();
+}
+
+eng::Routine ActionLevelFail::Action() {
+    GameManager* gm = GM();
+    if (!gm) co_return;
+    gm->m_State = GMState::Failed;
+    while (GameManager::Instance() && GameManager::Instance()->m_State == GMState::Failed) co_await WaitForNextFrame();
+}
+
+eng::Routine ActionNextLevel::Action() {
+    GameManager::m_CurrentLevelIndex(GameManager::m_CurrentLevelIndex() + 1);
+    co_await WaitForNextFrame();
+    PlayerData::SaveInGameCurrencies();
+}
+
+} // namespace Vantorix::LevelLoop

@@ -1,0 +1,349 @@
+#include "platform/input/InputModule.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Transform.h"
+#include "platform/time/Runtime.h"
+#include "platform/time/Time.h"
+
+namespace eng {
+
+struct InputModule::State {
+    std::deque<InputEvent> queue;
+    std::vector<std::unique_ptr<Finger>> fingers;  // on screen or lifted this frame
+    std::set<std::string> held, pressed, released;
+    std::vector<std::string> pendingRelease;  // "press" steps let go on the next poll
+    InputScript script;
+    size_t scriptNext = 0;
+    double scriptStart = 0;
+    bool hasScript = false;
+    glm::vec2 pointer{0.0f};
+    bool pointerPressed = false, pointerReleased = false;
+    struct Lists {
+        std::vector<std::pair<int, Touch::FingerHandler>> down, up;
+        std::vector<std::pair<int, Touch::GestureHandler>> gesture;
+    } handlers;
+};
+
+namespace {
+
+// Registrations belong to the runtime's input, so nothing outlives the runtime it was made in.
+int g_NextHandlerId = 1;
+std::function<bool(CameraView&)>& CameraProvider() {
+    static std::function<bool(CameraView&)> f;
+    return f;
+}
+InputModule::State::Lists& H() {
+    static InputModule::State::Lists none;  // without a runtime nothing is ever notified
+    InputModule* m = InputModule::Get();
+    if (!m) {
+        none = {};
+        return none;
+    }
+    return m->state().handlers;
+}
+
+// Runs the handlers registered when the notification started; removals during it take effect
+// at once, additions from the next notification.
+template <class List, class... Args>
+void Notify(List& list, Args&... args) {
+    std::vector<int> ids;
+    for (auto& [id, fn] : list) ids.push_back(id);
+    for (int id : ids) {
+        auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.first == id; });
+        if (it == list.end()) continue;
+        auto fn = it->second;  // the handler may remove itself
+        fn(args...);
+    }
+}
+
+InputModule::State* CurrentState() {
+    InputModule* m = InputModule::Find();
+    return m ? &m->state() : nullptr;
+}
+
+} // namespace
+
+InputModule::InputModule() : m_State(std::make_unique<State>()) {}
+InputModule::~InputModule() = default;
+
+InputModule* InputModule::Find() {
+    Runtime* rt = Runtime::Current();
+    return rt ? rt->GetModule<InputModule>() : nullptr;
+}
+InputModule* InputModule::Get() {
+    Runtime* rt = Runtime::Current();
+    if (!rt) return nullptr;
+    if (auto* m = rt->GetModule<InputModule>()) return m;
+    return static_cast<InputModule*>(rt->AddModule(std::make_unique<InputModule>()));
+}
+
+void InputModule::Push(InputEvent e) { m_State->queue.push_back(std::move(e)); }
+
+void InputModule::SetScript(InputScript script) {
+    m_State->script = std::move(script);
+    m_State->scriptNext = 0;
+    m_State->scriptStart = Time::unscaledTime();
+    m_State->hasScript = true;
+}
+
+bool InputModule::scriptFinished() const {
+    return !m_State->hasScript || m_State->scriptNext >= m_State->script.steps.size();
+}
+
+void InputModule::PollInput() {
+    State& s = *m_State;
+    // Fingers lifted last frame are gone; the others remember where they were.
+    std::erase_if(s.fingers, [](const std::unique_ptr<Finger>& f) { return !f->set; });
+    for (auto& f : s.fingers) {
+        f->lastScreenPosition = f->screenPosition;
+        f->down = false;
+    }
+    s.pressed.clear();
+    s.released.clear();
+    s.pointerPressed = s.pointerReleased = false;
+    for (auto& k : s.pendingRelease) s.queue.push_back({InputEvent::Kind::KeyUp, 0, {}, k});
+    s.pendingRelease.clear();
+
+    if (s.hasScript) {
+        const double now = Time::unscaledTime() - s.scriptStart;
+        const glm::vec2 screen(static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight()));
+        while (s.scriptNext < s.script.steps.size() && s.script.steps[s.scriptNext].time <= now + 1e-9) {
+            const InputScript::Step& st = s.script.steps[s.scriptNext++];
+            glm::vec2 p = st.normalized ? st.position * screen : st.position;
+            using T = InputScript::Step::Type;
+            switch (st.type) {
+            case T::Down: s.queue.push_back({InputEvent::Kind::FingerDown, st.finger, p, {}}); break;
+            case T::Move: s.queue.push_back({InputEvent::Kind::FingerMove, st.finger, p, {}}); break;
+            case T::Up: {
+                if (!st.hasPosition) {
+                    // Lift where the finger is (or will be, after earlier queued moves).
+                    p = glm::vec2(NAN);
+                }
+                s.queue.push_back({InputEvent::Kind::FingerUp, st.finger, p, {}});
+                break;
+            }
+            case T::KeyDown: s.queue.push_back({InputEvent::Kind::KeyDown, 0, {}, st.key}); break;
+            case T::KeyUp: s.queue.push_back({InputEvent::Kind::KeyUp, 0, {}, st.key}); break;
+            case T::KeyPress:
+                s.queue.push_back({InputEvent::Kind::KeyDown, 0, {}, st.key});
+                s.pendingRelease.push_back(st.key);
+                break;
+            }
+        }
+    }
+
+    auto find = [&](int index) -> Finger* {
+        for (auto& f : s.fingers)
+            if (f->index == index && f->set) return f.get();
+        return nullptr;
+    };
+    std::vector<Finger*> wentDown, wentUp;
+    while (!s.queue.empty()) {
+        InputEvent e = std::move(s.queue.front());
+        s.queue.pop_front();
+        switch (e.kind) {
+        case InputEvent::Kind::FingerDown: {
+            if (find(e.finger)) break;  // already down: a duplicate from the source
+            auto f = std::make_unique<Finger>();
+            f->index = e.finger;
+            f->screenPosition = f->lastScreenPosition = f->startScreenPosition = e.position;
+            f->down = true;
+            f->downTime = Time::unscaledTime();
+            wentDown.push_back(f.get());
+            s.fingers.push_back(std::move(f));
+            break;
+        }
+        case InputEvent::Kind::FingerMove:
+            if (Finger* f = find(e.finger)) f->screenPosition = e.position;
+            break;
+        case InputEvent::Kind::FingerUp:
+            if (Finger* f = find(e.finger)) {
+                if (std::isfinite(e.position.x) && std::isfinite(e.position.y)) f->screenPosition = e.position;
+                f->set = false;
+                f->up = true;
+                wentUp.push_back(f);
+            }
+            break;
+        case InputEvent::Kind::KeyDown:
+            if (s.held.insert(e.key).second) s.pressed.insert(e.key);
+            break;
+        case InputEvent::Kind::KeyUp:
+            if (s.held.erase(e.key)) s.released.insert(e.key);
+            break;
+        }
+    }
+
+    // The primary pointer follows the lowest-numbered finger on screen.
+    Finger* primary = nullptr;
+    for (auto& f : s.fingers)
+        if (!primary || f->index < primary->index) primary = f.get();
+    if (primary) s.pointer = primary->screenPosition;
+    s.pointerPressed = !wentDown.empty();
+    s.pointerReleased = !wentUp.empty() && Touch::fingerCount() == 0;
+
+    // Handlers may push, destroy or register anything; the fingers live until the next poll.
+    for (Finger* f : wentDown) Notify(s.handlers.down, *f);
+    std::vector<Finger*> onScreen = Touch::GetFingers();
+    if (!onScreen.empty()) Notify(s.handlers.gesture, onScreen);
+    for (Finger* f : wentUp) Notify(s.handlers.up, *f);
+}
+
+// --- Touch -----------------------------------------------------------------------------------
+
+int Touch::AddFingerDown(FingerHandler h) {
+    H().down.emplace_back(g_NextHandlerId, std::move(h));
+    return g_NextHandlerId++;
+}
+int Touch::AddFingerUp(FingerHandler h) {
+    H().up.emplace_back(g_NextHandlerId, std::move(h));
+    return g_NextHandlerId++;
+}
+int Touch::AddGesture(GestureHandler h) {
+    H().gesture.emplace_back(g_NextHandlerId, std::move(h));
+    return g_NextHandlerId++;
+}
+void Touch::Remove(int id) {
+    if (!InputModule::Find()) return;
+    std::erase_if(H().down, [&](auto& p) { return p.first == id; });
+    std::erase_if(H().up, [&](auto& p) { return p.first == id; });
+    std::erase_if(H().gesture, [&](auto& p) { return p.first == id; });
+}
+
+std::vector<Finger*> Touch::GetFingers() {
+    std::vector<Finger*> out;
+    if (auto* s = CurrentState())
+        for (auto& f : s->fingers)
+            if (f->set) out.push_back(f.get());
+    return out;
+}
+int Touch::fingerCount() { return static_cast<int>(GetFingers().size()); }
+Finger* Touch::FindFinger(int index) {
+    for (Finger* f : GetFingers())
+        if (f->index == index) return f;
+    return nullptr;
+}
+glm::vec2 Touch::pointerPosition() {
+    auto* s = CurrentState();
+    return s ? s->pointer : glm::vec2(0.0f);
+}
+bool Touch::pointerHeld() { return fingerCount() > 0; }
+bool Touch::pointerPressedThisFrame() {
+    auto* s = CurrentState();
+    return s && s->pointerPressed;
+}
+bool Touch::pointerReleasedThisFrame() {
+    auto* s = CurrentState();
+    return s && s->pointerReleased;
+}
+
+void Touch::SetCameraProvider(std::function<bool(CameraView&)> provider) { CameraProvider() = std::move(provider); }
+CameraView Touch::MainCameraView() {
+    CameraView v;
+    if (CameraProvider() && CameraProvider()(v)) return v;
+    if (Camera* cam = Camera::main()) return CameraView::From(*cam);
+    return CameraView{};
+}
+
+CameraView CameraView::From(const Camera& cam) {
+    CameraView v;
+    v.position = cam.transform()->position();
+    v.rotation = cam.transform()->rotation();
+    v.fieldOfView = cam.m_FieldOfView;
+    v.orthographic = cam.orthographic();
+    v.orthographicSize = cam.m_OrthographicSize;
+    v.nearClip = cam.m_NearClipPlane;
+    return v;
+}
+
+// --- Finger ----------------------------------------------------------------------------------
+
+float Finger::age() const { return static_cast<float>(Time::unscaledTime() - downTime); }
+Ray Finger::GetRay() const { return GetRay(Touch::MainCameraView()); }
+Ray Finger::GetRay(const CameraView& view) const { return ScreenPointToRay(view, screenPosition); }
+glm::vec3 Finger::GetWorldPosition(float distance) const { return GetWorldPosition(distance, Touch::MainCameraView()); }
+glm::vec3 Finger::GetWorldPosition(float distance, const CameraView& view) const {
+    const Ray r = GetRay(view);
+    if (view.orthographic) return r.origin + r.direction * (distance - view.nearClip);
+    return view.position + r.direction * distance;
+}
+
+namespace {
+glm::vec2 ScreenSize() {
+    return {std::max(1, Application::screenWidth()), std::max(1, Application::screenHeight())};
+}
+} // namespace
+
+Ray ScreenPointToRay(const CameraView& view, const glm::vec2& p) {
+    const glm::vec2 size = ScreenSize();
+    const float aspect = size.x / size.y;
+    const glm::vec2 ndc = (p / size) * 2.0f - 1.0f;  // -1..1, y up
+    const glm::vec3 right = view.rotation * glm::vec3(1, 0, 0);
+    const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
+    const glm::vec3 fwd = view.rotation * glm::vec3(0, 0, 1);
+    Ray r;
+    if (view.orthographic) {
+        const float h = view.orthographicSize;
+        r.origin = view.position + right * (ndc.x * h * aspect) + up * (ndc.y * h) + fwd * view.nearClip;
+        r.direction = fwd;
+        return r;
+    }
+    const float t = std::tan(glm::radians(std::clamp(view.fieldOfView, 1e-3f, 179.0f)) * 0.5f);
+    const glm::vec3 d = fwd + right * (ndc.x * t * aspect) + up * (ndc.y * t);
+    r.direction = glm::normalize(d);
+    r.origin = view.position + r.direction * (view.nearClip / glm::dot(r.direction, fwd));
+    return r;
+}
+
+glm::vec3 WorldToScreenPoint(const CameraView& view, const glm::vec3& w) {
+    const glm::vec2 size = ScreenSize();
+    const float aspect = size.x / size.y;
+    const glm::vec3 local = glm::inverse(view.rotation) * (w - view.position);
+    glm::vec2 ndc;
+    if (view.orthographic) {
+        ndc = {local.x / (view.orthographicSize * aspect), local.y / view.orthographicSize};
+    } else {
+        const float t = std::tan(glm::radians(std::clamp(view.fieldOfView, 1e-3f, 179.0f)) * 0.5f);
+        const float z = std::fabs(local.z) > 1e-6f ? local.z : 1e-6f;
+        ndc = {local.x / (z * t * aspect), local.y / (z * t)};
+    }
+    const glm::vec2 px = (ndc + 1.0f) * 0.5f * size;
+    return {px, local.z};
+}
+
+// --- Keyboard --------------------------------------------------------------------------------
+
+bool Keyboard::GetKey(const std::string& name) {
+    auto* s = CurrentState();
+    return s && s->held.count(name);
+}
+bool Keyboard::GetKeyDown(const std::string& name) {
+    auto* s = CurrentState();
+    return s && s->pressed.count(name);
+}
+bool Keyboard::GetKeyUp(const std::string& name) {
+    auto* s = CurrentState();
+    return s && s->released.count(name);
+}
+
+bool Keyboard::IsKnownKey(const std::string& name) {
+    static const std::set<std::string> known = [] {
+        std::set<std::string> k{"Space", "Return", "Escape", "Tab", "Backspace", "Delete", "Insert", "Home", "End",
+                                "PageUp", "PageDown", "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "LeftShift",
+                                "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt", "Minus", "Equals",
+                                "Plus", "Comma", "Period", "Slash", "Backslash", "Semicolon", "Quote",
+                                "LeftBracket", "RightBracket", "BackQuote"};
+        for (char c = 'A'; c <= 'Z'; ++c) k.insert(std::string(1, c));
+        for (char c = '0'; c <= '9'; ++c) k.insert(std::string("Alpha") + c);
+        for (char c = '0'; c <= '9'; ++c) k.insert(std::string("Keypad") + c);
+        for (int i = 1; i <= 12; ++i) k.insert("F" + std::to_string(i));
+        return k;
+    }();
+    return known.count(name) > 0;
+}
+
+} // namespace eng

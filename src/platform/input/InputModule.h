@@ -1,0 +1,57 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/input/InputScript.h"
+#include "platform/input/Touch.h"
+#include "platform/time/RuntimeModule.h"
+
+namespace eng {
+
+// Raw input of one kind, as a window or a script delivers it.
+struct InputEvent {
+    enum class Kind { FingerDown, FingerMove, FingerUp, KeyDown, KeyUp };
+    Kind kind = Kind::FingerDown;
+    int finger = 0;
+    glm::vec2 position{0.0f};
+    std::string key;
+};
+
+// Turns raw events into fingers, keys and notifications at the start of each frame. Sources
+// push events at any time; they take effect at the next poll.
+class InputModule : public RuntimeModule {
+public:
+    InputModule();
+    ~InputModule() override;
+    const char* moduleName() const override { return "input"; }
+    void PollInput() override;
+
+    // The module of the current runtime, made on first use; null without a runtime.
+    static InputModule* Get();
+    static InputModule* Find();
+
+    void Push(InputEvent e);
+    void PushFingerDown(int finger, glm::vec2 p) { Push({InputEvent::Kind::FingerDown, finger, p, {}}); }
+    void PushFingerMove(int finger, glm::vec2 p) { Push({InputEvent::Kind::FingerMove, finger, p, {}}); }
+    void PushFingerUp(int finger, glm::vec2 p) { Push({InputEvent::Kind::FingerUp, finger, p, {}}); }
+    void PushKeyDown(const std::string& key) { Push({InputEvent::Kind::KeyDown, 0, {}, key}); }
+    void PushKeyUp(const std::string& key) { Push({InputEvent::Kind::KeyUp, 0, {}, key}); }
+
+    // Plays a script: its events are pushed when the unscaled clock reaches their times
+    // (measured from the moment it is set).
+    void SetScript(InputScript script);
+    bool scriptFinished() const;
+
+    struct State;
+    State& state() { return *m_State; }
+
+private:
+    std::unique_ptr<State> m_State;
+};
+
+} // namespace eng

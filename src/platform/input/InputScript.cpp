@@ -1,0 +1,157 @@
+#include "platform/input/InputScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Files.h"
+#include "platform/input/InputModule.h"
+#include "platform/input/Touch.h"
+
+namespace eng {
+
+namespace {
+
+using json = nlohmann::json;
+
+struct Fail {
+    std::string message;
+};
+
+const char* TypeOf(const json& j) {
+    if (j.is_number()) return "number";
+    if (j.is_string()) return "string";
+    if (j.is_boolean()) return "boolean";
+    if (j.is_array()) return "array";
+    if (j.is_object()) return "object";
+    return "null";
+}
+
+double Number(const json& j, const std::string& path) {
+    if (!j.is_number()) throw Fail{path + ": expected number, got " + TypeOf(j)};
+    const double v = j.get<double>();
+    if (!std::isfinite(v)) throw Fail{path + ": not a finite number"};
+    return v;
+}
+std::string String(const json& j, const std::string& path) {
+    if (!j.is_string()) throw Fail{path + ": expected string, got " + TypeOf(j)};
+    return j.get<std::string>();
+}
+
+} // namespace
+
+bool InputScript::Parse(const std::string& text, const std::string& sourceName, InputScript& out, std::string* error) {
+    auto fail = [&](const std::string& m) {
+        if (error) *error = sourceName + ": " + m;
+        return false;
+    };
+    json root = json::parse(text, nullptr, false);
+    if (root.is_discarded()) return fail("not valid JSON");
+    InputScript script;
+    script.source = sourceName;
+    try {
+        if (!root.is_object()) throw Fail{"/: expected object, got " + std::string(TypeOf(root))};
+        for (auto& [k, v] : root.items())
+            if (k != "events") throw Fail{"/" + k + ": unknown key '" + k + "'"};
+        if (!root.contains("events")) throw Fail{"/events: missing"};
+        const json& events = root["events"];
+        if (!events.is_array()) throw Fail{"/events: expected array, got " + std::string(TypeOf(events))};
+        static const std::set<std::string> allowed{"time", "type", "finger", "x", "y", "u", "v", "key", "action"};
+        std::map<int, bool> fingerDown;
+        double lastTime = 0;
+        for (size_t i = 0; i < events.size(); ++i) {
+            const std::string at = "/events/" + std::to_string(i);
+            const json& e = events[i];
+            if (!e.is_object()) throw Fail{at + ": expected object, got " + std::string(TypeOf(e))};
+            for (auto& [k, v] : e.items())
+                if (!allowed.count(k)) throw Fail{at + "/" + k + ": unknown key '" + k + "'"};
+            Step st;
+            if (!e.contains("time")) throw Fail{at + "/time: missing"};
+            st.time = Number(e["time"], at + "/time");
+            if (st.time < 0) throw Fail{at + "/time: negative time " + std::to_string(st.time)};
+            if (st.time < lastTime) throw Fail{at + "/time: earlier than the event before it"};
+            lastTime = st.time;
+            if (!e.contains("type")) throw Fail{at + "/type: missing"};
+            const std::string type = String(e["type"], at + "/type");
+            if (e.contains("finger")) {
+                const double f = Number(e["finger"], at + "/finger");
+                if (f < 0 || f > 63 || f != std::floor(f)) throw Fail{at + "/finger: expected a whole number 0..63"};
+                st.finger = static_cast<int>(f);
+            }
+            const bool px = e.contains("x") || e.contains("y");
+            const bool uv = e.contains("u") || e.contains("v");
+            if (px && uv) throw Fail{at + ": give either x/y or u/v, not both"};
+            if (px || uv) {
+                const char* kx = px ? "x" : "u";
+                const char* ky = px ? "y" : "v";
+                if (!e.contains(kx)) throw Fail{at + "/" + kx + ": missing"};
+                if (!e.contains(ky)) throw Fail{at + "/" + ky + ": missing"};
+                st.position = {static_cast<float>(Number(e[kx], at + "/" + kx)),
+                               static_cast<float>(Number(e[ky], at + "/" + ky))};
+                st.hasPosition = true;
+                st.normalized = uv;
+            }
+            if (type == "down" || type == "move" || type == "up") {
+                if (e.contains("key") || e.contains("action")) throw Fail{at + ": a finger event takes no key or action"};
+                bool& isDown = fingerDown[st.finger];
+                if (type == "down") {
+                    if (!st.hasPosition) throw Fail{at + ": a finger goes down at a position (x/y or u/v)"};
+                    if (isDown) throw Fail{at + ": finger " + std::to_string(st.finger) + " is already down"};
+                    st.type = Step::Type::Down;
+                    isDown = true;
+                } else if (type == "move") {
+                    if (!st.hasPosition) throw Fail{at + ": a move needs a position (x/y or u/v)"};
+                    if (!isDown) throw Fail{at + ": finger " + std::to_string(st.finger) + " is not down"};
+                    st.type = Step::Type::Move;
+                } else {
+                    if (!isDown) throw Fail{at + ": finger " + std::to_string(st.finger) + " is not down"};
+                    st.type = Step::Type::Up;
+                    isDown = false;
+                }
+            } else if (type == "key") {
+                if (px || uv || e.contains("finger")) throw Fail{at + ": a key event takes no finger or position"};
+                if (!e.contains("key")) throw Fail{at + "/key: missing"};
+                st.key = String(e["key"], at + "/key");
+                if (!Keyboard::IsKnownKey(st.key)) throw Fail{at + "/key: unknown key name '" + st.key + "'"};
+                const std::string action = e.contains("action") ? String(e["action"], at + "/action") : "press";
+                if (action == "down") st.type = Step::Type::KeyDown;
+                else if (action == "up") st.type = Step::Type::KeyUp;
+                else if (action == "press") st.type = Step::Type::KeyPress;
+                else throw Fail{at + "/action: unknown action '" + action + "' (down, up or press)"};
+            } else {
+                throw Fail{at + "/type: unknown event type '" + type + "' (down, move, up or key)"};
+            }
+            script.steps.push_back(std::move(st));
+        }
+    } catch (const Fail& f) {
+        return fail(f.message);
+    }
+    out = std::move(script);
+    return true;
+}
+
+bool InputScript::LoadFile(const std::string& path, InputScript& out, std::string* error) {
+    std::string text, why;
+    if (!Files::ReadText(path, text, &why)) {
+        if (error) *error = path + ": can't read the input script" + (why.empty() ? "" : " (" + why + ")");
+        return false;
+    }
+    return Parse(text, path, out, error);
+}
+
+bool InputScript::Load(const std::string& path, std::string* error) {
+    InputScript script;
+    if (!LoadFile(path, script, error)) return false;
+    InputModule* m = InputModule::Get();
+    if (!m) {
+        if (error) *error = path + ": no runtime to play the input script in";
+        return false;
+    }
+    m->SetScript(std::move(script));
+    return true;
+}
+
+} // namespace eng

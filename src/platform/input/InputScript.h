@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace eng {
+
+// A timed list of finger and key events that drives the input in headless runs and tests.
+//
+//   {"events": [
+//     {"time": 0.5, "type": "down", "finger": 0, "x": 540, "y": 300},
+//     {"time": 0.6, "type": "move", "finger": 0, "x": 640, "y": 300},
+//     {"time": 0.7, "type": "up",   "finger": 0},
+//     {"time": 1.0, "type": "key",  "key": "Space", "action": "press"}
+//   ]}
+//
+// Times are seconds of unscaled time from the start of the run. Positions are pixels (origin
+// bottom left) with "x"/"y", or fractions of the screen with "u"/"v". "finger" defaults to 0,
+// an "up" without a position lifts the finger where it is, "action" is "down", "up" or "press"
+// (down, then up a frame later).
+struct InputScript {
+    struct Step {
+        double time = 0;
+        enum class Type { Down, Move, Up, KeyDown, KeyUp, KeyPress } type = Type::Down;
+        int finger = 0;
+        bool hasPosition = false;
+        bool normalized = false;
+        glm::vec2 position{0.0f};
+        std::string key;
+    };
+    std::vector<Step> steps;  // in time order
+    std::string source;
+
+    // Reads a script; false with one message naming the file, the JSON path and the fault.
+    static bool Parse(const std::string& text, const std::string& sourceName, InputScript& out, std::string* error);
+    static bool LoadFile(const std::string& path, InputScript& out, std::string* error);
+    // Reads the file and hands it to the input module of the current runtime.
+    static bool Load(const std::string& path, std::string* error);
+};
+
+} // namespace eng

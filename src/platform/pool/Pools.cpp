@@ -1,0 +1,149 @@
+#include "platform/pool/Pools.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/time/Runtime.h"
+#include "platform/time/RuntimeModule.h"
+
+namespace eng {
+
+namespace {
+
+struct Pool {
+    Ref<GameObject> original;
+    std::vector<Ref<GameObject>> free;
+    std::vector<Ref<GameObject>> spawned;
+};
+
+// The pools of one runtime.
+class PoolModule : public RuntimeModule {
+public:
+    const char* moduleName() const override { return "pools"; }
+    std::map<uint64_t, Pool> pools;               // by the original's id
+    std::unordered_map<uint64_t, uint64_t> owner;  // instance id -> original id
+
+    static PoolModule* Get() {
+        Runtime* rt = Runtime::Current();
+        if (!rt) return nullptr;
+        if (auto* m = rt->GetModule<PoolModule>()) return m;
+        return static_cast<PoolModule*>(rt->AddModule(std::make_unique<PoolModule>()));
+    }
+    Pool& PoolOf(const GameObject* original) {
+        Pool& p = pools[original->GetInstanceID()];
+        if (!p.original) p.original = const_cast<GameObject*>(original);
+        return p;
+    }
+    static void Prune(std::vector<Ref<GameObject>>& list) {
+        std::erase_if(list, [](const Ref<GameObject>& r) { return !r || r->isDestroyPending(); });
+    }
+};
+
+} // namespace
+
+GameObject* Pools::Spawn(const GameObject* original, const glm::vec3& position, const glm::quat& rotation,
+                              Transform* parent) {
+    if (!original) {
+        Log::Error("Pools.Spawn: no template to spawn");
+        return nullptr;
+    }
+    PoolModule* m = PoolModule::Get();
+    if (!m) return nullptr;
+    Pool& pool = m->PoolOf(original);
+    PoolModule::Prune(pool.free);
+    GameObject* go = nullptr;
+    while (!pool.free.empty() && !go) {
+        go = pool.free.back().get();
+        pool.free.pop_back();
+    }
+    if (go) {
+        go->transform()->SetParent(parent, false);
+        go->transform()->SetPositionAndRotation(position, rotation);
+        go->SetActive(true);  // enable hooks run again
+    } else {
+        go = Instantiate(original, position, rotation, parent);
+        if (!go) return nullptr;
+        if (!go->activeSelf()) go->SetActive(true);
+        m->owner[go->GetInstanceID()] = original->GetInstanceID();
+    }
+    // The enable hooks may have recycled or destroyed it again.
+    if (go && !go->isDestroyPending() && go->activeSelf()) pool.spawned.push_back(go);
+    return go;
+}
+
+void Pools::Recycle(GameObject* instance) {
+    if (!instance) return;
+    PoolModule* m = PoolModule::Get();
+    if (!m) return;
+    auto it = m->owner.find(instance->GetInstanceID());
+    if (it == m->owner.end()) {
+        Object::Destroy(instance);
+        return;
+    }
+    Pool& pool = m->pools[it->second];
+    auto s = std::find_if(pool.spawned.begin(), pool.spawned.end(), [&](const Ref<GameObject>& r) { return r.get() == instance; });
+    if (s == pool.spawned.end()) return;  // already waiting
+    pool.spawned.erase(s);
+    pool.free.push_back(instance);
+    instance->SetActive(false);
+}
+
+void Pools::CreatePool(const GameObject* original, int initialSize) {
+    if (!original) return;
+    PoolModule* m = PoolModule::Get();
+    if (!m) return;
+    Pool& pool = m->PoolOf(original);
+    PoolModule::Prune(pool.free);
+    while (static_cast<int>(pool.free.size()) < initialSize) {
+        GameObject* go = Instantiate(original, original->transform()->position(), original->transform()->rotation());
+        if (!go) return;
+        go->SetActive(false);
+        m->owner[go->GetInstanceID()] = original->GetInstanceID();
+        pool.free.push_back(go);
+    }
+}
+
+int Pools::CountPooled(const GameObject* original) {
+    PoolModule* m = original ? PoolModule::Get() : nullptr;
+    if (!m) return 0;
+    auto it = m->pools.find(original->GetInstanceID());
+    if (it == m->pools.end()) return 0;
+    PoolModule::Prune(it->second.free);
+    return static_cast<int>(it->second.free.size());
+}
+
+int Pools::CountSpawned(const GameObject* original) {
+    PoolModule* m = original ? PoolModule::Get() : nullptr;
+    if (!m) return 0;
+    auto it = m->pools.find(original->GetInstanceID());
+    if (it == m->pools.end()) return 0;
+    PoolModule::Prune(it->second.spawned);
+    return static_cast<int>(it->second.spawned.size());
+}
+
+bool Pools::IsSpawned(const GameObject* instance) {
+    PoolModule* m = instance ? PoolModule::Get() : nullptr;
+    if (!m) return false;
+    auto it = m->owner.find(instance->GetInstanceID());
+    if (it == m->owner.end()) return false;
+    for (auto& r : m->pools[it->second].spawned)
+        if (r.get() == instance) return true;
+    return false;
+}
+
+void Pools::RecycleAll(const GameObject* original) {
+    PoolModule* m = original ? PoolModule::Get() : nullptr;
+    if (!m) return;
+    auto it = m->pools.find(original->GetInstanceID());
+    if (it == m->pools.end()) return;
+    std::vector<Ref<GameObject>> out = it->second.spawned;
+    for (auto& r : out)
+        if (GameObject* go = r.get()) Recycle(go);
+}
+
+} // namespace eng

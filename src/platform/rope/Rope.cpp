@@ -1,0 +1,235 @@
+#include "platform/rope/Rope.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+#include "platform/serialize/TypeRegistry.h"
+#include "platform/time/Time.h"
+
+namespace eng {
+
+ENG_REGISTER_TYPE(Rope, "Rope");
+ENG_REGISTER_TYPE(RopeAttachment, "RopeAttachment");
+
+namespace {
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+} // namespace
+
+void Rope::OnEnable() {
+    if (!m_Built) Build();
+}
+
+void Rope::Build() {
+    m_Particles.clear();
+    m_Elements.clear();
+    m_Constraints.clear();
+    m_Built = true;
+    if (m_ElementCount <= 0) {
+        Log::Error("Rope '" + name() + "': has no elements (m_ElementCount is " + std::to_string(m_ElementCount) + ")");
+        m_Reported = true;
+        return;
+    }
+    const int n = std::min(m_ElementCount, 10000);
+    const glm::vec3 a = transform()->TransformPoint(m_Start), b = transform()->TransformPoint(m_End);
+    const float rest = glm::distance(a, b) / static_cast<float>(n);
+    for (int i = 0; i <= n; ++i) {
+        RopeParticle p;
+        p.position = p.previous = a + (b - a) * (static_cast<float>(i) / static_cast<float>(n));
+        m_Particles.push_back(p);
+    }
+    for (int i = 0; i < n; ++i) m_Elements.push_back({i, i + 1, rest, false});
+    RebuildConstraints();
+}
+
+void Rope::RebuildConstraints() {
+    m_Constraints.clear();
+    const int np = particleCount();
+    for (size_t i = 0; i < m_Elements.size(); ++i) {
+        const RopeElement& e = m_Elements[i];
+        if (e.m_Torn) continue;
+        if (e.m_Particle1 < 0 || e.m_Particle1 >= np || e.m_Particle2 < 0 || e.m_Particle2 >= np ||
+            e.m_Particle1 == e.m_Particle2) {
+            Log::Error("Rope '" + name() + "': element " + std::to_string(i) + " joins particles " +
+                       std::to_string(e.m_Particle1) + " and " + std::to_string(e.m_Particle2) + ", but the rope has " +
+                       std::to_string(np) + " particles; it is left out");
+            continue;
+        }
+        m_Constraints.push_back(static_cast<int>(i));
+    }
+}
+
+bool Rope::Tear(int index) {
+    if (index < 0 || index >= static_cast<int>(m_Elements.size())) {
+        Log::Warning("Rope '" + name() + "': no element " + std::to_string(index) + " to tear (it has " +
+                     std::to_string(m_Elements.size()) + ")");
+        return false;
+    }
+    RopeElement& e = m_Elements[static_cast<size_t>(index)];
+    if (e.m_Torn) return false;
+    e.m_Torn = true;
+    std::erase(m_Constraints, index);
+    if (onTorn) onTorn(index);
+    return true;
+}
+
+void Rope::AddImpulse(const glm::vec3& impulse) {
+    if (!Finite(impulse) || m_Particles.empty()) return;
+    const float mass = std::max(1e-6f, m_ParticleMass) * static_cast<float>(m_Particles.size());
+    const glm::vec3 dv = impulse / mass;
+    const float dt = Time::fixedDeltaTime();
+    for (RopeParticle& p : m_Particles)
+        if (p.invMass > 0) p.previous -= dv * dt;
+}
+
+void Rope::stretchingScale(float s) {
+    if (!std::isfinite(s) || s <= 0) {
+        Log::Warning("Rope '" + name() + "': stretching scale must be above zero, not " + std::to_string(s));
+        return;
+    }
+    m_StretchingScale = s;
+}
+
+float Rope::restLength() const {
+    float len = 0;
+    for (const RopeElement& e : m_Elements) len += e.m_RestLength;
+    return len * m_StretchingScale;
+}
+
+std::vector<std::vector<glm::vec3>> Rope::GetPieces() const {
+    std::vector<std::vector<glm::vec3>> out;
+    int last = -2;
+    for (const RopeElement& e : m_Elements) {
+        if (e.m_Torn || e.m_Particle1 < 0 || e.m_Particle2 < 0 || e.m_Particle1 >= particleCount() ||
+            e.m_Particle2 >= particleCount()) {
+            last = -2;
+            continue;
+        }
+        if (e.m_Particle1 != last) out.push_back({m_Particles[static_cast<size_t>(e.m_Particle1)].position});
+        out.back().push_back(m_Particles[static_cast<size_t>(e.m_Particle2)].position);
+        last = e.m_Particle2;
+    }
+    return out;
+}
+
+void Rope::Attach(RopeAttachment* a) {
+    for (auto& r : m_Attachments)
+        if (r.get() == a) return;
+    m_Attachments.push_back(a);
+}
+void Rope::Detach(RopeAttachment* a) {
+    std::erase_if(m_Attachments, [&](const Ref<RopeAttachment>& r) { return !r || r.get() == a; });
+}
+
+void Rope::OnPhysicsStep() { Simulate(Time::fixedDeltaTime()); }
+
+void Rope::Simulate(float dt) {
+    if (!m_Built) Build();
+    if (m_Elements.empty() || m_Particles.empty() || !(dt > 0)) {
+        if (!m_Reported) Log::Error("Rope '" + name() + "': has no elements");
+        m_Reported = true;
+        return;
+    }
+    const int np = particleCount();
+    struct Pin {
+        int particle;
+        glm::vec3 point;
+        Rigidbody* body;  // dynamic attachment with a simulated body
+        RopeAttachment* attachment;
+    };
+    std::vector<Pin> pins;
+    for (auto& ref : m_Attachments) {
+        RopeAttachment* a = ref.get();
+        if (!a || !a->isActiveAndEnabled()) continue;
+        Transform* t = a->target();
+        const int idx = a->particleIndex();
+        if (!t || idx < 0 || idx >= np) continue;
+        Rigidbody* rb = nullptr;
+        if (a->m_Type == RopeAttachment::Type::Dynamic) {
+            rb = t->GetComponent<Rigidbody>();
+            if (rb && (rb->isKinematic() || !rb->isActiveAndEnabled())) rb = nullptr;
+        }
+        pins.push_back({idx, t->TransformPoint(a->m_Offset), rb, a});
+    }
+    // Free particles fall and coast; pinned ones sit on their targets for the solve.
+    for (RopeParticle& p : m_Particles) p.invMass = 1.0f;
+    for (const Pin& pin : pins) {
+        RopeParticle& p = m_Particles[static_cast<size_t>(pin.particle)];
+        p.position = p.previous = pin.point;
+        p.invMass = pin.body ? std::max(1e-6f, m_ParticleMass) / std::max(1e-6f, pin.body->mass()) : 0.0f;
+    }
+    const glm::vec3 g = m_UseGravity ? Physics::gravity() : glm::vec3(0.0f);
+    const float keep = 1.0f - std::clamp(m_Damping, 0.0f, 1.0f);
+    for (RopeParticle& p : m_Particles) {
+        if (p.invMass <= 0) continue;
+        bool pinned = false;
+        for (const Pin& pin : pins) pinned = pinned || &m_Particles[static_cast<size_t>(pin.particle)] == &p;
+        if (pinned) continue;
+        const glm::vec3 v = (p.position - p.previous) * keep;
+        p.previous = p.position;
+        p.position += v + g * (dt * dt);
+    }
+    const int iterations = std::clamp(m_SolverIterations, 1, 64);
+    const float scale = m_StretchingScale;
+    for (int it = 0; it < iterations; ++it) {
+        for (int ci : m_Constraints) {
+            const RopeElement& e = m_Elements[static_cast<size_t>(ci)];
+            RopeParticle& a = m_Particles[static_cast<size_t>(e.m_Particle1)];
+            RopeParticle& b = m_Particles[static_cast<size_t>(e.m_Particle2)];
+            const float w = a.invMass + b.invMass;
+            if (w <= 0) continue;
+            const glm::vec3 d = b.position - a.position;
+            const float len = glm::length(d);
+            if (len < 1e-9f) continue;
+            const glm::vec3 corr = d * ((len - e.m_RestLength * scale) / (len * w));
+            a.position += corr * a.invMass;
+            b.position -= corr * b.invMass;
+        }
+    }
+    // The rope pulls dynamic targets along: their part of the correction becomes motion.
+    for (const Pin& pin : pins) {
+        if (!pin.body) continue;
+        RopeParticle& p = m_Particles[static_cast<size_t>(pin.particle)];
+        const glm::vec3 delta = p.position - pin.point;
+        if (!Finite(delta) || glm::dot(delta, delta) < 1e-14f) continue;
+        pin.body->MovePosition(pin.body->position() + delta);
+        pin.body->velocity(pin.body->velocity() + delta / dt);
+        p.previous = p.position;
+    }
+    if (m_Tearable) {
+        for (size_t k = 0; k < m_Constraints.size();) {
+            const int ci = m_Constraints[k];
+            const RopeElement& e = m_Elements[static_cast<size_t>(ci)];
+            const float len = glm::distance(m_Particles[static_cast<size_t>(e.m_Particle1)].position,
+                                            m_Particles[static_cast<size_t>(e.m_Particle2)].position);
+            if (len > e.m_RestLength * scale * std::max(1.0f, m_TearStretch)) {
+                Tear(ci);  // removes it from the list
+                continue;
+            }
+            ++k;
+        }
+    }
+}
+
+// --- RopeAttachment ----------------------------------------------------------------------
+
+Rope* RopeAttachment::rope() const { return m_Rope ? m_Rope.get() : GetComponentInParent<Rope>(true); }
+Transform* RopeAttachment::target() const { return m_Target ? m_Target.get() : transform(); }
+int RopeAttachment::particleIndex() const {
+    Rope* r = rope();
+    if (!r) return -1;
+    return m_Particle < 0 ? r->particleCount() - 1 : m_Particle;
+}
+
+void RopeAttachment::OnEnable() {
+    if (Rope* r = rope()) r->Attach(this);
+    else Log::Warning("RopeAttachment on '" + name() + "' has no rope");
+}
+void RopeAttachment::OnDisable() {
+    if (Rope* r = rope()) r->Detach(this);
+}
+
+} // namespace eng

@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "runner_kit/Runner.h"
+
+// The running character's trigger handler: turns the tag of whatever it touches into stats,
+// phase changes and bumps.
+class RunnerCollisionController : public eng::Component {
+public:
+    eng::Ref<Vantorix::RunnerGenerator::Runner> _runner;
+
+    template <class V>
+    void Fields(V& v) { v("_runner", _runner); }
+    bool takesFrameHooks() const override { return false; }
+    void OnTriggerEntered(eng::Collider& other) override;
+
+    // One gate passed by the character, in order; kept for the run report.
+    struct PassedGate {
+        std::string type;
+        float value = 0;
+    };
+    static const std::vector<PassedGate>& passedGates();
+    static void ClearPassedGates();
+
+private:
+    Vantorix::RunnerGenerator::Runner* runner() const;
+};

@@ -1,0 +1,54 @@
+#pragma once
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/time/Routine.h"
+#include "ui/CoreSlider.h"
+#include "ui/Screen.h"
+
+namespace Vantorix::UI {
+
+// The screen of the run: the era slider, the coin burst of every income, and the button that
+// ends the merge phase.
+class GameScreen : public Vantorix::Core::UI::Screen<GameScreen> {
+public:
+    eng::Ref<eng::UIParticleEmitter> m_MoneyParticle;
+    eng::Ref<eng::GameObject> m_SimulationCompleteButton;
+    eng::Ref<CoreSlider> m_GameScreenSlider;
+    eng::Ref<eng::GameObject> m_MergeTutorial;
+
+    template <class V>
+    void Fields(V& v) {
+        Screen::Fields(v);
+        v("m_MoneyParticle", m_MoneyParticle);
+        v("m_SimulationCompleteButton", m_SimulationCompleteButton);
+        v("m_GameScreenSlider", m_GameScreenSlider);
+        v("m_MergeTutorial", m_MergeTutorial);
+    }
+
+    GameScreen();
+
+    // Coins earned during the run (before the income multiplier), coming from `constraint`.
+    // They are credited half a second later.
+    void CreateMoneyIncome(float moneyValue, eng::Transform* constraint);
+    // The player reached the merge area.
+    void ShowTutorial();
+    // Bound to the end-of-merge button.
+    void SimulationEnd();
+
+    void OnClickIncreaseCoin();
+    void OnClickDecreaseCoin();
+    void OnClickCompleteLevel();
+    void OnClickFailLevel();
+    void OnClickFinishLevel();
+
+    // Nearest integer, halves to the even neighbour; clamped to the int range, NaN gives 0.
+    static int RoundCoins(float coins);
+    // The current value of the "Income" upgrade; 1 (with one error) when there is none.
+    static float IncomeMultiplier();
+
+private:
+    eng::Routine DoMergeTutorial();
+};
+
+} // namespace Vantorix::UI

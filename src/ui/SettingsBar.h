@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/core/Ref.h"
+#include "platform/feedback/Feedback.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+
+namespace Vantorix::UI {
+
+// The settings button with its panel of sound and haptic switches.
+class SettingsBar : public eng::Component {
+public:
+    eng::Ref<eng::FeedbackPlayer> m_ShowFeedback;
+    eng::Ref<eng::FeedbackPlayer> m_HideFeedback;
+    eng::Ref<eng::GameObject> m_HapticDisableIcon;
+    eng::Ref<eng::GameObject> m_SoundDisableIcon;
+
+    template <class V>
+    void Fields(V& v) {
+        v("m_ShowFeedback", m_ShowFeedback);
+        v("m_HideFeedback", m_HideFeedback);
+        v("m_HapticDisableIcon", m_HapticDisableIcon);
+        v("m_SoundDisableIcon", m_SoundDisableIcon);
+    }
+
+    // The icons follow the save data whoever changes it.
+    void OnPhysicsStep() override;
+    void OnClickBtn();
+    void OnClickBtnHaptic();
+    void OnClickBtnSound();
+
+    bool shown() const { return Shown; }
+
+private:
+    bool Shown = false;
+};
+
+} // namespace Vantorix::UI

@@ -1,0 +1,107 @@
+#include "upgrades/IncrementalManager.h"
+
+#include "core/Logger.h"
+#include "data/PlayerData.h"
+#include "data/RemoteVariables.h"
+#include "platform/scene/GameObject.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace Vantorix::IncrementalIdle {
+
+ENG_REGISTER_TYPE(IncrementalManager, "IncrementalManager", "Vantorix.IncrementalIdle.IncrementalManager");
+
+using Vantorix::Data::Local::PlayerData;
+using Vantorix::Data::Remote::RemoteVariables;
+
+namespace {
+std::vector<IncrementalProperty> g_noProperties;
+std::vector<Vantorix::Data::Local::IncrementalProperty> g_noSaved;
+} // namespace
+
+std::vector<IncrementalProperty>& IncrementalManager::m_IncrementalProperties() {
+    if (RemoteVariables* rv = RemoteVariables::Instance()) return rv->m_IncrementalData.m_List;
+    g_noProperties.clear();
+    return g_noProperties;
+}
+
+std::vector<Vantorix::Data::Local::IncrementalProperty>& IncrementalManager::m_PlayerPropertyData() {
+    if (PlayerData* pd = PlayerData::Instance()) return pd->m_Data->m_IncrementalData.m_Data;
+    g_noSaved.clear();
+    return g_noSaved;
+}
+
+int IncrementalManager::AddUpgradeListener(UpgradeListener listener) {
+    onPropertyUpgraded.emplace_back(_nextListener, std::move(listener));
+    return _nextListener++;
+}
+
+void IncrementalManager::RemoveUpgradeListener(int id) {
+    std::erase_if(onPropertyUpgraded, [id](const auto& p) { return p.first == id; });
+}
+
+IncrementalProperty* IncrementalManager::Find(const std::string& id) {
+    for (auto& p : m_IncrementalProperties())
+        if (p.m_Id == id) return &p;
+    return nullptr;
+}
+
+void IncrementalManager::Init() {
+    auto& props = m_IncrementalProperties();
+    auto& saved = m_PlayerPropertyData();
+    if (saved.empty()) {
+        saved.clear();
+        for (const auto& p : props) saved.emplace_back(p.m_Id, 0);
+    }
+    for (const auto& record : saved) {
+        IncrementalProperty* p = Find(record.m_Id);
+        if (!p) continue;
+        p->m_CurrentValueIndex = record.m_LevelIndex;
+        // A table shortened since the save holds the level at its last entry.
+        if (p->ClampIndex())
+            Vantorix::Core::Logger::LogWarning(record.m_Id, "Saved level index " + std::to_string(record.m_LevelIndex) +
+                                                                " is outside the table; using " +
+                                                                std::to_string(p->m_CurrentValueIndex));
+    }
+    // Every later read of a current level needs it inside its table.
+    for (auto& p : props) p.ClampIndex();
+}
+
+IncrementalProperty* IncrementalManager::GetProperty(const std::string& _propertyId) {
+    IncrementalProperty* p = Find(_propertyId);
+    if (!p) Vantorix::Core::Logger::LogError(gameObject()->name(), "Property Not Found (" + _propertyId + ")");
+    return p;
+}
+
+void IncrementalManager::IncrementValue(const std::string& _propertyId) {
+    IncrementalProperty* p = Find(_propertyId);
+    if (!p) {
+        Vantorix::Core::Logger::LogError(gameObject()->name(), "Property Not Found (" + _propertyId + ")");
+        return;
+    }
+    PlayerData* pd = PlayerData::Instance();
+    const int64_t balance = pd ? pd->m_Data->m_Currencies.m_Coin.m_Value : 0;
+    const IncrementalValue* next = p->GetNextValue();
+    if (!next) {
+        eng::Log::Info("Max Level (" + _propertyId + ")");
+        return;
+    }
+    if (static_cast<float>(next->m_Cost) > static_cast<float>(balance)) {
+        eng::Log::Info("Insufficient Coin (" + _propertyId + ")");
+        return;
+    }
+    PlayerData::DecreaseCoin(next->m_Cost, "incremental_" + _propertyId + "_payout");
+    p->IncrementValue();
+    UpdatePlayerData();
+    const IncrementalValue now = p->GetCurrentValue();
+    // Copied: a listener may add or remove listeners.
+    const auto listeners = onPropertyUpgraded;
+    for (const auto& [id, l] : listeners) l(_propertyId, now);
+}
+
+void IncrementalManager::UpdatePlayerData() {
+    auto& saved = m_PlayerPropertyData();
+    saved.clear();
+    for (const auto& p : m_IncrementalProperties()) saved.emplace_back(p.m_Id, p.m_CurrentValueIndex);
+}
+
+} // namespace Vantorix::IncrementalIdle

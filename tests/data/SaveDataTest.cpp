@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "data/DataFixture.h"
+#include "data/LocalVariables.h"
+#include "data/PlayerData.h"
+
+using namespace Vantorix::Data::Local;
+using Vantorix::Data::LocalVariables;
+
+namespace {
+struct SaveData : DataFixture {
+    GameData& D() { return *PlayerData::Instance()->m_Data; }
+    bool Logged(const std::vector<std::string>& lines, const std::string& needle) {
+        for (const auto& l : lines)
+            if (l.find(needle) != std::string::npos) return true;
+        return false;
+    }
+};
+} // namespace
+
+TEST_F(SaveData, FirstStartThenRoundTripWithEveryFieldAndKeyOrder) {
+    PlayerData::LoadData();
+    EXPECT_EQ(t.infos.back(), "[PlayerData]  Player Data Can't Load. New Data Created");
+    EXPECT_EQ(D(), GameData());
+    EXPECT_TRUE(D().m_Settings.m_IsSoundOn);
+    EXPECT_TRUE(D().m_Settings.m_IsHapticOn);
+
+    GameData& d = D();
+    d.m_CurrentLevelIndex = 7;
+    d.m_HighScore = 12.5f;
+    d.m_CompletedLevelCount = 3;
+    d.m_LevelLoopCount = 1;
+    d.m_TutorialHasShown = true;
+    d.m_Settings.m_IsHapticOn = false;
+    d.m_Currencies.m_Coin.m_Value = 5000000000LL;
+    d.m_InGameCurrencies.m_Coin.m_Value = 42;
+    d.m_IncrementalData.m_Data = {{"FireRate", 2}, {"Year", 4}};
+    const GameData before = d;
+    const GameData* old = &d;
+    ASSERT_TRUE(PlayerData::SaveData());
+    EXPECT_NE(&D(), old) << "saving replaces the live record with a copy";
+    EXPECT_EQ(D(), before);
+    EXPECT_EQ(File(),
+              R"({"m_CurrentLevelIndex":7,"m_HighScore":12.5,"m_CompletedLevelCount":3,"m_LevelLoopCount":1,)"
+              R"("m_TutorialHasShown":true,"m_Settings":{"m_IsSoundOn":true,"m_IsHapticOn":false},)"
+              R"("m_Currencies":{"m_Coin":{"m_Value":5000000000,"m_MaxValue":0}},)"
+              R"("m_InGameCurrencies":{"m_Coin":{"m_Value":42,"m_MaxValue":0}},)"
+              R"("m_IncrementalData":{"m_Data":[{"m_Id":"FireRate","m_LevelIndex":2},{"m_Id":"Year","m_LevelIndex":4}]}})");
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "data.json.tmp"));
+
+    PlayerData::Instance()->m_Data = std::make_shared<GameData>();
+    PlayerData::LoadData();
+    EXPECT_EQ(t.infos.back(), "[PlayerData]  Player Data Loaded " + (dataDir / "data.json").string());
+    EXPECT_EQ(D(), before);
+}
+
+TEST_F(SaveData, MissingKeysTakeFreshValuesUnknownKeysAreIgnored) {
+    WriteFile(R"({"m_CurrentLevelIndex": 4, "m_Currencies": {"m_Coin": {"m_Value": 9}}, "m_Extra": [1, 2]})");
+    PlayerData::LoadData();
+    EXPECT_EQ(D().m_CurrentLevelIndex, 4);
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 9);
+    EXPECT_TRUE(D().m_Settings.m_IsSoundOn);
+    EXPECT_TRUE(D().m_IncrementalData.m_Data.empty());
+    EXPECT_TRUE(t.warnings.empty());
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "data.unreadable-1.json"));
+}
+
+TEST_F(SaveData, CorruptFileIsKeptAsideAndTheBootGoesOn) {
+    const std::vector<std::string> broken = {"{\"m_CurrentLevelIndex\": 3", "", "[1, 2]", "\x01\x02garbage"};
+    int n = 0;
+    for (const auto& text : broken) {
+        SCOPED_TRACE(text);
+        WriteFile(text);
+        t.warnings.clear();
+        PlayerData::LoadData();
+        ++n;
+        const auto aside = dataDir / ("data.unreadable-" + std::to_string(n) + ".json");
+        ASSERT_TRUE(std::filesystem::exists(aside));
+        EXPECT_EQ(File(aside.filename().string()), text) << "the unreadable text is kept as it was";
+        ASSERT_EQ(t.warnings.size(), 1u);
+        EXPECT_TRUE(Logged(t.warnings, aside.string()));
+        EXPECT_EQ(D(), GameData());
+        EXPECT_FALSE(std::filesystem::exists(dataDir / "data.json"));
+    }
+}
+
+TEST_F(SaveData, WrongTypedFieldsGetFreshValuesTheRestIsKept) {
+    const std::string text =
+        R"({"m_CurrentLevelIndex": "five", "m_HighScore": 3.5, "m_Settings": {"m_IsSoundOn": 0, "m_IsHapticOn": false},)"
+        R"( "m_Currencies": {"m_Coin": {"m_Value": 77}}, "m_IncrementalData": {"m_Data": [{"m_Id": "Year", "m_LevelIndex": 2}, 5]}})";
+    WriteFile(text);
+    PlayerData::LoadData();
+    EXPECT_EQ(D().m_CurrentLevelIndex, 0);
+    EXPECT_FLOAT_EQ(D().m_HighScore, 3.5f);
+    EXPECT_TRUE(D().m_Settings.m_IsSoundOn);
+    EXPECT_FALSE(D().m_Settings.m_IsHapticOn);
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 77);
+    EXPECT_EQ(D().m_IncrementalData.m_Data, (std::vector<IncrementalProperty>{{"Year", 2}}));
+    ASSERT_EQ(t.warnings.size(), 1u);
+    EXPECT_TRUE(Logged(t.warnings, "/m_CurrentLevelIndex: expected integer, got string"));
+    EXPECT_TRUE(Logged(t.warnings, "/m_Settings/m_IsSoundOn"));
+    EXPECT_TRUE(Logged(t.warnings, "/m_IncrementalData/m_Data/1"));
+    EXPECT_EQ(File("data.unreadable-1.json"), text);
+    EXPECT_EQ(t.infos.back(), "[PlayerData]  Player Data Loaded " + (dataDir / "data.json").string());
+}
+
+TEST_F(SaveData, NullTextLoadsAFreshRecord) {
+    WriteFile("null");
+    PlayerData::LoadData();
+    EXPECT_EQ(D(), GameData());
+    EXPECT_EQ(t.infos.back(), "[PlayerData]  Player Data Loaded " + (dataDir / "data.json").string());
+}
+
+TEST_F(SaveData, FailedWriteIsReportedAndKeepsTheOldFile) {
+    PlayerData::LoadData();
+    ASSERT_TRUE(PlayerData::SaveData());
+    const std::string good = File();
+    // A folder where the temporary file should go makes the write fail.
+    std::filesystem::create_directories(dataDir / "data.json.tmp" / "x");
+    D().m_CurrentLevelIndex = 9;
+    EXPECT_FALSE(PlayerData::SaveData());
+    EXPECT_EQ(File(), good);
+    EXPECT_TRUE(Logged(t.errors, "[PlayerData]  Player Data Can't Save"));
+}
+
+TEST_F(SaveData, ResetWritesDefaults) {
+    PlayerData::LoadData();
+    D().m_CurrentLevelIndex = 5;
+    D().m_IncrementalData.m_Data = {{"Year", 1}};
+    PlayerData::ResetData();
+    EXPECT_EQ(File(), PlayerData::ToJson(GameData()));
+    EXPECT_NE(File().find(R"("m_IncrementalData":{"m_Data":[]})"), std::string::npos);
+}
+
+TEST_F(SaveData, CoinsCreditedAtCompletionAndAgainIfStillHeld) {
+    PlayerData::LoadData();
+    D().m_Currencies.m_Coin.m_Value = 1000;
+    PlayerData::CreateInGameCurrencies();
+    for (int i = 0; i < 12; ++i) PlayerData::IncreaseInGameCoin(10, "pickup");
+    PlayerData::DecreaseInGameCoin(0, "none");
+    EXPECT_EQ(LocalVariables::Instance()->m_TotalEarnedMoney, 120);
+    PlayerData::SaveInGameCurrencies();
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 1120);
+    PlayerData::SaveInGameCurrencies();  // next level entered before the reward count-up emptied them
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 1240);
+    PlayerData::CreateInGameCurrencies();
+    EXPECT_EQ(D().m_InGameCurrencies.m_Coin.m_Value, 0);
+    PlayerData::DecreaseCoin(2000, "test");
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, -760) << "no bounds: callers check first";
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_PrettyValue().m_PrettyValue(), "-760");
+}
+
+TEST_F(SaveData, EconomyChartStartsWithTwoZeroKeys) {
+    LocalVariables* lv = LocalVariables::Instance();
+    lv->m_TotalEarnedMoney = 50;
+    lv->InitEconomyChart();
+    ASSERT_EQ(lv->m_EarnedMoneyChart.m_Keys.size(), 2u);
+    ASSERT_EQ(lv->m_SpentMoneyChart.m_Keys.size(), 2u);
+    EXPECT_EQ(lv->m_EarnedMoneyChart.m_Keys[1].time, 0.5f);
+    EXPECT_EQ(lv->m_EarnedMoneyChart.m_Keys[1].value, 0.0f);
+    lv->m_TotalEarnedMoney = 30;
+    lv->UpdateEconomyChart(7);
+    EXPECT_EQ(lv->m_EarnedMoneyChart.m_Keys.back().value, 30.0f);
+}

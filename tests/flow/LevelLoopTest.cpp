@@ -1,0 +1,175 @@
+#include "flow/GameFixture.h"
+
+#include "platform/time/Time.h"
+
+using namespace Vantorix::Managers;
+using GMState = GameManager::State;
+using Strings = std::vector<std::string>;
+
+TEST_F(GameFixture, BootRunsToTheTapWithTheLevelLoaded) {
+    Boot();
+    ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
+    EXPECT_EQ(events, (Strings{"LevelClearStart:0", "LevelClearEnd:0", "LevelSetupStart:0", "LevelSetupEnd:0", "WaitTapToPlayStart:0"}));
+    EXPECT_EQ(SceneNames(), (Strings{"LoaderScene", "UIScene", "Level01"}));
+    EXPECT_EQ(eng::SceneManager::GetActiveScene()->name(), "Level01");
+    EXPECT_EQ(GM()->m_State, GMState::WaitingTapToPlay);
+    EXPECT_EQ(GM()->m_DebugSceneName, "") << "only the loader was loaded at start";
+    EXPECT_EQ(GM()->m_Levels.size(), 3u + 100u);
+    EXPECT_TRUE(Logged(infos, "[PlayerData]  Player Data Can't Load. New Data Created"));
+    EXPECT_EQ(D().m_IncrementalData.m_Data.size(), 5u) << "the upgrades were set up";
+
+    Frames(300);
+    EXPECT_EQ(events.size(), 5u) << "the loop waits for the tap";
+}
+
+TEST_F(GameFixture, OneLevelRoundTripAndTheSkippedTapOnTheNext) {
+    Boot();
+    ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
+    Tap();
+    ASSERT_TRUE(RunUntil("WaitPlayerActStart:0"));
+    EXPECT_EQ(GM()->m_State, GMState::WaitingPlayerAct);
+    GM()->m_IsPlayerAct = true;
+    ASSERT_TRUE(RunUntil("PlayStart:0"));
+    Frames(2);
+    EXPECT_EQ(GM()->m_State, GMState::Playing);
+    EXPECT_FALSE(GM()->m_IsPlayerAct) << "the press is consumed";
+    ASSERT_EQ(eng::Analytics::Reports().size(), 1u);
+    EXPECT_EQ(eng::Analytics::Reports()[0]["params"]["level"], 1);
+
+    D().m_InGameCurrencies.m_Coin.m_Value = 120;
+    GM()->CompleteLevel();
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 120);
+    ASSERT_TRUE(RunUntil("LevelCompleteStart:0"));
+    Frames(5);
+    EXPECT_EQ(GM()->m_State, GMState::Completed) << "the complete state waits for the screen";
+    GM()->NextLevel();
+    ASSERT_TRUE(RunUntil("WaitPlayerActStart:1"));
+    EXPECT_EQ(events, (Strings{"LevelClearStart:0", "LevelClearEnd:0", "LevelSetupStart:0", "LevelSetupEnd:0",
+                               "WaitTapToPlayStart:0", "WaitTapToPlayEnd:0", "WaitPlayerActStart:0", "WaitPlayerActEnd:0",
+                               "PlayStart:0", "PlayEnd:0", "FinishStart:0", "FinishEnd:0", "LevelCompleteStart:0",
+                               "LevelCompleteEnd:0", "NextLevelStart:0", "NextLevelEnd:1", "LevelClearStart:1",
+                               "LevelClearEnd:1", "LevelSetupStart:1", "LevelSetupEnd:1", "WaitPlayerActStart:1"}));
+    EXPECT_EQ(SceneNames(), (Strings{"LoaderScene", "UIScene", "Level02"}));
+    EXPECT_EQ(D().m_CurrentLevelIndex, 1);
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 240) << "coins still held are credited again on the next level";
+    EXPECT_EQ(GM()->m_LastLevelIndex, 0);
+    EXPECT_EQ(D().m_LevelLoopCount, 0);
+}
+
+TEST_F(GameFixture, FailedLevelReplaysTheSameIndex) {
+    Boot();
+    ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
+    Tap();
+    ASSERT_TRUE(RunUntil("WaitPlayerActStart:0"));
+    GM()->m_IsPlayerAct = true;
+    ASSERT_TRUE(RunUntil("PlayStart:0"));
+    GM()->FailLevel();
+    ASSERT_TRUE(RunUntil("LevelFailStart:0"));
+    EXPECT_EQ(StateNamed("Finish")->m_NextState.get(), StateNamed("LevelFail"));
+    events.clear();
+    GM()->RestartLevel();
+    ASSERT_TRUE(RunUntil("WaitPlayerActStart:0", 600));
+    EXPECT_EQ(events, (Strings{"LevelFailEnd:0", "LevelClearStart:0", "LevelClearEnd:0", "LevelSetupStart:0",
+                               "LevelSetupEnd:0", "WaitPlayerActStart:0"}));
+    EXPECT_EQ(SceneNames(), (Strings{"LoaderScene", "UIScene", "Level01"}));
+    EXPECT_EQ(D().m_CurrentLevelIndex, 0);
+}
+
+TEST_F(GameFixture, CompletingTheLastListedLevelCountsALoopAndTheListRepeats) {
+    std::ofstream(dataDir / "data.json") << R"({"m_CurrentLevelIndex": 2})";
+    Boot();
+    ASSERT_TRUE(RunUntil("WaitTapToPlayStart:2"));
+    EXPECT_EQ(SceneNames().back(), "Level03");
+    Tap();
+    GM()->m_IsPlayerAct = true;
+    ASSERT_TRUE(RunUntil("PlayStart:2"));
+    GM()->CompleteLevel();
+    ASSERT_TRUE(RunUntil("LevelCompleteStart:2"));
+    Frames(1);
+    EXPECT_EQ(D().m_LevelLoopCount, 1);
+    GM()->NextLevel();
+    ASSERT_TRUE(RunUntil("LevelSetupEnd:3"));
+    EXPECT_EQ(SceneNames().back(), "Level03") << "from the loop level on, the list repeats";
+}
+
+TEST_F(GameFixture, DebugStartReplaysTheOpenLevelScene) {
+    std::string err;
+    ASSERT_TRUE(eng::SceneManager::LoadScene("LoaderScene", eng::LoadSceneMode::Single, &err)) << err;
+    ASSERT_TRUE(eng::SceneManager::LoadScene("UIScene", eng::LoadSceneMode::Additive, &err)) << err;
+    ASSERT_TRUE(eng::SceneManager::LoadScene("Level02", eng::LoadSceneMode::Additive, &err)) << err;
+    Listen();
+    RV().m_Parameters.m_IsDebug = true;
+    ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
+    EXPECT_EQ(GM()->m_DebugSceneName, "Level02");
+    EXPECT_EQ(SceneNames(), (Strings{"LoaderScene", "UIScene", "Level02"})) << "level index 0, but the debug scene";
+}
+
+TEST_F(GameFixture, StartDelayWaitsGameTime) {
+    Boot();
+    StateNamed("LevelSetup")->m_StartDelay = 0.5f;
+    double clearEnd = -1, setupStart = -1;
+    EventManager::StartListening("LevelClearEnd", EventListener(&clearEnd, "t", [&](const EventParams*) { clearEnd = eng::Time::time(); }));
+    EventManager::StartListening("LevelSetupStart", EventListener(&setupStart, "t", [&](const EventParams*) { setupStart = eng::Time::time(); }));
+    ASSERT_TRUE(RunUntil("LevelSetupStart:0"));
+    EXPECT_NEAR(setupStart - clearEnd, 0.5, 1.0 / 60 + 1e-6);
+    StateNamed("LevelSetup")->m_StartDelay = 0;
+}
+
+TEST_F(GameFixture, PeriodicAndQuitSaves) {
+    Boot();
+    ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
+    GM()->m_SavePeriod(1.0f);
+    const int before = CountLogged(infos, "Player Data Saved");
+    Frames(61);
+    EXPECT_EQ(CountLogged(infos, "Player Data Saved"), before + 1);
+    eng::Time::timeScale(0);
+    Frames(120);
+    EXPECT_EQ(CountLogged(infos, "Player Data Saved"), before + 1) << "a time scale of 0 stops the saves";
+    eng::Time::timeScale(1);
+    D().m_HighScore = 3;
+    rt->Quit();
+    EXPECT_EQ(CountLogged(infos, "Player Data Saved"), before + 2);
+    EXPECT_NE(std::filesystem::file_size(dataDir / "data.json"), 0u);
+    RV().m_Parameters.m_SavePeriod = 60;
+}
+
+TEST_F(GameFixture, StateWithoutActionPassesAfterAFrame) {
+    Boot();
+    auto* s = eng::Resources::CreateInstance<Vantorix::Core::LevelLoop::State>("Lonely");
+    bool done = false;
+    struct Host : eng::Component {};
+    auto* host = eng::GameObject::Create("Host")->AddComponent<Host>();
+    host->StartRoutine([](Vantorix::Core::LevelLoop::State* st, bool* d) -> eng::Routine {
+        co_await st->DoAction();
+        *d = true;
+    }(s, &done));
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(Logged(errors, "[Lonely] Action Can Not Be Null"));
+    Frames(1);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(GameFixture, TapEveryLevelAndAPlayerActStateThatIsOff) {
+    Boot();
+    auto* tap = dynamic_cast<Vantorix::LevelLoop::ActionWaitTapToPlay*>(StateNamed("WaitTapToPlay")->m_Action.get());
+    auto* act = dynamic_cast<Vantorix::LevelLoop::ActionWaitPlayerAct*>(StateNamed("WaitPlayerAct")->m_Action.get());
+    ASSERT_TRUE(tap && act);
+    tap->m_IsActiveEveryLoop = true;
+    act->m_IsActive = false;
+    ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
+    Tap();
+    ASSERT_TRUE(RunUntil("PlayStart:0"));
+    // The inactive wait passes at once and leaves the flow value alone, but still announces itself.
+    EXPECT_EQ(Strings(events.end() - 4, events.end()),
+              (Strings{"WaitTapToPlayEnd:0", "WaitPlayerActStart:0", "WaitPlayerActEnd:0", "PlayStart:0"}));
+    GM()->CompleteLevel();
+    ASSERT_TRUE(RunUntil("LevelCompleteStart:0"));
+    GM()->NextLevel();
+    ASSERT_TRUE(RunUntil("WaitTapToPlayStart:1")) << "the tap is asked for again";
+    EXPECT_FALSE(tap->m_IsTapToPlayPassed) << "cleared on entry";
+    EXPECT_EQ(StateNamed("LevelSetup")->m_NextState.get(), StateNamed("WaitTapToPlay"));
+    Frames(30);
+    EXPECT_EQ(events.back(), "WaitTapToPlayStart:1");
+    tap->m_IsActiveEveryLoop = false;
+    act->m_IsActive = true;
+}

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Application.h"
+#include "platform/input/InputModule.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/Touch.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "support/TestRuntime.h"
+
+using namespace eng;
+using testing_support::TestRuntime;
+
+namespace {
+
+struct Input : ::testing::Test {
+    TestRuntime t;
+    std::vector<std::string> log;
+    void SetUp() override {
+        Application::SetScreenWidth(1080);
+        Application::SetScreenHeight(1920);
+    }
+    void Play(const std::string& text) {
+        InputScript s;
+        std::string error;
+        ASSERT_TRUE(InputScript::Parse(text, "test.json", s, &error)) << error;
+        InputModule::Get()->SetScript(s);
+    }
+};
+
+} // namespace
+
+TEST_F(Input, ScriptDrivesDownGestureAndUpWithPixelDeltas) {
+    Touch::AddFingerDown([&](Finger& f) { log.push_back("down" + std::to_string(f.index)); });
+    Touch::AddFingerUp([&](Finger& f) { log.push_back("up" + std::to_string(f.index)); });
+    Touch::AddGesture([&](const std::vector<Finger*>& fs) {
+        log.push_back("gesture" + std::to_string(fs.size()) + " dx" + std::to_string(static_cast<int>(fs[0]->screenDelta().x)));
+    });
+    Play(R"({"events": [
+        {"time": 0.01, "type": "down", "x": 500, "y": 300},
+        {"time": 0.03, "type": "move", "x": 600, "y": 300},
+        {"time": 0.03, "type": "down", "finger": 1, "u": 0.5, "v": 0.5},
+        {"time": 0.05, "type": "up"},
+        {"time": 0.05, "type": "up", "finger": 1, "x": 10, "y": 10}]})");
+    t.Frames(1);  // t = 1/60: finger 0 down
+    EXPECT_EQ(log, (std::vector<std::string>{"down0", "gesture1 dx0"}));
+    EXPECT_TRUE(Touch::pointerPressedThisFrame());
+    log.clear();
+    t.Frames(1);  // t = 2/60: move and second finger
+    EXPECT_EQ(log, (std::vector<std::string>{"down1", "gesture2 dx100"}));
+    EXPECT_EQ(Touch::FindFinger(1)->screenPosition, glm::vec2(540, 960));
+    EXPECT_EQ(Touch::pointerPosition(), glm::vec2(600, 300));
+    log.clear();
+    t.Frames(1);  // t = 3/60: the finger holds still; both lift
+    EXPECT_EQ(log, (std::vector<std::string>{"up0", "up1"})) << "no gesture once no finger is on screen";
+    EXPECT_EQ(Touch::fingerCount(), 0);
+    EXPECT_TRUE(Touch::pointerReleasedThisFrame());
+    log.clear();
+    t.Frames(2);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(InputModule::Get()->scriptFinished());
+}
+
+TEST_F(Input, KeysPressHoldAndRelease) {
+    Play(R"({"events": [
+        {"time": 0, "type": "key", "key": "Space"},
+        {"time": 0, "type": "key", "key": "A", "action": "down"},
+        {"time": 0.04, "type": "key", "key": "A", "action": "up"}]})");
+    t.Frames(1);
+    EXPECT_TRUE(Keyboard::GetKeyDown("Space"));
+    EXPECT_TRUE(Keyboard::GetKey("A"));
+    t.Frames(1);
+    EXPECT_TRUE(Keyboard::GetKeyUp("Space")) << "a press lets go a frame later";
+    EXPECT_FALSE(Keyboard::GetKeyDown("A"));
+    EXPECT_TRUE(Keyboard::GetKey("A"));
+    t.Frames(1);
+    EXPECT_TRUE(Keyboard::GetKeyUp("A"));
+    EXPECT_FALSE(Keyboard::GetKey("A"));
+}
+
+TEST_F(Input, HandlerRemovedInsideANotificationIsNotCalledAgain) {
+    int calls = 0, other = 0;
+    int id = 0;
+    id = Touch::AddFingerDown([&](Finger&) {
+        ++calls;
+        Touch::Remove(id);
+    });
+    Touch::AddFingerDown([&](Finger&) { ++other; });
+    auto* in = InputModule::Get();
+    in->PushFingerDown(0, {1, 1});
+    t.Frames(1);
+    in->PushFingerUp(0, {1, 1});
+    in->PushFingerDown(1, {1, 1});
+    t.Frames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(other, 2);
+}
+
+TEST_F(Input, BadScriptsNameTheFaultAndWhere) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{", "test.json: not valid JSON"},
+        {R"({"events": [], "speed": 2})", "test.json: /speed: unknown key 'speed'"},
+        {R"({"events": [{"time": 0, "type": "down", "x": 1, "y": 1, "preasure": 1}]})",
+         "test.json: /events/0/preasure: unknown key 'preasure'"},
+        {R"({"events": [{"time": 0, "type": "key", "key": "Spacebar"}]})",
+         "test.json: /events/0/key: unknown key name 'Spacebar'"},
+        {R"({"events": [{"time": 0, "type": "tap", "x": 1, "y": 1}]})",
+         "test.json: /events/0/type: unknown event type 'tap' (down, move, up or key)"},
+        {R"({"events": [{"time": 0, "type": "up"}]})", "test.json: /events/0: finger 0 is not down"},
+        {R"({"events": [{"time": 1, "type": "down", "x": 1, "y": 1}, {"time": 0.5, "type": "up"}]})",
+         "test.json: /events/1/time: earlier than the event before it"},
+        {R"({"events": [{"time": "0", "type": "down", "x": 1, "y": 1}]})",
+         "test.json: /events/0/time: expected number, got string"},
+        {R"({"events": [{"time": 0, "type": "down", "x": 1}]})", "test.json: /events/0/y: missing"},
+    };
+    for (const Case& c : cases) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, "test.json", s, &error)) << c.text;
+        EXPECT_EQ(error, c.message);
+    }
+    std::string error;
+    EXPECT_FALSE(InputScript::Load(t.assets() + "/missing.json", &error));
+    EXPECT_NE(error.find("missing.json: can't read the input script"), std::string::npos) << error;
+    t.Write("ok.json", R"({"events": [{"time": 0, "type": "down", "x": 1, "y": 1}]})");
+    EXPECT_TRUE(InputScript::Load(t.assets() + "/ok.json", &error)) << error;
+    t.Frames(1);
+    EXPECT_EQ(Touch::fingerCount(), 1);
+}
+
+TEST_F(Input, FingerRayAndWorldPointFromACamera) {
+    CameraView cam;
+    cam.position = {0, 10, -10};
+    cam.rotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0));  // looking down and forward
+    Finger f;
+    f.screenPosition = {540, 960};  // the centre of the screen
+    const Ray r = f.GetRay(cam);
+    EXPECT_NEAR(glm::dot(r.direction, cam.rotation * glm::vec3(0, 0, 1)), 1.0f, 1e-5f);
+    const glm::vec3 w = f.GetWorldPosition(10 * std::sqrt(2.0f), cam);
+    EXPECT_NEAR(w.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(w.z, 0.0f, 1e-4f);
+    // Round trip through the screen for an off-centre finger.
+    f.screenPosition = {100, 1500};
+    const glm::vec3 p = f.GetWorldPosition(7, cam);
+    const glm::vec3 s = WorldToScreenPoint(cam, p);
+    EXPECT_NEAR(s.x, 100, 1e-2f);
+    EXPECT_NEAR(s.y, 1500, 1e-2f);
+    // The right half of the screen points right.
+    f.screenPosition = {1000, 960};
+    EXPECT_GT(f.GetRay(cam).direction.x, 0.1f);
+}
+
+TEST_F(Input, FingerRayUsesTheMainCameraWhenNoViewIsGiven) {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->tag("MainCamera");
+    go->transform()->position({0, 6, -8});
+    go->transform()->eulerAngles({30, 10, 0});
+    auto* cam = go->AddComponent<Camera>();
+    cam->m_FieldOfView = 50;
+    Finger f;
+    f.screenPosition = {200, 1300};
+    const Ray mine = f.GetRay();
+    const CameraRay theirs = cam->ScreenPointToRay(f.screenPosition);
+    EXPECT_NEAR(glm::dot(mine.direction, theirs.direction), 1.0f, 1e-5f);
+    const glm::vec3 p = f.GetWorldPosition(12);
+    EXPECT_NEAR(glm::distance(p, go->transform()->position()), 12.0f, 1e-3f);
+}

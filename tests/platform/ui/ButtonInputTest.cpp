@@ -1,0 +1,154 @@
+#include "UiFixture.h"
+
+#include "platform/time/Time.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Text.h"
+
+using namespace eng;
+
+TEST_F(UiFixture, TapOnAButtonClicksOnceAndOnlyInsideItsRect) {
+    int clicks = 0;
+    MakeButton("Play", canvasObject, {0, -500}, {400, 150}, &clicks);
+    Tap(Screen({0, -500}));
+    EXPECT_EQ(clicks, 1);
+    Tap(Screen({190, -430}));  // inside, near the top right corner
+    EXPECT_EQ(clicks, 2);
+    Tap(Screen({210, -500}));  // just right of it
+    Tap(Screen({0, -420}));    // just above it
+    EXPECT_EQ(clicks, 2);
+
+    // Pressed on the button, released elsewhere: no click, but the press ends.
+    auto* b = UIInput::Raycast(Screen({0, -500}))->GetComponent<Button>();
+    UIInput::PointerDown(1, Screen({0, -500}));
+    EXPECT_EQ(b->currentSelectionState(), Selectable::SelectionState::Pressed);
+    UIInput::PointerMove(1, Screen({0, 300}));
+    UIInput::PointerUp(1, Screen({0, 300}));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(b->isPointerDown());
+}
+
+TEST_F(UiFixture, NonInteractableOrInactiveButtonsDoNotClick) {
+    int clicks = 0;
+    Button* b = MakeButton("Buy", canvasObject, {0, 0}, {300, 100}, &clicks);
+    b->interactable(false);
+    EXPECT_EQ(b->currentSelectionState(), Selectable::SelectionState::Disabled);
+    t.Frames(10);  // past the colour block's fade time
+    EXPECT_EQ(b->targetGraphic()->renderTint(), b->colors().m_DisabledColor);
+    Tap(Screen({0, 0}));
+    EXPECT_EQ(clicks, 0);
+
+    b->interactable(true);
+    Tap(Screen({0, 0}));
+    EXPECT_EQ(clicks, 1);
+
+    auto* group = canvasObject->AddComponent<CanvasGroup>();
+    group->m_Interactable = false;
+    Tap(Screen({0, 0}));
+    EXPECT_EQ(clicks, 1) << "a canvas group above can forbid interaction";
+    group->m_Interactable = true;
+
+    b->gameObject()->SetActive(false);
+    Tap(Screen({0, 0}));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiFixture, CoveredButtonsDoNotClick) {
+    int clicks = 0;
+    MakeButton("Under", canvasObject, {0, 0}, {300, 100}, &clicks);
+    Image* cover = Panel("Cover", canvasObject, {0, 0}, {1080, 400});  // later sibling: drawn on top
+    Tap(Screen({0, 0}));
+    EXPECT_EQ(clicks, 0);
+
+    cover->raycastTarget(false);
+    Tap(Screen({0, 0}));
+    EXPECT_EQ(clicks, 1);
+
+    cover->raycastTarget(true);
+    cover->gameObject()->AddComponent<CanvasGroup>()->m_BlocksRaycasts = false;
+    Tap(Screen({0, 0}));
+    EXPECT_EQ(clicks, 2);
+
+    // A canvas sorted above covers this whole canvas.
+    GameObject* popup = GameObject::Create("Popup");
+    popup->AddComponent<RectTransform>();
+    popup->AddComponent<Canvas>()->m_SortingOrder = 5;
+    popup->AddComponent<CanvasScaler>();
+    Panel("Dim", popup, {0, 0}, {1080, 1920});
+    Tap(Screen({0, 0}));
+    EXPECT_EQ(clicks, 2);
+    popup->SetActive(false);
+    Tap(Screen({0, 0}));
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(UiFixture, LabelsAndIconsInsideAButtonPassThePressToIt) {
+    int clicks = 0;
+    Button* b = MakeButton("Next", canvasObject, {0, 0}, {300, 100}, &clicks);
+    Panel("Icon", b->gameObject(), {-100, 0}, {60, 60});
+    Widget("Label", b->gameObject(), {0, 0}, {200, 80})->AddComponent<Text>()->text("NEXT");
+    Tap(Screen({-100, 0}));
+    Tap(Screen({0, 0}));
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiFixture, ADragIsNotAClickAndTheStateLookFollowsThePointer) {
+    int clicks = 0;
+    Button* b = MakeButton("Hold", canvasObject, {0, 0}, {300, 300}, &clicks);
+    auto* scroll = canvasObject->AddComponent<ScrollRect>();  // a drag handler above the button
+    (void)scroll;
+    UIInput::PointerDown(0, Screen({0, 0}));
+    UIInput::PointerMove(0, Screen({0, 40}));  // past the drag threshold, still inside
+    UIInput::PointerUp(0, Screen({0, 40}));
+    EXPECT_EQ(clicks, 0);
+
+    // Pressed colour at once (fade time passes in real time), back to selected after release.
+    ColorBlock cb = b->colors();
+    cb.m_FadeDuration = 0.0f;
+    b->colors(cb);
+    UIInput::PointerDown(0, Screen({0, 0}));
+    EXPECT_EQ(b->targetGraphic()->renderTint(), cb.m_PressedColor);
+    UIInput::PointerUp(0, Screen({0, 0}));
+    EXPECT_EQ(b->currentSelectionState(), Selectable::SelectionState::Selected);
+    EXPECT_EQ(b->targetGraphic()->renderTint(), cb.m_SelectedColor);
+    Tap(Screen({500, 900}));  // a tap on nothing clears the selection
+    EXPECT_EQ(b->currentSelectionState(), Selectable::SelectionState::Normal);
+}
+
+namespace {
+// A button that shows its state its own way, as the game's buttons do.
+struct RecordingButton : Button {
+    std::vector<SelectionState> seen;
+    void DoStateTransition(SelectionState s, bool instant) override {
+        Button::DoStateTransition(s, instant);
+        seen.push_back(s);
+    }
+};
+} // namespace
+
+TEST_F(UiFixture, StateTransitionsReachAnOverride) {
+    GameObject* go = Widget("Custom", canvasObject, {0, 0}, {200, 200});
+    go->AddComponent<Image>();
+    auto* b = go->AddComponent<RecordingButton>();
+    b->seen.clear();
+    UIInput::PointerDown(0, Screen({0, 0}));
+    UIInput::PointerUp(0, Screen({0, 0}));
+    b->interactable(false);
+    using S = Selectable::SelectionState;
+    EXPECT_EQ(b->seen, (std::vector<S>{S::Pressed, S::Selected, S::Disabled}));
+}
+
+TEST_F(UiFixture, RenderTintCrossFadesInRealTime) {
+    Image* img = Panel("Img", canvasObject, {0, 0}, {10, 10});
+    img->color(Color(1, 0, 0, 1));
+    img->CrossFadeColor(Color(0, 0, 0, 0), 1.0f, true, true);
+    Time::timeScale(0.0f);
+    t.Frames(30, 1.0f / 60.0f);
+    const Color mid = img->renderTint();
+    EXPECT_NEAR(mid.r, 0.5f, 0.02f) << "an unscaled fade runs while the game is paused";
+    EXPECT_NEAR(img->drawColor().a, 0.5f, 0.02f);
+    t.Frames(40, 1.0f / 60.0f);
+    EXPECT_EQ(img->renderTint(), Color(0, 0, 0, 0));
+    img->CrossFadeColor(Color(1, 1, 1, 1), 0.0f, true, false);
+    EXPECT_EQ(img->renderTint(), Color(1, 1, 1, 0)) << "without alpha the tint keeps its alpha";
+    Time::timeScale(1.0f);
+}
