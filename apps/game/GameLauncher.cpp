@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "debug/AutoPlayer.h"
+#include "data/RemoteVariables.h"
 #include "debug/RunReport.h"
 #include "platform/app/WindowApp.h"
 #include "platform/core/Application.h"
@@ -92,11 +93,33 @@ int GameLauncher::Boot(eng::Runtime&) {
         std::fprintf(stderr, "game: cannot start: %s\n", err.c_str());
         return 1;
     }
+    if (!m_Options.level.empty() && !LoadDebugLevel(&err)) {
+        std::fprintf(stderr, "game: cannot play level \"%s\": %s\n", m_Options.level.c_str(), err.c_str());
+        return 1;
+    }
     if (!m_Options.inputScript.empty() && !eng::InputScript::Load(m_Options.inputScript, &err)) {
         std::fprintf(stderr, "game: %s\n", err.c_str());
         return 1;
     }
     return 0;
+}
+
+// As when the game starts with a level open beside the loader and the UI: the game manager keeps
+// that scene's name and, in debug mode, replays it instead of walking the level list.
+bool GameLauncher::LoadDebugLevel(std::string* err) {
+    if (m_Options.level == "LoaderScene" || m_Options.level == "UIScene") {
+        *err = "it is not a level scene";
+        return false;
+    }
+    if (!eng::SceneManager::LoadScene("UIScene", eng::LoadSceneMode::Additive, err)) return false;
+    if (!eng::SceneManager::LoadScene(m_Options.level, eng::LoadSceneMode::Additive, err)) return false;
+    auto* remote = Vantorix::Data::Remote::RemoteVariables::Instance();
+    if (!remote) {
+        *err = "no RemoteVariables asset to switch debug mode on";
+        return false;
+    }
+    remote->m_Parameters.m_IsDebug = true;
+    return true;
 }
 
 void GameLauncher::RunHeadless(eng::Runtime& runtime) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "LaunchOptions.h"
 
 namespace eng {
@@ -14,6 +16,7 @@ public:
 
 private:
     int Boot(eng::Runtime& runtime);
+    bool LoadDebugLevel(std::string* err);
     void RunHeadless(eng::Runtime& runtime);
     bool RunWindow(eng::Runtime& runtime);
     void PrintSummary(long long frames);

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/serialize/JsonFile.h"
+
 int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
     exit = false;
     CLI::App app{"Runner-and-merge game. Without options it opens a window when a display is available, "
@@ -22,6 +24,10 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
     auto* at = app.add_option("--at-seconds", "Simulated time of the screenshot")->check(CLI::NonNegativeNumber);
     app.add_flag("--autoplay", o.autoplay, "Let the built-in player bot play, through the input like a person");
     app.add_option("--report", o.reportFile, "Write a JSON summary of the run, per level played, to FILE");
+    app.add_option("--level", o.level, "Play the level scene NAME again and again (debug mode)")
+        ->check([](const std::string& name) {
+            return eng::IsSafeContentName(name, true) ? std::string() : "not a scene name: \"" + name + "\"";
+        });
     shot->needs(at);
     at->needs(shot);
     try {

@@ -20,6 +20,7 @@ struct LaunchOptions {
     std::optional<double> atSeconds;
     bool autoplay = false;
     std::string reportFile;
+    std::string level;  // one level scene played in debug mode
 };
 
 // Parses argv. Returns 0 to go on, or the process exit code (help: 0 with `exit` set; errors:

@@ -199,21 +199,25 @@ void GlRenderer::Stream(const MeshVertex* v, size_t count) {
     BindLayout();
 }
 
-void GlRenderer::DrawShadow(const glm::vec3& p, float radius) {
-    const float r = radius * 2;
+void GlRenderer::DrawShadows(const std::vector<Shadow>& shadows) {
+    if (shadows.empty()) return;
     m_Scratch.clear();
-    const glm::vec3 a(p.x - r / 2, p.y, p.z - r / 2), b(p.x + r / 2, p.y, p.z - r / 2), c(p.x + r / 2, p.y, p.z + r / 2),
-        d(p.x - r / 2, p.y, p.z + r / 2);
-    m_Scratch.push_back({a, {-0.5f, -0.5f, 0}});
-    m_Scratch.push_back({b, {0.5f, -0.5f, 0}});
-    m_Scratch.push_back({c, {0.5f, 0.5f, 0}});
-    m_Scratch.push_back({a, {-0.5f, -0.5f, 0}});
-    m_Scratch.push_back({c, {0.5f, 0.5f, 0}});
-    m_Scratch.push_back({d, {-0.5f, 0.5f, 0}});
+    for (const Shadow& s : shadows) {
+        const glm::vec3& p = s.groundPoint;
+        const float h = s.radius;
+        const glm::vec3 a(p.x - h, p.y, p.z - h), b(p.x + h, p.y, p.z - h), c(p.x + h, p.y, p.z + h), d(p.x - h, p.y, p.z + h);
+        // The normal slot carries the quad corner, from which the shader fades the blob.
+        m_Scratch.push_back({a, {-0.5f, -0.5f, 0}});
+        m_Scratch.push_back({b, {0.5f, -0.5f, 0}});
+        m_Scratch.push_back({c, {0.5f, 0.5f, 0}});
+        m_Scratch.push_back({a, {-0.5f, -0.5f, 0}});
+        m_Scratch.push_back({c, {0.5f, 0.5f, 0}});
+        m_Scratch.push_back({d, {-0.5f, 0.5f, 0}});
+    }
     SetMode(2, glm::mat4(1), {0, 0, 0, 0.35f});
     glDepthMask(GL_FALSE);
     Stream(m_Scratch.data(), m_Scratch.size());
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_Scratch.size()));
     glDepthMask(GL_TRUE);
 }
 

@@ -43,7 +43,12 @@ public:
     bool Init(std::string* error);
     void Begin(const Frame& frame);
     void DrawMesh(PrimitiveMesh kind, const glm::mat4& model, const glm::vec4& color);
-    void DrawShadow(const glm::vec3& groundPoint, float radius);
+    struct Shadow {
+        glm::vec3 groundPoint;
+        float radius;
+    };
+    // All blob shadows of a frame in one draw.
+    void DrawShadows(const std::vector<Shadow>& shadows);
     void DrawLines(const std::vector<glm::vec3>& points, const glm::vec4& color, bool strip = true);
     void DrawSprites(const std::vector<Sprite>& sprites);
     void DrawTriangles(const std::vector<MeshVertex>& vertices, const glm::mat4& model, const glm::vec4& color, bool lit = true);

@@ -19,6 +19,28 @@ namespace {
 // Shadows fall on the track surface, which content keeps at height 0.
 constexpr float kGroundY = 0.02f;
 
+// The six planes of a view-projection's frustum, normals pointing inside.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& vp) {
+        const glm::mat4 m = glm::transpose(vp);
+        planes[0] = m[3] + m[0];
+        planes[1] = m[3] - m[0];
+        planes[2] = m[3] + m[1];
+        planes[3] = m[3] - m[1];
+        planes[4] = m[3] + m[2];
+        planes[5] = m[3] - m[2];
+    }
+    // False only when the box lies wholly outside one plane; a few boxes near corners pass anyway.
+    bool Touches(const Bounds& b) const {
+        for (const glm::vec4& p : planes) {
+            const glm::vec3 far(p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y, p.z >= 0 ? b.max.z : b.min.z);
+            if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0) return false;
+        }
+        return true;
+    }
+};
+
 glm::vec4 RendererColor(const MeshRenderer& r) {
     const Color base = r.EffectiveColor("_Color", Color::white());
     return r.EffectiveColor("_BaseColor", base).vec();
@@ -77,19 +99,34 @@ void SceneDrawer::DrawWith(Camera& camera) {
     auto visible = [mask](const Component& c) { return (mask >> c.gameObject()->layer()) & 1u; };
 
     DrawRibbons();
+    const Frustum frustum(f.projection * f.view);
+    m_Shadows.clear();
+    m_Visible.clear();
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->isActiveAndEnabled() || r->m_Mesh == PrimitiveMesh::None || !visible(*r)) continue;
-        m_Renderer.DrawMesh(r->m_Mesh, r->transform()->localToWorldMatrix(), RendererColor(*r));
-    }
-    for (MeshRenderer* r : MeshRenderer::All()) {
-        if (!r->isActiveAndEnabled() || !r->m_CastShadows || r->m_Mesh == PrimitiveMesh::None || !visible(*r)) continue;
         const Bounds b = r->bounds();
-        if (b.min.y < kGroundY - 0.5f) continue;  // below the track: no shadow to show
+        if (!frustum.Touches(b)) continue;
+        const glm::vec3 d = b.center() - f.cameraPosition;
+        const glm::vec4 colour = RendererColor(*r);
+        // Opaque near to far, so the depth test throws away hidden pixels before they are shaded;
+        // see-through ones after them, far to near, so they blend over what is behind.
+        const bool seeThrough = colour.a < 0.999f;
+        m_Visible.push_back({seeThrough ? 1 : 0, seeThrough ? -glm::dot(d, d) : glm::dot(d, d), r, colour});
+    }
+    std::sort(m_Visible.begin(), m_Visible.end(), [](const VisibleMesh& a, const VisibleMesh& b) {
+        return a.pass != b.pass ? a.pass < b.pass : a.key < b.key;
+    });
+    for (const VisibleMesh& v : m_Visible) {
+        MeshRenderer* r = v.renderer;
+        m_Renderer.DrawMesh(r->m_Mesh, r->transform()->localToWorldMatrix(), v.colour);
+        const Bounds b = r->bounds();
+        if (!r->m_CastShadows || b.min.y < kGroundY - 0.5f) continue;  // below the track: no shadow to show
         const glm::vec3 size = b.size();
         const float radius = 0.45f * std::max(size.x, size.z);
         if (radius <= 0.01f || radius > 4.0f) continue;
-        m_Renderer.DrawShadow({b.center().x, kGroundY, b.center().z}, radius);
+        m_Shadows.push_back({{b.center().x, kGroundY, b.center().z}, radius});
     }
+    m_Renderer.DrawShadows(m_Shadows);
     for (LineRenderer* l : LineRenderer::All()) {
         if (!l->isActiveAndEnabled() || l->positionCount() < 2 || !visible(*l)) continue;
         m_Line.clear();

@@ -10,6 +10,7 @@
 namespace eng {
 
 class Camera;
+class MeshRenderer;
 
 // Draws the render data of the loaded scenes with every active camera, in depth order: lit
 // primitives with fog, blob shadows, particles as sprites and line renderers as lines.
@@ -35,6 +36,14 @@ private:
     GlRenderer m_Renderer;
     std::vector<GlRenderer::Sprite> m_Sprites;
     std::vector<glm::vec3> m_Line;
+    std::vector<GlRenderer::Shadow> m_Shadows;
+    struct VisibleMesh {
+        int pass;
+        float key;
+        MeshRenderer* renderer;
+        glm::vec4 colour;
+    };
+    std::vector<VisibleMesh> m_Visible;
     std::vector<Camera*> m_Cameras;  // kept between frames so drawing allocates nothing
 };
 
