@@ -59,8 +59,15 @@ int GameLauncher::Run() {
             std::fprintf(stderr, "game: --screenshot needs a display (none found; try xvfb-run)\n");
             return 1;
         }
-        eng::Log::Info("No display found: running headless.");
         o.headless = true;
+        if (o.noOptions) {
+            // Nobody to watch a window: show what the game does by letting the bot play a while.
+            o.autoplay = true;
+            o.seconds = 40.0;
+            eng::Log::Info("No display found: a 40-second headless run played by the bot.");
+        } else {
+            eng::Log::Info("No display found: running headless.");
+        }
     }
     eng::Application::InstallSignalHandlers();
 
@@ -169,4 +176,9 @@ void GameLauncher::PrintSummary(long long frames) {
     std::printf("%s, %lld event(s) raised, %d warning(s), %d error(s).\n", eng::SceneManager::sceneCount() ? ")" : "",
                 eng::EventTrace::Count(), eng::Log::Count(eng::LogKind::Warning),
                 eng::Log::Count(eng::LogKind::Error) + eng::Log::Count(eng::LogKind::Exception));
+    const auto& names = eng::EventTrace::FirstNames();
+    if (names.empty()) return;
+    std::printf("Events in order:");
+    for (size_t i = 0; i < names.size(); ++i) std::printf("%s %s", i ? "," : "", names[i].c_str());
+    std::printf("%s\n", eng::EventTrace::Count() > static_cast<long long>(names.size()) ? ", ..." : "");
 }

@@ -41,6 +41,7 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
         exit = true;
         return 2;
     }
+    o.noOptions = argc <= 1;
     if (frames->count()) o.frames = frames->as<long long>();
     if (seconds->count()) o.seconds = seconds->as<double>();
     if (at->count()) o.atSeconds = at->as<double>();

@@ -21,6 +21,7 @@ struct LaunchOptions {
     bool autoplay = false;
     std::string reportFile;
     std::string level;  // one level scene played in debug mode
+    bool noOptions = false;  // started bare: the fallback headless run lets the bot show the game
 };
 
 // Parses argv. Returns 0 to go on, or the process exit code (help: 0 with `exit` set; errors:

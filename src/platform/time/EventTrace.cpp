@@ -11,6 +11,7 @@ namespace eng {
 namespace {
 std::ofstream g_out;
 long long g_count = 0;
+std::vector<std::string> g_firstNames;
 } // namespace
 
 bool EventTrace::Open(const std::string& path, std::string* error) {
@@ -21,6 +22,7 @@ bool EventTrace::Open(const std::string& path, std::string* error) {
         return false;
     }
     g_count = 0;
+    g_firstNames.clear();
     return true;
 }
 
@@ -32,8 +34,11 @@ bool EventTrace::IsOpen() { return g_out.is_open(); }
 
 long long EventTrace::Count() { return g_count; }
 
+const std::vector<std::string>& EventTrace::FirstNames() { return g_firstNames; }
+
 void EventTrace::Record(const std::string& eventName, const nlohmann::json& params) {
     ++g_count;
+    if (g_firstNames.size() < kFirstNames) g_firstNames.push_back(eventName);
     if (!g_out.is_open()) return;
     nlohmann::ordered_json line;
     line["frame"] = Time::frameCount();

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,9 @@ public:
     static bool IsOpen();
     static void Record(const std::string& eventName, const nlohmann::json& params);
     static long long Count();
+    // The names of the first events raised, in order, for a run's summary.
+    static const std::vector<std::string>& FirstNames();
+    static constexpr size_t kFirstNames = 64;
 };
 
 } // namespace eng
