@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
@@ -66,7 +69,8 @@ void BM_UIWalkGraphics(benchmark::State& state) {
 BENCHMARK(BM_UIWalkGraphics)->Arg(100)->Arg(1000);
 
 // A full tap (down and up with hit tests and the click) on the first button, the last one
-// tested in reverse draw order.
+// tested in reverse draw order. Each tap lays the canvas out twice, so read it against two
+// BM_CanvasLayout runs plus two BM_UIWalkGraphics walks of the same size.
 void BM_UITap(benchmark::State& state) {
     Runtime rt(PresentationOptions());
     ButtonGrid(static_cast<int>(state.range(0)));
@@ -81,6 +85,7 @@ void BM_UITap(benchmark::State& state) {
 }
 BENCHMARK(BM_UITap)->Arg(100)->Arg(1000);
 
+// Sizing the canvas and placing every widget from its anchors; against BM_UIWalkGraphics.
 void BM_CanvasLayout(benchmark::State& state) {
     Runtime rt(PresentationOptions());
     ButtonGrid(static_cast<int>(state.range(0)));
@@ -88,7 +93,23 @@ void BM_CanvasLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasLayout)->Arg(100)->Arg(1000);
 
-// One second of a 1000-particle effect per iteration, in 60 steps.
+// Baseline for the particles: the same motion as bare arithmetic on 1000 positions, without
+// ages, removal or emission.
+void BM_ParticlesBareMotion(benchmark::State& state) {
+    std::vector<glm::vec3> pos(1000, glm::vec3(0.0f)), vel(1000, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 gravity(0.0f, -9.81f, 0.0f);
+    for (auto _ : state) {
+        for (int i = 0; i < 60; ++i)
+            for (size_t k = 0; k < pos.size(); ++k) {
+                vel[k] += gravity * (1.0f / 60.0f);
+                pos[k] += vel[k] * (1.0f / 60.0f);
+            }
+        benchmark::DoNotOptimize(pos.data());
+    }
+}
+BENCHMARK(BM_ParticlesBareMotion);
+
+// One second of a 1000-particle effect per iteration, in 60 steps; against BM_ParticlesBareMotion.
 void BM_ParticlesSimulate(benchmark::State& state) {
     Runtime rt(PresentationOptions());
     auto* ps = GameObject::Create("P")->AddComponent<ParticleSystem>();

@@ -10,9 +10,9 @@ namespace Vantorix::Core {
 class RoutineStarter : public eng::Component {
 public:
     static void Start(eng::Routine routine, const std::string& _name);
-    void RunRoutine(eng::Routine routine);
 
 private:
+    void RunRoutine(eng::Routine routine);
     eng::Routine RunRoutineHelper(eng::Routine routine);
 };
 

@@ -10,12 +10,13 @@
 
 namespace Vantorix::Data::Local {
 
+using Vantorix::Core::Data::Local::CloneableLocalData;
 using Vantorix::Core::Data::Local::LocalData;
 
 enum class PlayerDataType { PersistentData = 0, TempData = 1, Specific = 2 };
 ENG_ENUM_NAMES(PlayerDataType, PersistentData, TempData, Specific)
 
-class SettingsData : public LocalData {
+class SettingsData : public CloneableLocalData<SettingsData> {
 public:
     bool m_IsSoundOn = true;
     bool m_IsHapticOn = true;
@@ -29,7 +30,7 @@ public:
     }
 };
 
-class Currency : public LocalData {
+class Currency : public CloneableLocalData<Currency> {
 public:
     int64_t m_Value = 0;
     int64_t m_MaxValue = 0;
@@ -51,7 +52,7 @@ private:
     std::string GroupTitle = "Coin";
 };
 
-class CurrencyData : public LocalData {
+class CurrencyData : public CloneableLocalData<CurrencyData> {
 public:
     Currency m_Coin{"Coin"};
 
@@ -67,7 +68,7 @@ private:
 };
 
 // The bought level of one upgrade property.
-class IncrementalProperty : public LocalData {
+class IncrementalProperty : public CloneableLocalData<IncrementalProperty> {
 public:
     std::string m_Id;
     int m_LevelIndex = 0;
@@ -83,7 +84,7 @@ public:
     }
 };
 
-class IncrementalData : public LocalData {
+class IncrementalData : public CloneableLocalData<IncrementalData> {
 public:
     std::vector<IncrementalProperty> m_Data;
     template <class V>
@@ -91,17 +92,15 @@ public:
     friend bool operator==(const IncrementalData& a, const IncrementalData& b) { return a.m_Data == b.m_Data; }
 };
 
-class InventoryData : public LocalData {
+class InventoryData : public CloneableLocalData<InventoryData> {
 public:
     template <class V>
     void Fields(V&) {}
 };
 
 // The player's saved progress; the save file is its JSON, keys in this order.
-class GameData : public LocalData {
+class GameData : public CloneableLocalData<GameData> {
 public:
-    std::shared_ptr<LocalData> Clone() const override { return std::make_shared<GameData>(*this); }
-
     int m_CurrentLevelIndex = 0;
     float m_HighScore = 0;
     int m_CompletedLevelCount = 0;

@@ -3,7 +3,7 @@
 
 #include "core/SingletonDataAsset.h"
 #include "platform/serialize/EnumInfo.h"
-#include "upgrades/IncrementalProperty.h"
+#include "platform/animation/AnimationCurve.h"
 
 namespace Vantorix::Data {
 
@@ -18,8 +18,8 @@ public:
     float m_EconomyChartUpdateFrequency = 5;
     int64_t m_TotalEarnedMoney = 0;
     int64_t m_TotalSpentMoney = 0;
-    Vantorix::IncrementalIdle::Curve m_EarnedMoneyChart;
-    Vantorix::IncrementalIdle::Curve m_SpentMoneyChart;
+    eng::AnimationCurve m_EarnedMoneyChart;
+    eng::AnimationCurve m_SpentMoneyChart;
 
     template <class V>
     void Fields(V& v) {

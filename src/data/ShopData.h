@@ -11,42 +11,52 @@
 
 namespace Vantorix::Data {
 
-// One shop item: fixed facts, changing facts (lock state and payments).
-class ShopItem : public eng::Asset {
-public:
+// The enumerations of a shop item, apart so that the item's records can name them.
+struct ShopItemEnums {
     enum class State { Locked = 1, Unlocked = 2, Purchased = 3 };
     enum class UnlockMethod { Shop = 1, Progressive = 2, SpecialOffer = 3, Prize = 4 };
     enum class PayoutMethod { Coin = 1, Key = 2, Ads = 3 };
+};
 
-    struct StaticData {
-        std::string m_Id;
-        std::string m_CategoryId;
-        PayoutMethod m_PayoutMethod = PayoutMethod::Coin;
-        int m_Price = 0;
-        template <class V>
-        void Fields(V& v) {
-            v("m_Id", m_Id);
-            v("m_CategoryId", m_CategoryId);
-            v("m_PayoutMethod", m_PayoutMethod);
-            v("m_Price", m_Price);
-        }
-    };
-    struct DynamicData {
-        std::string m_Id;
-        State m_State = State::Locked;
-        UnlockMethod m_UnlockMethod = UnlockMethod::Shop;
-        int m_PaidAmount = 0;
-        int m_UnlockLevel = 0;
-        template <class V>
-        void Fields(V& v) {
-            v("m_Id", m_Id);
-            v("m_State", m_State);
-            v("m_UnlockMethod", m_UnlockMethod);
-            v("m_PaidAmount", m_PaidAmount);
-            v("m_UnlockLevel", m_UnlockLevel);
-        }
-    };
+ENG_ENUM_NAMES(ShopItemEnums::State, Locked, Unlocked, Purchased)
+ENG_ENUM_NAMES(ShopItemEnums::UnlockMethod, Shop, Progressive, SpecialOffer, Prize)
+ENG_ENUM_NAMES(ShopItemEnums::PayoutMethod, Coin, Key, Ads)
 
+// The fixed facts of a shop item.
+struct StaticData {
+    std::string m_Id;
+    std::string m_CategoryId;
+    ShopItemEnums::PayoutMethod m_PayoutMethod = ShopItemEnums::PayoutMethod::Coin;
+    int m_Price = 0;
+    template <class V>
+    void Fields(V& v) {
+        v("m_Id", m_Id);
+        v("m_CategoryId", m_CategoryId);
+        v("m_PayoutMethod", m_PayoutMethod);
+        v("m_Price", m_Price);
+    }
+};
+
+// The changing facts of a shop item: lock state and payments so far.
+struct DynamicData {
+    std::string m_Id;
+    ShopItemEnums::State m_State = ShopItemEnums::State::Locked;
+    ShopItemEnums::UnlockMethod m_UnlockMethod = ShopItemEnums::UnlockMethod::Shop;
+    int m_PaidAmount = 0;
+    int m_UnlockLevel = 0;
+    template <class V>
+    void Fields(V& v) {
+        v("m_Id", m_Id);
+        v("m_State", m_State);
+        v("m_UnlockMethod", m_UnlockMethod);
+        v("m_PaidAmount", m_PaidAmount);
+        v("m_UnlockLevel", m_UnlockLevel);
+    }
+};
+
+// One shop item: fixed facts, changing facts (lock state and payments).
+class ShopItem : public eng::Asset, public ShopItemEnums {
+public:
     eng::Ref<eng::Sprite> m_Icon;
     eng::Ref<eng::GameObject> m_Template;
     StaticData m_StaticData;
@@ -65,10 +75,6 @@ public:
     void Payout(int _amount);
     void Purchase();
 };
-
-ENG_ENUM_NAMES(ShopItem::State, Locked, Unlocked, Purchased)
-ENG_ENUM_NAMES(ShopItem::UnlockMethod, Shop, Progressive, SpecialOffer, Prize)
-ENG_ENUM_NAMES(ShopItem::PayoutMethod, Coin, Key, Ads)
 
 // The shop catalogue: every item, the categories, and callbacks a shop screen subscribes to.
 class ShopData : public Vantorix::Core::Data::Database<ShopData, ShopItem> {

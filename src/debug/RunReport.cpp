@@ -20,9 +20,10 @@ void RunReport::AfterFrame() {
     if (!runner || !runner->gameObject()->scene()) return;
     const eng::Scene* scene = runner->gameObject()->scene();
     const auto& passed = RunnerCollisionController::passedGates();
-    if (scene != m_LevelScene) {
-        // A new level scene: a new entry (the same scene name again is a replay).
-        m_LevelScene = scene;
+    if (scene->id() != m_LevelSceneId) {
+        // A new level scene: a new entry (the same scene name again is a replay). Scenes are told
+        // apart by id: a reloaded level may well get the memory of the one before.
+        m_LevelSceneId = scene->id();
         Level l;
         l.index = Vantorix::Managers::GameManager::m_CurrentLevelIndex();
         l.scene = scene->name();
@@ -34,6 +35,10 @@ void RunReport::AfterFrame() {
     l.gates.clear();
     for (size_t i = l.gatesAtStart; i < passed.size(); ++i) l.gates.emplace_back(passed[i].type, passed[i].value);
     l.lastState = eng::EnumName(runner->GetState());
+    if (auto* f = runner->m_SplineController.get()) {
+        l.trackPosition = f->percent();
+        l.runSpeed = f->followSpeed();
+    }
     nlohmann::ordered_json stats = nlohmann::ordered_json::object();
     if (auto* pic = PlayerIncrementalController::Instance()) {
         stats = eng::WriteFields(*pic);
@@ -54,7 +59,13 @@ nlohmann::ordered_json RunReport::ToJson() const {
     for (const Level& l : m_Levels) {
         nlohmann::ordered_json gates = nlohmann::ordered_json::array();
         for (const auto& [type, value] : l.gates) gates.push_back({{"type", type}, {"value", value}});
-        levels.push_back({{"index", l.index}, {"scene", l.scene}, {"gates", gates}, {"lastState", l.lastState}, {"stats", l.stats}});
+        levels.push_back({{"index", l.index},
+                          {"scene", l.scene},
+                          {"gates", gates},
+                          {"lastState", l.lastState},
+                          {"trackPosition", l.trackPosition},
+                          {"runSpeed", l.runSpeed},
+                          {"stats", l.stats}});
     }
     return {{"levels", levels}};
 }

@@ -10,10 +10,11 @@
 namespace Vantorix::Debug {
 
 // Watches the run and writes a JSON summary when it ends: for each level played, its index and
-// scene, the gates the runner passed in order with what they handed over, the last phase reached
-// and the player's collected stats.
+// scene, the gates the runner passed in order with what they handed over, the last phase reached,
+// where the runner was on the track (0..1) and how fast it ran then, and the player's collected
+// stats.
 //   {"levels": [{"index": 0, "scene": "Level01", "gates": [{"type": "Range", "value": 5}],
-//                "lastState": "Simulation", "stats": {...}}]}
+//                "lastState": "Simulation", "trackPosition": 0.93, "runSpeed": 0, "stats": {...}}]}
 class RunReport : public eng::RuntimeModule {
 public:
     explicit RunReport(std::string path) : m_Path(std::move(path)) {}
@@ -32,6 +33,8 @@ public:
         std::string scene;
         std::vector<std::pair<std::string, float>> gates;
         std::string lastState = "Entry";
+        double trackPosition = 0;
+        float runSpeed = 0;
         nlohmann::ordered_json stats = nlohmann::ordered_json::object();
         size_t gatesAtStart = 0;  // passed gates already listed when the level began
     };
@@ -40,7 +43,7 @@ public:
 private:
     std::string m_Path;
     std::vector<Level> m_Levels;
-    const eng::Scene* m_LevelScene = nullptr;
+    int m_LevelSceneId = -1;
     bool m_Written = false;
 };
 

@@ -125,7 +125,7 @@ void GameManager::OnFrame() {
     m_EconomyChartUpdateTime += dt;
     if (m_SaveTime >= m_SavePeriod()) {
         m_SaveTime = 0;
-        PlayerData::SaveData();
+        if (_isDataLoaded) PlayerData::SaveData();
     }
     auto* lv = Vantorix::Data::LocalVariables::Instance();
     if (lv && m_EconomyChartUpdateTime >= lv->m_EconomyChartUpdateFrequency) {
@@ -134,12 +134,16 @@ void GameManager::OnFrame() {
     }
 }
 
-void GameManager::OnQuit() { PlayerData::SaveData(); }
+void GameManager::OnQuit() {
+    if (_isDataLoaded) PlayerData::SaveData();
+    else eng::Log::Info("[GameManager] Quit before the save file was read; it is left as it was");
+}
 
 eng::Routine GameManager::DoInitialize() {
     m_State = State::Initializing;
     while (!PlayerData::Instance()) co_await eng::WaitForNextFrame();
     PlayerData::LoadData();
+    _isDataLoaded = true;
     if (LevelLoopStateDB* db = LevelLoopStateDB::Instance()) {
         if (auto* s = db->GetItem("WaitTapToPlay")) s->Reset();
         if (auto* s = db->GetItem("Finish")) s->Reset();
@@ -178,6 +182,13 @@ eng::Routine GameManager::DoLoadUI() {
 void GameManager::Setup() {
     if (auto* im = Vantorix::IncrementalIdle::IncrementalManager::Instance()) im->Init();
     else eng::Log::Error("[GameManager] No IncrementalManager in the loaded scenes");
+    // A hand-edited save can hold a negative index; it would count up through levels that all
+    // play the first scene, so it starts from the first level instead.
+    if (m_CurrentLevelIndex() < 0) {
+        Vantorix::Core::Logger::LogWarning(gameObject()->name(), "Saved level index " + std::to_string(m_CurrentLevelIndex()) +
+                                                                     " is negative; starting at level index 0");
+        m_CurrentLevelIndex(0);
+    }
     m_CurrentLevelIndex(m_CurrentLevelIndex());
     LevelLoopStateDB* db = LevelLoopStateDB::Instance();
     if (!db || db->m_Items.empty() || !db->m_Items.front().get()) {

@@ -58,6 +58,7 @@ public:
         v("m_UICamera", m_UICamera);
         v("m_State", m_State);
         v("m_IsPlayerAct", m_IsPlayerAct);
+        v("m_CurrentLevelState", m_CurrentLevelState);
         v("m_LastLevelIndex", m_LastLevelIndex);
         v("m_LevelLoadProgression", m_LevelLoadProgression);
         v("m_DebugSceneName", m_DebugSceneName);
@@ -107,6 +108,9 @@ private:
     float m_SaveTime = 0;
     float m_CurrentTime = 0;
     float m_EconomyChartUpdateTime = 0;
+    // Until the boot has read the save file, the record in memory is only a placeholder: saving
+    // it (a quit on the very first frame) would overwrite the player's progress.
+    bool _isDataLoaded = false;
 };
 
 ENG_ENUM_NAMES(GameManager::State, Initializing, Awaiting, ClearingLevel, LevelSetingUp, WaitingTapToPlay,

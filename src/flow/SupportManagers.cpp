@@ -43,6 +43,7 @@ void PerformanceManager::OnLowMemory() {
         pd->m_Data->m_Settings.m_IsHapticOn = false;
         pd->m_Data->m_Settings.m_IsSoundOn = false;
     }
+    // Nothing to collect beyond this: objects and assets are freed the moment they go.
 }
 
 void PerformanceManager::OnEnable() {

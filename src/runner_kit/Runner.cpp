@@ -1,7 +1,6 @@
 #include "runner_kit/Runner.h"
 
 #include <algorithm>
-#include <map>
 
 #include "core/Utilities.h"
 #include "data/RemoteVariables.h"
@@ -25,12 +24,6 @@ using Vantorix::Managers::EventManager;
 using Vantorix::Managers::EventParams;
 
 namespace {
-std::map<int, Runner::StateHook>& Hooks() {
-    static std::map<int, Runner::StateHook> hooks;
-    return hooks;
-}
-int g_NextHook = 1;
-
 float TuningRunnerSpeed() {
     if (auto* rv = Vantorix::Data::Remote::RemoteVariables::Instance()) return rv->m_Parameters.m_RunnerSpeed;
     return 4.0f;
@@ -40,13 +33,6 @@ bool TuningJumpWhenBumped() {
     return false;
 }
 } // namespace
-
-int Runner::AddStateHook(StateHook hook) {
-    const int id = g_NextHook++;
-    Hooks()[id] = std::move(hook);
-    return id;
-}
-void Runner::RemoveStateHook(int id) { Hooks().erase(id); }
 
 void Runner::OnEnable() {
     if (!EventManager::Instance()) return;
@@ -110,10 +96,6 @@ void Runner::SetState(GameState state) {
     default:
         break;
     }
-    // Copy: a hook may add or remove hooks.
-    auto hooks = Hooks();
-    for (auto& [id, hook] : hooks)
-        if (hook) hook(_state);
     if (auto* cams = CameraController::Instance()) cams->ChangeCamera(_state);
 }
 
@@ -188,8 +170,8 @@ eng::Routine Runner::MoveToEndOfSim() {
     }
 }
 
-void Runner::SetAnimatorFloat(const std::string&, float) {
-    // The character has no animator controller yet; the parameter has no reader.
+void Runner::SetAnimatorFloat(const std::string& name, float value) {
+    if (auto* a = m_Animator.get()) a->SetFloat(name, value);
 }
 
 } // namespace Vantorix::RunnerGenerator

@@ -6,6 +6,7 @@
 
 #include "core/EventManager.h"
 #include "core/SingletonComponent.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Ref.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -28,8 +29,7 @@ public:
     eng::Ref<eng::SplineFollower> m_SplineController;
     eng::Ref<eng::GameObject> m_MovementContainer;
     eng::Ref<eng::GameObject> m_RotationContainer;
-    // Any component on the character's animator object; see SetAnimatorFloat.
-    eng::Ref<eng::Component> m_Animator;
+    eng::Ref<eng::Animator> m_Animator;
     std::vector<eng::Ref<eng::MeshRenderer>> m_Renderers;
     eng::Ref<HorizontalMovementSystem> m_MovementSystem;
     eng::Ref<SpeedSystem> m_SpeedSystem;
@@ -95,14 +95,9 @@ public:
     eng::Routine CenterPlayer();
     eng::Routine MoveToEndOfSim();
 
-    // Sets a float parameter on the character's animator when there is one.
+    // Sets a float parameter on the character's animator; a character without one has nothing
+    // to animate.
     void SetAnimatorFloat(const std::string& name, float value);
-
-    // Called on every phase change after the runner's own steps, for the parts of the game that
-    // react to it (the game screen hides its progress slider in the merge phase).
-    using StateHook = std::function<void(GameState)>;
-    static int AddStateHook(StateHook hook);
-    static void RemoveStateHook(int id);
 
 private:
     void OnPlayStart(const Vantorix::Managers::EventParams*);

@@ -5,6 +5,7 @@
 
 #include "core/Logger.h"
 #include "data/RemoteVariables.h"
+#include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
 
@@ -42,6 +43,8 @@ void CoreSlider::SetImages(int index) {
         SetSprite(m_RightImage, m_SpriteList[static_cast<size_t>(index + 1)]);
         SetText(m_LeftYearText, std::to_string(p.m_EvolveYearList[static_cast<size_t>(index)]));
         SetText(m_RightYearText, std::to_string(p.m_EvolveYearList[static_cast<size_t>(index + 1)]));
+        // A later level may start below the last era again; its next year must show.
+        if (eng::Text* t = m_RightYearText.get()) t->enabled(true);
     } else {
         SetSprite(m_LeftImage, m_SpriteList[static_cast<size_t>(last)]);
         SetSprite(m_RightImage, m_SpriteList[static_cast<size_t>(last)]);
@@ -58,6 +61,12 @@ void CoreSlider::SetValue(float _amount) {
 
 void CoreSlider::SetValueLerp(float _amount, float _duration) {
     if (_fillRoutine) StopRoutine(_fillRoutine);
+    _fillRoutine = {};
+    // A bar out of view cannot animate; it shows the target once it is back.
+    if (!gameObject() || !gameObject()->activeInHierarchy()) {
+        SetValue(_amount);
+        return;
+    }
     _fillRoutine = StartRoutine(IESetValueLerp(_amount, _duration));
 }
 

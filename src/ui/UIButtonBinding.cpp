@@ -40,12 +40,16 @@ bool UIHandlers::Has(const std::string& _name, const eng::Component& _target) { 
 
 bool UIButtonBinding::Validate() {
     const eng::Component* target = m_Target.get();
-    if (target && UIHandlers::Has(m_Handler, *target)) return true;
-    if (!_reported) {
-        _reported = true;
-        eng::Log::Error("UIButtonBinding on \"" + name() + "\": " +
-                        (target ? "no handler \"" + m_Handler + "\" on " + target->name() : std::string("no target component")) +
-                        "; its clicks do nothing");
+    if (target && UIHandlers::Has(m_Handler, *target)) {
+        _reported.clear();
+        return true;
+    }
+    const std::string problem =
+        target ? "no handler \"" + m_Handler + "\" on " + target->name() : std::string("no target component");
+    // Once per problem: a retargeted binding that is still wrong says so again.
+    if (problem != _reported) {
+        _reported = problem;
+        eng::Log::Error("UIButtonBinding on \"" + name() + "\": " + problem + "; its clicks do nothing");
     }
     return false;
 }

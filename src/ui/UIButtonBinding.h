@@ -50,7 +50,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    // Whether the target has the named handler; logs one error naming the binding when not.
+    // Whether the target has the named handler; logs one error naming the binding and the
+    // problem when not (checked when enabled, so layout mistakes show at load).
     bool Validate();
     // What a click does; public so that tools and tests can press without a pointer.
     void Click();
@@ -58,7 +59,7 @@ public:
 private:
     eng::Ref<eng::Button> _bound;
     int _listener = 0;
-    bool _reported = false;
+    std::string _reported;  // the last problem logged, so each is logged once
 };
 
 } // namespace Vantorix::Core::UI

@@ -30,15 +30,6 @@ std::vector<Vantorix::Data::Local::IncrementalProperty>& IncrementalManager::m_P
     return g_noSaved;
 }
 
-int IncrementalManager::AddUpgradeListener(UpgradeListener listener) {
-    onPropertyUpgraded.emplace_back(_nextListener, std::move(listener));
-    return _nextListener++;
-}
-
-void IncrementalManager::RemoveUpgradeListener(int id) {
-    std::erase_if(onPropertyUpgraded, [id](const auto& p) { return p.first == id; });
-}
-
 IncrementalProperty* IncrementalManager::Find(const std::string& id) {
     for (auto& p : m_IncrementalProperties())
         if (p.m_Id == id) return &p;
@@ -52,15 +43,18 @@ void IncrementalManager::Init() {
         saved.clear();
         for (const auto& p : props) saved.emplace_back(p.m_Id, 0);
     }
-    for (const auto& record : saved) {
+    for (auto& record : saved) {
         IncrementalProperty* p = Find(record.m_Id);
         if (!p) continue;
         p->m_CurrentValueIndex = record.m_LevelIndex;
-        // A table shortened since the save holds the level at its last entry.
-        if (p->ClampIndex())
+        // A table shortened since the save (or a hand-edited save) holds the level inside the
+        // table, and the saved record follows, so the next save stores what is in effect.
+        if (p->ClampIndex()) {
             Vantorix::Core::Logger::LogWarning(record.m_Id, "Saved level index " + std::to_string(record.m_LevelIndex) +
                                                                 " is outside the table; using " +
                                                                 std::to_string(p->m_CurrentValueIndex));
+            record.m_LevelIndex = p->m_CurrentValueIndex;
+        }
     }
     // Every later read of a current level needs it inside its table.
     for (auto& p : props) p.ClampIndex();
@@ -92,10 +86,7 @@ void IncrementalManager::IncrementValue(const std::string& _propertyId) {
     PlayerData::DecreaseCoin(next->m_Cost, "incremental_" + _propertyId + "_payout");
     p->IncrementValue();
     UpdatePlayerData();
-    const IncrementalValue now = p->GetCurrentValue();
-    // Copied: a listener may add or remove listeners.
-    const auto listeners = onPropertyUpgraded;
-    for (const auto& [id, l] : listeners) l(_propertyId, now);
+    if (!onPropertyUpgraded.empty()) onPropertyUpgraded(_propertyId, p->GetCurrentValue());
 }
 
 void IncrementalManager::UpdatePlayerData() {

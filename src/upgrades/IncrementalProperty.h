@@ -3,28 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/AnimationCurve.h"
+
 namespace Vantorix::IncrementalIdle {
-
-// A key of a carried curve: time, value and tangents.
-struct CurveKey {
-    float time = 0, value = 0, inTangent = 0, outTangent = 0;
-    template <class V>
-    void Fields(V& v) {
-        v("time", time);
-        v("value", value);
-        v("inTangent", inTangent);
-        v("outTangent", outTangent);
-    }
-    friend bool operator==(const CurveKey&, const CurveKey&) = default;
-};
-
-struct Curve {
-    std::vector<CurveKey> m_Keys;
-    template <class V>
-    void Fields(V& v) { v("m_Keys", m_Keys); }
-    void AddKey(float time, float value) { m_Keys.push_back({time, value, 0, 0}); }
-    friend bool operator==(const Curve&, const Curve&) = default;
-};
 
 // One level of a property: the coins to reach it and the value while it is current.
 struct IncrementalValue {
@@ -53,8 +34,8 @@ public:
     std::string m_Id;
     int m_MaxCost = 0;
     float m_MaxValue = 0;
-    Curve m_CostCurve;
-    Curve m_ValueCurve;
+    eng::AnimationCurve m_CostCurve;
+    eng::AnimationCurve m_ValueCurve;
     int m_CurrentValueIndex = 0;
     std::vector<IncrementalValue> m_Values;
 
@@ -79,7 +60,6 @@ public:
     // Keeps m_CurrentValueIndex inside the table; true when it had to move.
     bool ClampIndex();
 
-    friend bool operator==(const IncrementalProperty&, const IncrementalProperty&) = default;
 };
 
 } // namespace Vantorix::IncrementalIdle

@@ -162,3 +162,25 @@ TEST_F(SaveData, EconomyChartStartsWithTwoZeroKeys) {
     lv->UpdateEconomyChart(7);
     EXPECT_EQ(lv->m_EarnedMoneyChart.m_Keys.back().value, 30.0f);
 }
+
+TEST(LocalRecords, EveryRecordClonesToAnEqualSeparateCopy) {
+    GameData d;
+    d.m_IncrementalData.m_Data = {{"Year", 3}};
+    d.m_Settings.m_IsSoundOn = false;
+    auto copy = std::dynamic_pointer_cast<GameData>(d.Clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(*copy, d);
+    copy->m_IncrementalData.m_Data[0].m_LevelIndex = 9;
+    EXPECT_EQ(d.m_IncrementalData.m_Data[0].m_LevelIndex, 3) << "nested lists are copied, not shared";
+
+    const Vantorix::Core::Data::Local::LocalData* parts[] = {&d.m_Settings, &d.m_Currencies, &d.m_Currencies.m_Coin,
+                                                             &d.m_IncrementalData, &d.m_IncrementalData.m_Data[0]};
+    for (const auto* part : parts) {
+        auto c = part->Clone();
+        ASSERT_NE(c, nullptr);
+        EXPECT_NE(c.get(), part);
+        EXPECT_EQ(typeid(*c), typeid(*part));
+    }
+    EXPECT_EQ(std::dynamic_pointer_cast<CurrencyData>(d.m_Currencies.Clone())->groupTitle(), "Currency");
+    EXPECT_NE(InventoryData().Clone(), nullptr);
+}

@@ -12,7 +12,10 @@
 #include "platform/scene/GameObject.h"
 #include "platform/spline/Spline.h"
 #include "platform/spline/SplineFollower.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/SceneManager.h"
 #include "runner/DynamicGateBase.h"
+#include "runner/RunnerCollisionController.h"
 #include "runner_kit/HorizontalMovementSystem.h"
 #include "runner_kit/Runner.h"
 #include "support/TestRuntime.h"
@@ -81,6 +84,50 @@ TEST_F(BotScene, SteersWithAFingerTowardTheBetterGate) {
     EXPECT_EQ(eng::Touch::fingerCount(), 0);
 }
 
+TEST_F(BotScene, TakesRowAfterRowEachTowardItsBestGate) {
+    struct Row {
+        EGateType leftType, rightType;
+        float left, right, z;
+        float expectedX;
+    };
+    // Right, then across to the left, then a year gate over a range gate of a larger number.
+    const std::vector<Row> rows = {{EGateType::Range, EGateType::Range, -2, 3, 10, 1.5f},
+                                   {EGateType::FireRate, EGateType::FireRate, 4, -1, 22, -1.5f},
+                                   {EGateType::Range, EGateType::Year, 3, 10, 34, 1.5f}};
+    std::vector<std::pair<DynamicGateBase*, DynamicGateBase*>> made;
+    for (const Row& r : rows) {
+        auto* l = Gate("L", r.leftType, r.left, -1.5f, r.z);
+        auto* g = Gate("R", r.rightType, r.right, 1.5f, r.z);
+        l->m_RelatedGates.emplace_back(g);
+        g->m_RelatedGates.emplace_back(l);
+        made.emplace_back(l, g);
+    }
+    Vantorix::Managers::EventManager::TriggerEvent("PlayStart");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        // Run until the runner is a little short of the row.
+        for (int f = 0; f < 1200 && runner->transform()->position().z < rows[i].z - 1.0f; ++f) t.Frames(1);
+        auto* want = rows[i].expectedX > 0 ? made[i].second : made[i].first;
+        EXPECT_EQ(bot->target(), want) << "row " << i;
+        EXPECT_NEAR(move->transform()->localPosition().x, rows[i].expectedX, 0.1f) << "row " << i;
+    }
+}
+
+TEST_F(BotScene, SteersOnlyThroughTheTouchInput) {
+    auto* bad = Gate("Bad", EGateType::Year, -5, -1.5f, 30);
+    auto* good = Gate("Good", EGateType::Year, 5, 1.5f, 30);
+    bad->m_RelatedGates.emplace_back(good);
+    good->m_RelatedGates.emplace_back(bad);
+    // With the steering system deaf to the fingers the bot has no other way to move the runner.
+    hms->enabled(false);
+    Vantorix::Managers::EventManager::TriggerEvent("PlayStart");
+    t.Frames(60);
+    EXPECT_EQ(bot->target(), good);
+    EXPECT_EQ(hms->HorizontalPos, 0.0f);
+    hms->enabled(true);
+    t.Frames(60);
+    EXPECT_NEAR(hms->HorizontalPos, 1.5f, 0.05f);
+}
+
 TEST_F(BotScene, ReportListsTheLevelAndItsLastPhase) {
     const std::string path = t.assets() + "/report.json";
     auto* report = static_cast<Vantorix::Debug::RunReport*>(t.rt().AddModule(std::make_unique<Vantorix::Debug::RunReport>(path)));
@@ -101,4 +148,64 @@ TEST_F(BotScene, ReportListsTheLevelAndItsLastPhase) {
     EXPECT_FALSE(Vantorix::Debug::RunReport::CheckWritable(t.assets() + "/no/such/folder/r.json", &err));
     EXPECT_TRUE(Vantorix::Debug::RunReport::CheckWritable(t.assets() + "/fresh.json", &err));
     EXPECT_FALSE(std::filesystem::exists(t.assets() + "/fresh.json")) << "the check leaves no file behind";
+}
+
+namespace {
+// Levels made in code: a runner with its trigger handler in a scene of its own.
+struct ReportScene : ::testing::Test {
+    testing_support::TestRuntime t{"report"};
+    Runner* runner = nullptr;
+    RunnerCollisionController* collisions = nullptr;
+
+    void Level(const std::string& name) {
+        eng::SceneManager::SetActiveScene(eng::SceneManager::CreateScene(name));
+        auto* root = eng::GameObject::Create("Runner");
+        runner = root->AddComponent<Runner>();
+        collisions = eng::GameObject::Create("Character", root->transform())->AddComponent<RunnerCollisionController>();
+        collisions->_runner = runner;
+    }
+    void PassGate(EGateType type, float value) {
+        auto* go = eng::GameObject::Create("Gate");
+        go->tag("Gate");
+        auto* g = go->AddComponent<DynamicGateBase>();
+        g->_gateType = type;
+        g->_currentValue = value;
+        collisions->OnTriggerEntered(*go->AddComponent<eng::BoxCollider>());
+    }
+};
+} // namespace
+
+TEST_F(ReportScene, OneEntryPerLevelPlayedEachWithItsOwnGates) {
+    RunnerCollisionController::ClearPassedGates();
+    const std::string path = t.assets() + "/report.json";
+    auto* report = static_cast<Vantorix::Debug::RunReport*>(t.rt().AddModule(std::make_unique<Vantorix::Debug::RunReport>(path)));
+    Level("Level01");
+    t.Frames(1);
+    PassGate(EGateType::Range, 3);
+    PassGate(EGateType::Year, 10);
+    runner->SetState(GameState::Runner);
+    t.Frames(2);
+    // The same level again (a replay) is a level of its own in the report.
+    eng::SceneManager::UnloadSceneAsync("Level01");
+    t.Frames(3);
+    ASSERT_EQ(eng::SceneManager::GetSceneByName("Level01"), nullptr);
+    Level("Level01");
+    t.Frames(1);
+    PassGate(EGateType::FireRate, 2);
+    runner->SetState(GameState::Simulation);
+    t.Frames(2);
+    ASSERT_TRUE(report->Write());
+    const auto doc = nlohmann::json::parse(std::ifstream(path));
+    ASSERT_EQ(doc["levels"].size(), 2u) << doc.dump();
+    const auto& first = doc["levels"][0];
+    const auto& second = doc["levels"][1];
+    EXPECT_EQ(first["scene"], "Level01");
+    ASSERT_EQ(first["gates"].size(), 2u);
+    EXPECT_EQ(first["gates"][0]["type"], "Range");
+    EXPECT_EQ(first["gates"][0]["value"], 3.0);
+    EXPECT_EQ(first["gates"][1]["type"], "Year");
+    EXPECT_EQ(first["lastState"], "Runner");
+    ASSERT_EQ(second["gates"].size(), 1u);
+    EXPECT_EQ(second["gates"][0]["type"], "FireRate");
+    EXPECT_EQ(second["lastState"], "Simulation");
 }

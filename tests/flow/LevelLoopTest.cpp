@@ -8,7 +8,19 @@ using Strings = std::vector<std::string>;
 
 TEST_F(GameFixture, BootRunsToTheTapWithTheLevelLoaded) {
     Boot();
+    // The load progress is 0 from the clear until the level scene reports, and never shows 1.
+    std::vector<float> progress;
+    EventManager::StartListening("LevelClearEnd", EventListener(&progress, "clear", [&](const EventParams*) {
+        progress.push_back(GM()->m_LevelLoadProgression);
+    }));
+    EventManager::StartListening("LevelSetupEnd", EventListener(&progress, "setup", [&](const EventParams*) {
+        progress.push_back(GM()->m_LevelLoadProgression);
+    }));
     ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
+    ASSERT_EQ(progress.size(), 2u);
+    EXPECT_EQ(progress[0], 0.0f);
+    EXPECT_GT(progress[1], 0.0f);
+    EXPECT_LT(progress[1], 1.0f);
     EXPECT_EQ(events, (Strings{"LevelClearStart:0", "LevelClearEnd:0", "LevelSetupStart:0", "LevelSetupEnd:0", "WaitTapToPlayStart:0"}));
     EXPECT_EQ(SceneNames(), (Strings{"LoaderScene", "UIScene", "Level01"}));
     EXPECT_EQ(eng::SceneManager::GetActiveScene()->name(), "Level01");
@@ -102,6 +114,16 @@ TEST_F(GameFixture, DebugStartReplaysTheOpenLevelScene) {
     ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
     EXPECT_EQ(GM()->m_DebugSceneName, "Level02");
     EXPECT_EQ(SceneNames(), (Strings{"LoaderScene", "UIScene", "Level02"})) << "level index 0, but the debug scene";
+
+    // Debug mode without a debug scene (only the loader was open) plays the level list.
+    TearDown();
+    SetUp();
+    events.clear();
+    Boot();
+    RV().m_Parameters.m_IsDebug = true;
+    ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
+    EXPECT_EQ(GM()->m_DebugSceneName, "");
+    EXPECT_EQ(SceneNames(), (Strings{"LoaderScene", "UIScene", "Level01"}));
 }
 
 TEST_F(GameFixture, StartDelayWaitsGameTime) {
@@ -172,4 +194,37 @@ TEST_F(GameFixture, TapEveryLevelAndAPlayerActStateThatIsOff) {
     EXPECT_EQ(events.back(), "WaitTapToPlayStart:1");
     tap->m_IsActiveEveryLoop = false;
     act->m_IsActive = true;
+}
+
+TEST_F(GameFixture, QuitBeforeTheBootReadTheSaveLeavesItAsItWas) {
+    const std::string kept = R"({"m_CurrentLevelIndex":5,"m_Currencies":{"m_Coin":{"m_Value":999,"m_MaxValue":0}}})";
+    std::ofstream(dataDir / "data.json") << kept;
+    std::string err;
+    ASSERT_TRUE(eng::SceneManager::LoadScene("LoaderScene", eng::LoadSceneMode::Single, &err)) << err;
+    rt->Quit();
+    std::ifstream in(dataDir / "data.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, kept) << "the placeholder record must not overwrite the player's progress";
+    EXPECT_EQ(CountLogged(infos, "Player Data Saved"), 0);
+}
+
+TEST_F(GameFixture, SavedLevelIndexOutsideTheListStillBoots) {
+    struct Case {
+        int saved;
+        std::string firstEvent, scene;
+        int warnings;
+    };
+    // 3 listed levels repeating from the third: index 500 is far past the built list of 103.
+    for (const Case& c : {Case{500, "LevelSetupEnd:500", "Level03", 0}, Case{-4, "LevelSetupEnd:0", "Level01", 1}}) {
+        SCOPED_TRACE(c.saved);
+        TearDown();
+        SetUp();
+        events.clear();
+        std::ofstream(dataDir / "data.json") << R"({"m_CurrentLevelIndex": )" << c.saved << "}";
+        Boot();
+        ASSERT_TRUE(RunUntil(c.firstEvent));
+        EXPECT_EQ(SceneNames().back(), c.scene);
+        EXPECT_EQ(static_cast<int>(warnings.size()), c.warnings);
+        EXPECT_TRUE(errors.empty());
+    }
 }

@@ -90,6 +90,24 @@ if os.path.exists(aside):
 check(any("Warning" in l and aside in l for l in log4), "a warning names the kept file")
 check(os.path.exists(save) and json.load(open(save))["m_CurrentLevelIndex"] == 0, "a fresh save replaces it")
 
+# Quitting before the boot has read the save leaves the save as it was.
+kept = '{"m_CurrentLevelIndex":5,"m_Currencies":{"m_Coin":{"m_Value":999,"m_MaxValue":0}}}'
+with open(save, "w") as f:
+    f.write(kept)
+r = subprocess.run([game, "--headless", "--quiet", "--data-dir", data, "--seconds", "0"], capture_output=True, text=True,
+                   timeout=60)
+check(r.returncode == 0, f"zero-second run: exit code {r.returncode}: {r.stderr}")
+with open(save) as f:
+    check(f.read() == kept, "a quit before the save was read leaves it untouched")
+
+# A saved level index far past the built level list still plays a level of the repeating part.
+with open(save, "w") as f:
+    f.write('{"m_CurrentLevelIndex":500}')
+t5, log5 = run("past_the_end", data)
+loop5 = [json.loads(l) for l in t5.decode().splitlines()]
+check([l["params"] for l in loop5[:1]] == [{"levelindex": 500}], "the saved index 500 is played")
+check(not any("Error" in l for l in log5), "no error for an index past the list")
+
 if failures:
     sys.exit(f"{len(failures)} check(s) failed")
 print("boot run checks passed")

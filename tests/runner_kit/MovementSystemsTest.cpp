@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/animation/Animator.h"
+#include "platform/assets/Resources.h"
 #include "platform/spline/Spline.h"
 #include "runner_kit/ConnectionSelectSystem.h"
 #include "RunnerKitFixture.h"
@@ -105,23 +107,33 @@ TEST_F(RunnerKitFixture, JumpRisesHoldsAndLandsOnTheGround) {
 
 TEST_F(RunnerKitFixture, RampsWithACoarseStepStopShortOfTheTarget) {
     Build();
-    jump->m_JumpSpeed = 3.0f;  // 0.3 per 0.1 s frame
-    t.Frames(1, 0.1f);  // a routine's first step runs at once with the last frame's time
-    jump->Jump(2.0f, 10.0f);
-    std::vector<float> ys;
-    for (int i = 0; i < 6; ++i) {
-        t.Frames(1, 0.1f);
-        ys.push_back(move->transform()->localPosition().y);
-    }
-    EXPECT_NEAR(ys.back(), 1.8f, 1e-5f) << "factors 0, 0.3, 0.6, 0.9: the last below 1.1";
-    for (float y : ys) EXPECT_LE(y, 1.8f + 1e-5f);
+    // Ramps run while their factor is below 1.1: a step of 0.3 applies 0, 0.3, 0.6 and 0.9 and
+    // never reaches the target; a step of 0.35 gets a factor of 1.05, clamped to the target.
+    struct Case {
+        float step;  // per 0.1 s frame
+        float shareReached;
+    };
+    for (const Case& c : {Case{0.3f, 0.9f}, Case{0.35f, 1.0f}}) {
+        move->transform()->localPosition({0, 0, 0});
+        jump->m_JumpSpeed = c.step * 10.0f;
+        t.Frames(1, 0.1f);  // a routine's first step runs at once with the last frame's time
+        jump->Jump(2.0f, 10.0f);
+        float top = 0;
+        for (int i = 0; i < 6; ++i) {
+            t.Frames(1, 0.1f);
+            top = std::max(top, move->transform()->localPosition().y);
+        }
+        EXPECT_NEAR(move->transform()->localPosition().y, 2.0f * c.shareReached, 1e-5f) << "height, step " << c.step;
+        EXPECT_NEAR(top, 2.0f * c.shareReached, 1e-5f) << "never past it, step " << c.step;
 
-    follower->followSpeed(4.0f);
-    speed->m_AccelerationSpeed = 3.0f;
-    t.Frames(1, 0.1f);
-    speed->ChangeSpeed(8.0f, 1.0f, false);
-    t.Frames(8, 0.1f);
-    EXPECT_NEAR(follower->followSpeed(), 7.6f, 1e-4f);
+        follower->followSpeed(4.0f);
+        speed->m_AccelerationSpeed = c.step * 10.0f;
+        t.Frames(1, 0.1f);
+        speed->ChangeSpeed(8.0f, 1.0f, false);
+        t.Frames(8, 0.1f);
+        EXPECT_NEAR(follower->followSpeed(), 4.0f + 4.0f * c.shareReached, 1e-4f) << "speed, step " << c.step;
+        jump->StopAllRoutines();
+    }
 }
 
 TEST_F(RunnerKitFixture, SpeedChangeIsClampedHeldAndRecovered) {
@@ -161,6 +173,69 @@ TEST_F(RunnerKitFixture, FlightHoldsUntilLanding) {
     t.Frames(200);
     EXPECT_FLOAT_EQ(move->transform()->localPosition().y, 0.0f);
     EXPECT_EQ(cb, 1);
+}
+
+TEST_F(RunnerKitFixture, JumpsAndTakeOffsTellTheAnimatorTheirSpeedButLandingDoesNot) {
+    t.Write("Resources/Anim/Runner.asset.json", R"({"type": "AnimatorController", "fields": {
+        "m_Parameters": [{"m_Name": "JumpSpeed", "m_Type": "Float"}], "m_States": [{"m_Name": "Run", "m_Length": 1}]}})");
+    Build();
+    auto* anim = runner->gameObject()->AddComponent<eng::Animator>();
+    anim->runtimeAnimatorController(eng::Resources::Load<eng::RuntimeAnimatorController>("Anim/Runner"));
+    runner->m_Animator = anim;
+    jump->m_JumpSpeed = 2.5f;
+    fly->m_JumpSpeed = 4.0f;
+    jump->Jump(1.0f, 0.1f);
+    EXPECT_FLOAT_EQ(anim->GetFloat("JumpSpeed"), 2.5f);
+    t.Frames(90);
+    fly->Fly(2.0f, 0.0f, false);
+    EXPECT_FLOAT_EQ(anim->GetFloat("JumpSpeed"), 4.0f);
+    t.Frames(30);
+    anim->SetFloat("JumpSpeed", 0.0f);
+    fly->Land();
+    t.Frames(30);
+    EXPECT_FLOAT_EQ(anim->GetFloat("JumpSpeed"), 0.0f) << "a landing leaves the animator alone";
+    EXPECT_TRUE(t.warnings.empty()) << t.warnings.front();
+}
+
+TEST_F(RunnerKitFixture, TheFollowerTakesTheBranchTheSelectorPicksAtAJunction) {
+    Build();
+    // The main track forks at its middle point onto one of two side tracks.
+    auto* main = runner->m_SplineController->spline();
+    auto* left = eng::GameObject::Create("Left")->AddComponent<eng::Spline>();
+    auto* right = eng::GameObject::Create("Right")->AddComponent<eng::Spline>();
+    for (auto [sp, x] : {std::pair{left, -20.0f}, std::pair{right, 20.0f}}) {
+        sp->m_Type = eng::Spline::Type::Linear;
+        sp->SetPoints({{{x, 0, 50}}, {{x, 0, 150}}});
+    }
+    main->SetPoints({{{0, 0, 0}}, {{0, 0, 50}}, {{0, 0, 100}}});
+    eng::SplineJunction fork;
+    fork.m_PointIndex = 1;
+    fork.m_Branches.resize(2);
+    fork.m_Branches[0].m_Spline = left;
+    fork.m_Branches[1].m_Spline = right;
+    main->m_Junctions = {fork};
+    main->Rebuild();
+    auto* sel = runner->gameObject()->AddComponent<ConnectionSelectSystem>();
+
+    struct Case {
+        int index;
+        eng::Spline* expected;
+        float x;
+        size_t errors;
+    };
+    // An index past the branches is a content fault: reported, and the runner keeps to its track.
+    for (const Case& c : {Case{1, right, 20.0f, 0}, Case{0, left, -20.0f, 0}, Case{2, main, 0.0f, 1}}) {
+        t.errors.clear();
+        sel->m_ConnectionIndex = c.index;
+        follower->spline(main);
+        follower->percent(0.3);
+        follower->Move(40.0f);  // 20 units to the fork and 20 beyond
+        EXPECT_EQ(follower->spline(), c.expected) << "branch " << c.index;
+        EXPECT_EQ(t.errors.size(), c.errors) << "branch " << c.index;
+        const glm::vec3 at = runner->transform()->position();
+        EXPECT_NEAR(at.x, c.x, 1e-3f) << "branch " << c.index;
+        EXPECT_NEAR(at.z, 70.0f, 1e-3f) << "the rest of the move goes on along the track taken";
+    }
 }
 
 TEST_F(RunnerKitFixture, JunctionChoiceOutsideTheBranchesIsReported) {

@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/physics/Collider.h"
@@ -83,6 +86,34 @@ TEST_F(RunnerKitFixture, LeavingTheMergeAreaAdvancesThreePercentThenRuns) {
     EXPECT_EQ(ActiveCameras(), 1);
 }
 
+TEST_F(RunnerKitFixture, TheRealCameraShowsEachPhaseThroughItsOwnVirtualCamera) {
+    Build();
+    auto* collisionObject = eng::GameObject::Create("Collision", runner->transform());
+    runner->m_RunnerCollisionController = collisionObject->AddComponent<eng::BoxCollider>();
+    t.Frames(1);
+    EXPECT_EQ(brain->activeVirtualCamera(), camObjects[0]->GetComponent<eng::VirtualCamera>()) << "the level opens on the entry camera";
+    // The way a level goes: play, merge area, leaving it, the finish line.
+    struct Step {
+        std::function<void()> act;
+        int camera;
+    };
+    const std::vector<Step> steps = {
+        {[] { EventManager::TriggerEvent("PlayStart"); }, 1},
+        {[&] { runner->SetState(GameState::Simulation); }, 2},
+        {[] { EventManager::TriggerEvent("SimulationFinished"); }, 3},
+        {[&] { runner->SetState(GameState::BuggyLevel); }, 4},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        t.Frames(1);
+        EXPECT_EQ(ActiveCameras(), 1);
+        EXPECT_EQ(brain->activeVirtualCamera(), camObjects[static_cast<size_t>(s.camera)]->GetComponent<eng::VirtualCamera>())
+            << "phase " << eng::EnumName(runner->GetState());
+        const glm::vec3 at = brain->transform()->position();
+        EXPECT_NEAR(at.x, 10.0f * static_cast<float>(s.camera), 1e-4f) << "the real camera sits where the phase's camera is";
+    }
+}
+
 TEST_F(RunnerKitFixture, CameraListShorterThanThePhasesLeavesAllOff) {
     Build();
     cams->ChangeCamera(GameState::Count);
@@ -130,4 +161,27 @@ TEST_F(RunnerKitFixture, SpeedZoneSetsTheSpeedAtOnceAndStartMoveRestoresIt) {
     EXPECT_FLOAT_EQ(follower->followSpeed(), 2.0f);
     runner->StartMove();
     EXPECT_FLOAT_EQ(follower->followSpeed(), 4.0f);
+}
+
+TEST_F(RunnerKitFixture, DevelopmentKeysJumpFlyAndLand) {
+    Build();
+    jump->m_JumpHeight = 1.0f;
+    jump->m_JumpDuration = 0.0f;
+    fly->m_JumpHeight = 3.0f;
+    auto press = [&](const char* key) {
+        input().PushKeyDown(key);
+        t.Frames(1);
+        input().PushKeyUp(key);
+    };
+    press("A");
+    t.Frames(20);
+    EXPECT_GT(move->transform()->localPosition().y, 0.5f) << "A jumps";
+    t.Frames(60);
+    EXPECT_FLOAT_EQ(move->transform()->localPosition().y, 0.0f);
+    press("W");
+    t.Frames(60);
+    EXPECT_FLOAT_EQ(move->transform()->localPosition().y, 3.0f) << "W flies to the fly height and stays";
+    press("S");
+    t.Frames(60);
+    EXPECT_FLOAT_EQ(move->transform()->localPosition().y, 0.0f) << "S lands";
 }

@@ -5,6 +5,7 @@
 
 #include "core/EventManager.h"
 #include "platform/input/InputModule.h"
+#include "platform/render/VirtualCamera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/spline/Spline.h"
 #include "platform/spline/SplineFollower.h"
@@ -30,6 +31,7 @@ struct RunnerKitFixture : ::testing::Test {
     Vantorix::RunnerGenerator::FlySystem* fly = nullptr;
     CameraController* cams = nullptr;
     std::vector<eng::GameObject*> camObjects;
+    eng::CameraBrain* brain = nullptr;
 
     void WriteTuning(bool jumpWhenBumped) {
         t.Write("Resources/Programming/Assets/RemoteVariables.asset.json",
@@ -65,11 +67,16 @@ struct RunnerKitFixture : ::testing::Test {
         runner->m_JumpSystem = jump;
         runner->m_FlySystem = fly;
 
+        // One virtual camera per phase, each at its own spot, and the real camera following the
+        // live one.
         cams = eng::GameObject::Create("Cameras")->AddComponent<CameraController>();
         for (int i = 0; i < 5; ++i) {
             camObjects.push_back(eng::GameObject::Create("Cam" + std::to_string(i)));
+            camObjects.back()->transform()->position({10.0f * static_cast<float>(i), 5, -5});
+            camObjects.back()->AddComponent<eng::VirtualCamera>();
             cams->_cameraList.emplace_back(camObjects.back());
         }
+        brain = eng::GameObject::Create("Main Camera")->AddComponent<eng::CameraBrain>();
         t.Frames(1);  // first frames: systems find the runner, cameras reset
     }
 

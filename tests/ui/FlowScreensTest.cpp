@@ -86,13 +86,16 @@ TEST_F(UiTest, PlayButtonsReleaseTheirWaitsAndRestartAsksForTheSameLevel) {
     ASSERT_NE(action, nullptr);
     action->m_IsTapToPlayPassed = false;
 
-    // Through the layout's bindings, as a click would.
+    // Through the layout's bindings, as a click would. Built as a scene builds them: the
+    // fields are in place before the object is switched on and the binding checks them.
     auto bind = [](eng::Component* target, const char* handler) {
         eng::GameObject* go = eng::GameObject::Create(handler);
+        go->SetActive(false);
         go->AddComponent<eng::Button>();
         auto* b = go->AddComponent<Vantorix::Core::UI::UIButtonBinding>();
         b->m_Target = target;
         b->m_Handler = handler;
+        go->SetActive(true);
         return b;
     };
     bind(tap, "OnClickPlayBtn")->Click();
@@ -104,9 +107,16 @@ TEST_F(UiTest, PlayButtonsReleaseTheirWaitsAndRestartAsksForTheSameLevel) {
     EXPECT_TRUE(errors.empty());
 
     auto* wrong = bind(failed, "OnClickPlayBtn");
+    EXPECT_TRUE(Logged(errors, "no handler \"OnClickPlayBtn\" on Failed")) << "said when the layout switches it on";
+    EXPECT_EQ(errors.size(), 1u);
     EXPECT_FALSE(wrong->Validate());
-    EXPECT_TRUE(Logged(errors, "no handler \"OnClickPlayBtn\" on Failed"));
+    EXPECT_EQ(errors.size(), 1u) << "once per problem";
+    wrong->m_Target = nullptr;
+    EXPECT_FALSE(wrong->Validate());
+    EXPECT_TRUE(Logged(errors, "no target component")) << "a new problem is reported, not hidden by the first";
     action->m_IsTapToPlayPassed = false;
+    wrong->Click();
+    EXPECT_FALSE(action->m_IsTapToPlayPassed) << "a broken binding does nothing";
 }
 
 TEST_F(UiTest, AdvertStripFollowsTheAdsSwitchAndIsOnScreenFromTheFirstFrame) {

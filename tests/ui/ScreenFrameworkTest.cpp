@@ -250,7 +250,7 @@ TEST_F(CoreSliderTest, IconsAndYearsOfTheCurrentAndNextEraAndThePlusAtTheLast) {
     EXPECT_EQ(Right(), sprites[3]);
     EXPECT_EQ(LeftYear(), "50");
     EXPECT_EQ(RightYear(), "90");
-    EXPECT_FALSE(RightYearShown()) << "the right year stays hidden once the last era was shown";
+    EXPECT_TRUE(RightYearShown()) << "back below the last era (a new level), the next era's year shows again";
 
     slider->SetImages(9);
     EXPECT_EQ(LeftYear(), "140+") << "beyond the last era reads as the last";
@@ -289,6 +289,16 @@ TEST_F(CoreSliderTest, LerpStepsFromTheCurrentFillAndSnapsAtTheEnd) {
     EXPECT_FLOAT_EQ(slider->fillAmount(), 0.8f) << "no duration: the target at once";
     slider->SetValueLerp(0.2f, -1.0f);
     EXPECT_FLOAT_EQ(slider->fillAmount(), 0.2f);
+
+    // Hidden with its screen, the bar takes the target at once instead of losing it.
+    slider->SetValueLerp(0.9f, 0.3f);
+    slider->gameObject()->SetActive(false);
+    slider->SetValueLerp(0.6f, 0.3f);
+    EXPECT_FLOAT_EQ(slider->fillAmount(), 0.6f);
+    EXPECT_FALSE(Logged(errors, "couldn't be started"));
+    slider->gameObject()->SetActive(true);
+    Frames(30);
+    EXPECT_FLOAT_EQ(slider->fillAmount(), 0.6f) << "the stopped lerp does not come back";
 }
 
 // --- fog per camera -------------------------------------------------------------------------

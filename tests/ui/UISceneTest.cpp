@@ -1,10 +1,15 @@
+#include "data/PlayerData.h"
 #include "flow/GameFixture.h"
 #include "platform/input/InputModule.h"
 #include "platform/scene/Find.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
+#include "ui/FailedScreen.h"
 #include "ui/GameScreen.h"
 #include "ui/JoystickScreen.h"
+#include "ui/SettingsBar.h"
 #include "ui/SplashScreen.h"
 #include "ui/TapToPlayScreen.h"
 #include "ui/UIButtonBinding.h"
@@ -85,5 +90,99 @@ TEST_F(UISceneTest, BootShowsTheScreensInTurnAndThePlayButtonsWorkWhereTheyAreDr
     EXPECT_EQ(tap->state(), ScreenState::Hidden);
     EXPECT_FALSE(tap->ContentRoot()->activeSelf());
     EXPECT_FALSE(GameScreen::Instance()->m_SimulationCompleteButton.get()->activeSelf()) << "starts hidden";
+    EXPECT_EQ(MyErrors(), std::vector<std::string>{});
+}
+
+// The settings bar of the tap-to-play screen, pressed where it is drawn: the panel opens and
+// closes, the sound switch flips the save data and its "off" mark follows.
+TEST_F(UISceneTest, SettingsPanelOpensAndItsSoundSwitchWorksWhereItIsDrawn) {
+    Boot();
+    ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
+    Frames(90);  // the splash has gone
+    // The game screen carries a bar too; the tap-to-play screen's is the one on screen now.
+    UIButtonBinding* open = nullptr;
+    for (auto* b : eng::FindObjectsOfType<UIButtonBinding>())
+        if (b->m_Handler == "OnClickBtn" && b->gameObject()->activeInHierarchy()) open = b;
+    ASSERT_NE(open, nullptr);
+    auto* bar = dynamic_cast<SettingsBar*>(open->m_Target.get());
+    ASSERT_NE(bar, nullptr);
+    UIButtonBinding* sound = nullptr;
+    for (auto* b : eng::FindObjectsOfType<UIButtonBinding>(true))
+        if (b->m_Handler == "OnClickBtnSound" && b->m_Target.get() == bar) sound = b;
+    ASSERT_NE(sound, nullptr);
+    EXPECT_FALSE(sound->gameObject()->activeInHierarchy()) << "the panel starts closed";
+
+    TapAt(Centre(open->gameObject()));
+    ASSERT_TRUE(sound->gameObject()->activeInHierarchy()) << "the panel opened";
+    auto& settings = Vantorix::Data::Local::PlayerData::Instance()->m_Data->m_Settings;
+    const bool before = settings.m_IsSoundOn;
+    TapAt(Centre(sound->gameObject()));
+    EXPECT_EQ(settings.m_IsSoundOn, !before);
+    Frames(2);
+    EXPECT_EQ(bar->m_SoundDisableIcon.get()->activeSelf(), before) << "the off mark follows the switch";
+    TapAt(Centre(sound->gameObject()));
+    EXPECT_EQ(settings.m_IsSoundOn, before);
+
+    TapAt(Centre(open->gameObject()));
+    EXPECT_FALSE(sound->gameObject()->activeInHierarchy()) << "a second tap closes it";
+    EXPECT_FALSE(Logged(events, "WaitTapToPlayEnd")) << "the settings taps do not start the level";
+    EXPECT_EQ(MyErrors(), std::vector<std::string>{});
+}
+
+// Every sprite the screens show is a loaded picture, and the steering hint leaves the screen
+// a few seconds into the run instead of staying over the track.
+TEST_F(UISceneTest, ScreenPicturesLoadAndTheSteeringHintLeavesAfterAFewSeconds) {
+    Boot();
+    ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
+    for (auto* image : eng::FindObjectsOfType<eng::Image>(true))
+        if (eng::Sprite* s = image->sprite()) EXPECT_TRUE(s->loaded()) << image->name() << ": " << s->m_Texture;
+
+    auto* joystick = JoystickScreen::Instance();
+    ASSERT_NE(joystick, nullptr);
+    Frames(90);
+    TapAt(Centre(Binding("OnClickPlayBtn", "TapToPlayScreen")->gameObject()));
+    ASSERT_TRUE(RunUntil("WaitPlayerActStart:0", 120));
+    Frames(30);
+    TapAt(Centre(Binding("OnClickPlayBtn", "WaitPlayerActScreen")->gameObject()));
+    ASSERT_TRUE(RunUntil("PlayStart:0", 120));
+    Frames(30);
+    EXPECT_TRUE(joystick->ContentRoot()->activeInHierarchy()) << "the hint is up at the start of the run";
+    Frames(5 * 60);
+    EXPECT_EQ(joystick->state(), ScreenState::Shown);
+    EXPECT_FALSE(joystick->ContentRoot()->activeSelf()) << "the hint is gone, shadows and all";
+}
+
+// A failed run: the failed screen comes up over the track, and its restart button, pressed
+// where it is drawn, sets the same level up again and takes the failed screen away.
+TEST_F(UISceneTest, FailedScreenComesUpAndItsRestartButtonWorksWhereItIsDrawn) {
+    Boot();
+    ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
+    Frames(90);
+    TapAt(Centre(Binding("OnClickPlayBtn", "TapToPlayScreen")->gameObject()));
+    ASSERT_TRUE(RunUntil("WaitPlayerActStart:0", 120));
+    Frames(30);
+    TapAt(Centre(Binding("OnClickPlayBtn", "WaitPlayerActScreen")->gameObject()));
+    ASSERT_TRUE(RunUntil("PlayStart:0", 120));
+    Frames(30);
+
+    GameScreen::Instance()->OnClickFailLevel();
+    ASSERT_TRUE(RunUntil("LevelFailStart:0", 120));
+    Frames(30);
+    auto* failed = FailedScreen::Instance();
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->state(), ScreenState::Shown);
+    EXPECT_EQ(GameScreen::Instance()->state(), ScreenState::Hidden);
+    UIButtonBinding* restart = Binding("OnClickRestartBtn", "FailedScreen");
+    ASSERT_NE(restart, nullptr);
+    ASSERT_TRUE(restart->gameObject()->activeInHierarchy());
+    events.clear();
+    TapAt(Centre(restart->gameObject()));
+    ASSERT_TRUE(RunUntil("LevelFailEnd:0", 120));
+    ASSERT_TRUE(RunUntil("LevelSetupEnd:0", 600)) << "the same level again";
+    ASSERT_TRUE(RunUntil("WaitPlayerActStart:0", 120)) << "a restart goes straight to the ready prompt";
+    Frames(30);
+    EXPECT_EQ(failed->state(), ScreenState::Hidden);
+    EXPECT_FALSE(failed->ContentRoot()->activeSelf());
+    EXPECT_EQ(WaitPlayerActScreen::Instance()->state(), ScreenState::Shown);
     EXPECT_EQ(MyErrors(), std::vector<std::string>{});
 }

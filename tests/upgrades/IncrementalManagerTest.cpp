@@ -89,10 +89,30 @@ TEST_F(Upgrades, LevelsOutsideTheTableAreHeldInside) {
     EXPECT_EQ(FireRate().m_CurrentValueIndex, 2);
     EXPECT_EQ(im->GetProperty("Money")->m_CurrentValueIndex, 0);
     EXPECT_EQ(t.warnings.size(), 2u);
+    EXPECT_EQ(D().m_IncrementalData.m_Data, (std::vector<Saved>{{"FireRate", 2}, {"Money", 0}}))
+        << "the next save stores the level in effect";
     // A "Money" table shorter than the level index pays its last entry.
     const IncrementalProperty& money = *im->GetProperty("Money");
     EXPECT_FLOAT_EQ(money.GetValue(0).m_Value, 10);
     EXPECT_FLOAT_EQ(money.GetValue(1).m_Value, 11);
     EXPECT_FLOAT_EQ(money.GetValue(250).m_Value, 11);
     EXPECT_FLOAT_EQ(IncrementalProperty().GetCurrentValue().m_Value, 0) << "an empty table reads zero";
+}
+
+TEST_F(Upgrades, ListenersAddAndRemoveThemselves) {
+    im->Init();
+    D().m_Currencies.m_Coin.m_Value = 1000;
+    std::vector<int> seen;
+    int second = 0;
+    const int first = im->onPropertyUpgraded.Add([&](const std::string&, const IncrementalValue&) {
+        seen.push_back(1);
+        im->onPropertyUpgraded.Remove(second);  // takes effect from the next purchase on
+    });
+    second = im->onPropertyUpgraded.Add([&](const std::string&, const IncrementalValue&) { seen.push_back(2); });
+    im->IncrementValue("FireRate");
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    im->IncrementValue("FireRate");
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 1}));
+    im->onPropertyUpgraded.Remove(first);
+    EXPECT_EQ(im->onPropertyUpgraded.size(), 1u) << "the fixture's own listener is left";
 }

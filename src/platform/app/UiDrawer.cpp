@@ -26,6 +26,13 @@ ImU32 ToImColor(const Color& c) {
     return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
 }
 constexpr float kPi = 3.14159265358979f;
+
+// A shadow fades with its graphic (or, without graphic alpha, at least with the canvas group).
+Color ShadowColor(const Shadow& shadow, const Graphic& graphic) {
+    Color c = shadow.effectColor();
+    c.a *= shadow.m_UseGraphicAlpha ? graphic.drawColor().a : CanvasGroup::Alpha(graphic.gameObject());
+    return c;
+}
 } // namespace
 
 unsigned UiDrawer::Texture(const std::string& path) {
@@ -126,7 +133,8 @@ void UiDrawer::DrawImage(const Image& image, ImDrawList* dl) {
     const float rounding = button ? 0.25f * std::min(mx.x - mn.x, mx.y - mn.y) : 0.0f;
     if (const auto* sh = image.GetComponent<Shadow>(); sh && sh->enabled()) {
         const glm::vec2 d = sh->effectDistance() * m_Scale;
-        dl->AddRectFilled(ImVec2(mn.x + d.x, mn.y - d.y), ImVec2(mx.x + d.x, mx.y - d.y), ToImColor(sh->effectColor()), rounding);
+        dl->AddRectFilled(ImVec2(mn.x + d.x, mn.y - d.y), ImVec2(mx.x + d.x, mx.y - d.y),
+                          ToImColor(ShadowColor(*sh, image)), rounding);
     }
     dl->AddRectFilled(mn, mx, col, rounding);
 }
@@ -152,7 +160,8 @@ void UiDrawer::DrawText(const Text& text, ImDrawList* dl) {
     if (row == 2) p.y = mx.y - ts.y;
     if (const auto* sh = text.GetComponent<Shadow>(); sh && sh->enabled()) {
         const glm::vec2 d = sh->effectDistance() * m_Scale;
-        dl->AddText(m_Font, size, ImVec2(p.x + d.x, p.y - d.y), ToImColor(sh->effectColor()), text.text().c_str(), nullptr, wrap);
+        dl->AddText(m_Font, size, ImVec2(p.x + d.x, p.y - d.y), ToImColor(ShadowColor(*sh, text)),
+                    text.text().c_str(), nullptr, wrap);
     }
     dl->AddText(m_Font, size, p, ToImColor(text.drawColor()), text.text().c_str(), nullptr, wrap);
 }

@@ -109,9 +109,9 @@ void FeedbackPlayer::PlayFeedbacks(const glm::vec3& position, float intensity) {
     m_Sequence = {};
     ++m_PlayCount;
     m_StartedAt = Time::time();
+    m_StartedAtUnscaled = Time::unscaledTime();
     std::vector<Ref<Feedback>> steps;
-    for (Feedback* f : feedbacks()) steps.emplace_back(f);
-    if (!NormalPlayDirection()) std::reverse(steps.begin(), steps.end());
+    for (Feedback* f : PlayOrder()) steps.emplace_back(f);
     OnPlay.Invoke();
     PlaySteps(std::move(steps), position, intensity);
 }
@@ -123,15 +123,20 @@ void FeedbackPlayer::PlaySteps(std::vector<Ref<Feedback>> steps, const glm::vec3
         f->Play(position, intensity);
         if (f->Active && f->HoldsPlayer() && i + 1 < steps.size() && isActiveAndEnabled()) {
             std::vector<Ref<Feedback>> rest(steps.begin() + static_cast<long>(i) + 1, steps.end());
-            m_Sequence = StartRoutine(DoPlay(std::move(rest), position, intensity, f->Timing.InitialDelay + f->FeedbackDuration()));
+            const bool unscaled = f->Timing.TimescaleMode == TimescaleModes::Unscaled;
+            m_Sequence = StartRoutine(
+                DoPlay(std::move(rest), position, intensity, f->Timing.InitialDelay + f->FeedbackDuration(), unscaled));
             return;
         }
     }
     m_Sequence = {};
 }
 
-Routine FeedbackPlayer::DoPlay(std::vector<Ref<Feedback>> steps, glm::vec3 position, float intensity, float wait) {
-    co_await WaitForSeconds(wait);
+Routine FeedbackPlayer::DoPlay(std::vector<Ref<Feedback>> steps, glm::vec3 position, float intensity, float wait,
+                               bool unscaled) {
+    // The holding step's own clock: an unscaled pause holds the steps after it while the game is paused too.
+    if (unscaled) co_await WaitForSecondsRealtime(wait);
+    else co_await WaitForSeconds(wait);
     PlaySteps(std::move(steps), position, intensity);
 }
 
@@ -150,10 +155,16 @@ void FeedbackPlayer::Revert() {
     Direction = NormalPlayDirection() ? Directions::BottomToTop : Directions::TopToBottom;
 }
 
+std::vector<Feedback*> FeedbackPlayer::PlayOrder() const {
+    std::vector<Feedback*> steps = feedbacks();
+    if (!NormalPlayDirection()) std::reverse(steps.begin(), steps.end());
+    return steps;
+}
+
 float FeedbackPlayer::TotalDuration() const {
+    // Holding steps push the later ones back, so the order of play matters.
     float t = 0.0f, total = 0.0f;
-    std::vector<Feedback*> all = feedbacks();
-    for (Feedback* f : all) {
+    for (Feedback* f : PlayOrder()) {
         if (!f->Active) continue;
         const float end = t + f->Timing.InitialDelay + f->FeedbackDuration();
         total = std::max(total, end);
@@ -164,7 +175,17 @@ float FeedbackPlayer::TotalDuration() const {
 
 bool FeedbackPlayer::IsPlaying() const {
     if (m_StartedAt < 0.0) return false;
-    return Time::time() - m_StartedAt < TotalDuration();
+    // Each step is measured on its own clock, so unscaled steps finish while the game is paused.
+    const double scaled = Time::time() - m_StartedAt, unscaled = Time::unscaledTime() - m_StartedAtUnscaled;
+    float t = 0.0f;
+    for (Feedback* f : PlayOrder()) {
+        if (!f->Active) continue;
+        const float end = t + f->Timing.InitialDelay + f->FeedbackDuration();
+        const double elapsed = f->Timing.TimescaleMode == TimescaleModes::Unscaled ? unscaled : scaled;
+        if (elapsed < end) return true;
+        if (f->HoldsPlayer()) t = end;
+    }
+    return false;
 }
 
 } // namespace eng

@@ -133,17 +133,20 @@ public:
     bool NormalPlayDirection() const { return Direction == Directions::TopToBottom; }
     // While any step may still be running, by the steps' delays and durations.
     bool IsPlaying() const;
+    // From the play call to the end of the last step, in the current direction.
     float TotalDuration() const;
     std::vector<Feedback*> feedbacks() const;
     int playCount() const { return m_PlayCount; }
 
 private:
-    Routine DoPlay(std::vector<Ref<Feedback>> steps, glm::vec3 position, float intensity, float wait);
+    Routine DoPlay(std::vector<Ref<Feedback>> steps, glm::vec3 position, float intensity, float wait, bool unscaled);
     void PlaySteps(std::vector<Ref<Feedback>> steps, const glm::vec3& position, float intensity);
+    std::vector<Feedback*> PlayOrder() const;
     RoutineHandle m_Sequence;
     bool m_Initialized = false;
     int m_PlayCount = 0;
     double m_StartedAt = -1.0;
+    double m_StartedAtUnscaled = -1.0;
 };
 ENG_ENUM_NAMES(FeedbackPlayer::Directions, TopToBottom, BottomToTop)
 ENG_ENUM_NAMES(FeedbackPlayer::InitializationModes, Script, OnCreate, FirstFrame)

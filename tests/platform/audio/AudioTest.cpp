@@ -75,11 +75,16 @@ TEST_F(AudioFixture, ClipsReadTheirRealLengthFromWavFiles) {
         t.Write(std::string("Resources/Audio/") + c.name + ".asset.json",
                 std::string(R"({"type": "AudioClip", "fields": {"m_File": "sfx/)") + c.name + R"(.wav"}})");
     }
-    t.warnings.clear();
     for (const Case& c : cases) {
+        t.warnings.clear();
         auto* clip = Resources::Load<AudioClip>(std::string("Audio/") + c.name);
         ASSERT_NE(clip, nullptr) << c.name;
         EXPECT_EQ(clip->loaded(), c.ok) << c.name;
+        // A bad file is one warning that names it; a good one is none.
+        ASSERT_EQ(t.warnings.size(), c.ok ? 0u : 1u) << c.name;
+        if (!c.ok) {
+            EXPECT_NE(t.warnings[0].find(std::string(c.name) + ".wav"), std::string::npos) << t.warnings[0];
+        }
         EXPECT_EQ(clip->samples(), c.samples) << c.name;
         if (c.ok) {
             EXPECT_EQ(clip->channels(), c.channels) << c.name;
@@ -88,11 +93,24 @@ TEST_F(AudioFixture, ClipsReadTheirRealLengthFromWavFiles) {
             EXPECT_EQ(clip->length(), 0.0f);
         }
     }
-    EXPECT_EQ(t.warnings.size(), 2u);
+    t.warnings.clear();
     auto* missing = AudioClip::LoadWav(t.assets() + "/sfx/none.wav");
     EXPECT_FALSE(missing->loaded());
-    ASSERT_EQ(t.warnings.size(), 3u);
-    EXPECT_NE(t.warnings.back().find("none.wav"), std::string::npos);
+    EXPECT_EQ(missing->length(), 0.0f);
+    ASSERT_EQ(t.warnings.size(), 1u);
+    EXPECT_NE(t.warnings[0].find("none.wav"), std::string::npos);
+    t.Write("Resources/Audio/Unset.asset.json", R"({"type": "AudioClip", "fields": {}})");
+    t.warnings.clear();
+    EXPECT_FALSE(Resources::Load<AudioClip>("Audio/Unset")->loaded());
+    ASSERT_EQ(t.warnings.size(), 1u);
+    EXPECT_NE(t.warnings[0].find("'Unset'"), std::string::npos) << t.warnings[0];
+
+    // A silent clip plays nothing audible and never counts as playing, so pools pass it over.
+    auto* src = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    src->clip(missing);
+    src->Play();
+    EXPECT_FALSE(src->isPlaying());
+    EXPECT_EQ(FirstIdleSource({Ref<AudioSource>(src)}), src);
 }
 
 TEST_F(AudioFixture, TheShippedClipsAreShortAndReadable) {

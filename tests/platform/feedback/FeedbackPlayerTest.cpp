@@ -3,6 +3,7 @@
 #include "platform/feedback/Feedback.h"
 #include "platform/feedback/FeedbackSteps.h"
 #include "platform/feedback/ObjectPooler.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
@@ -88,6 +89,7 @@ TEST_F(Feedbacks, StepsPlayInOrderWithTheirDelaysAndBackward) {
 
     log.clear();
     player->Revert();
+    EXPECT_FLOAT_EQ(player->TotalDuration(), 1.5f) << "backward the pause holds B's delay back";
     start = Time::time();
     player->PlayFeedbacks();
     t.Frames(100, 0.02f);
@@ -218,4 +220,111 @@ TEST_F(Feedbacks, ThePoolerFillsSharesAndExpands) {
     empty->PoolCanExpand = true;
     EXPECT_EQ(empty->GetPooledGameObject(), nullptr);
     EXPECT_EQ(t.warnings.size(), 1u);
+}
+
+TEST_F(Feedbacks, AnUnscaledPauseHoldsTheLaterStepsWhileTheGameIsPaused) {
+    Step("A", 0.0f);
+    auto* pause = host->AddComponent<FeedbackPause>();
+    pause->PauseDuration = 0.4f;
+    pause->Timing.TimescaleMode = TimescaleModes::Unscaled;
+    Mark* b = Step("B", 0.0f);
+    b->Timing.TimescaleMode = TimescaleModes::Unscaled;
+    auto* player = host->AddComponent<FeedbackPlayer>();
+    Time::timeScale(0.0f);
+    player->PlayFeedbacks();
+    t.Frames(40, 0.02f);
+    ASSERT_EQ(log.size(), 2u) << "a scaled wait would never end with the game paused";
+    EXPECT_EQ(log[1].tag, "B");
+    EXPECT_FALSE(player->IsPlaying()) << "the unscaled steps are done while the game is paused";
+
+    // A scaled pause holds B for as long as the game stays paused.
+    log.clear();
+    pause->Timing.TimescaleMode = TimescaleModes::Scaled;
+    player->PlayFeedbacks();
+    t.Frames(40, 0.02f);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].tag, "A");
+    EXPECT_TRUE(player->IsPlaying()) << "B is still held";
+}
+
+TEST_F(Feedbacks, TheParticlesStepPlaysStopsAndEmitsByIntensity) {
+    GameObject* fx = GameObject::Create("Sparks");
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->m_PlayOnEnable = false;
+    ps->m_StartSpeed = 0.0f;
+    ps->m_StartLifetime = 5.0f;
+    ps->m_Duration = 0.5f;
+    auto* step = host->AddComponent<FeedbackParticles>();
+    step->BoundParticles = ps;
+    step->Mode = FeedbackParticles::Modes::Emit;
+    step->EmitCount = 10;
+    step->MoveToPosition = true;
+    auto* player = host->AddComponent<FeedbackPlayer>();
+
+    player->PlayFeedbacks({4, 5, 6}, 0.5f);
+    EXPECT_EQ(ps->particleCount(), 5) << "ten particles at half intensity";
+    EXPECT_EQ(fx->transform()->position(), glm::vec3(4, 5, 6));
+    EXPECT_EQ(ps->particles()[0].position, glm::vec3(4, 5, 6));
+    step->Timing.ConstantIntensity = true;
+    player->PlayFeedbacks({0, 0, 0}, 0.5f);
+    EXPECT_EQ(ps->particleCount(), 15) << "a constant-intensity step ignores the intensity passed in";
+
+    step->Mode = FeedbackParticles::Modes::Play;
+    player->PlayFeedbacks();
+    EXPECT_TRUE(ps->isEmitting());
+    player->DurationMultiplier = 2.0f;
+    EXPECT_FLOAT_EQ(step->FeedbackDuration(), 1.0f) << "the system's duration times the multipliers";
+    player->StopFeedbacks();
+    EXPECT_FALSE(ps->isEmitting());
+    EXPECT_GT(ps->particleCount(), 0) << "a stop lets live particles finish";
+}
+
+TEST_F(Feedbacks, ResetPutsAPunchedTargetBackAtOnce) {
+    auto* punch = host->AddComponent<FeedbackPunchScale>();
+    punch->Target = host->transform();
+    punch->Duration = 0.4f;
+    punch->Punch = glm::vec3(1.0f);
+    auto* player = host->AddComponent<FeedbackPlayer>();
+    host->transform()->localScale(glm::vec3(2.0f));
+    player->PlayFeedbacks({0, 0, 0}, 0.5f);
+    t.Frames(10, 0.02f);  // the middle of the punch: 2 × (1 + 0.5)
+    EXPECT_NEAR(host->transform()->localScale().x, 3.0f, 0.05f);
+    player->ResetFeedbacks();
+    EXPECT_EQ(host->transform()->localScale(), glm::vec3(2.0f));
+    t.Frames(20, 0.02f);
+    EXPECT_EQ(host->transform()->localScale(), glm::vec3(2.0f)) << "the stopped punch does not come back";
+}
+
+TEST_F(Feedbacks, WithoutNestingPooledCopiesStayAtTheRoot) {
+    t.Write("templates/Spark.template.json", R"({"objects": [{"id": 1, "name": "Spark"}]})");
+    GameObject* spark = SceneManager::GetTemplate("Spark");
+    ASSERT_NE(spark, nullptr);
+    GameObject* go = GameObject::Create("FeedbackObjectPool");
+    go->SetActive(false);
+    auto* pooler = go->AddComponent<SimpleObjectPooler>();
+    pooler->GameObjectToPool = spark;
+    pooler->PoolSize = 3;
+    pooler->NestWaitingPool = false;
+    go->SetActive(true);
+    ASSERT_NE(pooler->objectPool(), nullptr);
+    ASSERT_EQ(pooler->objectPool()->PooledGameObjects.size(), 3u);
+    for (auto& o : pooler->objectPool()->PooledGameObjects) EXPECT_EQ(o->transform()->parent(), nullptr) << o->name();
+    EXPECT_EQ(pooler->waitingPool()->name(), "[SimpleObjectPooler] Spark");
+
+    // Without sharing, a second pooler of the same template makes a pool of its own.
+    GameObject* other = GameObject::Create("Other");
+    other->SetActive(false);
+    auto* second = other->AddComponent<SimpleObjectPooler>();
+    second->GameObjectToPool = spark;
+    second->PoolSize = 2;
+    other->SetActive(true);
+    EXPECT_NE(second->objectPool(), pooler->objectPool());
+    EXPECT_EQ(second->objectPool()->PooledGameObjects.size(), 2u);
+
+    const Ref<GameObject> firstCopy = pooler->objectPool()->PooledGameObjects[0];
+    pooler->DestroyObjectPool();
+    t.Frames(1);
+    EXPECT_EQ(pooler->objectPool(), nullptr);
+    EXPECT_FALSE(firstCopy) << "the pool's copies go with it";
+    EXPECT_TRUE(second->objectPool()->PooledGameObjects[0]) << "the other pool keeps its own";
 }

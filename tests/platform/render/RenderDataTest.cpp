@@ -53,6 +53,25 @@ TEST_F(Render, SharedMaterialsPerRendererCopiesAndPropertyBlocks) {
     b->SetPropertyBlock(block);
     EXPECT_EQ(b->EffectiveColor(), Color::blue());
     EXPECT_EQ(shared->color(), *Color::ParseHtml("#33CC33")) << "a block leaves the material alone";
+    block.SetFloat("_Glow", 0.1f);
+    b->SetPropertyBlock(block);
+    EXPECT_FLOAT_EQ(b->EffectiveFloat("_Glow"), 0.1f);
+    EXPECT_FLOAT_EQ(shared->GetFloat("_Glow"), 0.8f);
+
+    // A material list: every slot gets its own copy; setting a shared material drops the copy.
+    auto* trim = Resources::CreateInstance<Material>("Trim");
+    auto* c = GameObject::Create("C")->AddComponent<MeshRenderer>();
+    c->m_Materials = {Ref<Material>(shared), Ref<Material>(trim)};
+    const std::vector<Material*> owned = c->materials();
+    ASSERT_EQ(owned.size(), 2u);
+    EXPECT_NE(owned[0], shared);
+    EXPECT_NE(owned[1], trim);
+    EXPECT_EQ(owned[1]->name(), "Trim (Instance)");
+    EXPECT_EQ(c->materials(), owned);
+    c->sharedMaterial(shared);
+    EXPECT_EQ(c->sharedMaterials(), (std::vector<Material*>{shared, owned[1]}));
+    EXPECT_NE(c->material(), shared) << "a fresh copy once the slot is shared again";
+    EXPECT_TRUE(t.warnings.empty());
 }
 
 TEST_F(Render, MissingMaterialPropertiesWarnOnceAndFallBack) {
@@ -65,6 +84,19 @@ TEST_F(Render, MissingMaterialPropertiesWarnOnceAndFallBack) {
     m->SetColor("_TopColor", Color::red());
     EXPECT_EQ(m->GetColor("_TopColor"), Color::red());
     EXPECT_EQ(m->missingReads(), 3);
+
+    // A colour in a material file that does not parse: one error naming the file and the field,
+    // and a renderer without that material draws in its fallback colour.
+    t.Write("Resources/Materials/Odd.asset.json", R"({"type": "Material", "fields": {"m_Colors": {"_Rim": "#12345"}}})");
+    t.errors.clear();
+    EXPECT_EQ(Resources::Load<Material>("Materials/Odd"), nullptr);
+    ASSERT_EQ(t.errors.size(), 1u);
+    EXPECT_NE(t.errors[0].find("Odd.asset.json"), std::string::npos) << t.errors[0];
+    EXPECT_NE(t.errors[0].find("_Rim"), std::string::npos) << t.errors[0];
+    EXPECT_NE(t.errors[0].find("#12345"), std::string::npos) << t.errors[0];
+    auto* r = GameObject::Create("Odd")->AddComponent<MeshRenderer>();
+    r->sharedMaterial(Resources::Load<Material>("Materials/Odd"));
+    EXPECT_EQ(r->EffectiveColor("_Color", Color::red()), Color::red());
 }
 
 TEST_F(Render, CamerasProjectAndRunTheirHooksAroundDrawing) {

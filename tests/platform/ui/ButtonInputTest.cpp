@@ -1,5 +1,8 @@
 #include "UiFixture.h"
 
+#include "platform/input/InputModule.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/Touch.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"
@@ -151,4 +154,58 @@ TEST_F(UiFixture, RenderTintCrossFadesInRealTime) {
     img->CrossFadeColor(Color(1, 1, 1, 1), 0.0f, true, false);
     EXPECT_EQ(img->renderTint(), Color(1, 1, 1, 0)) << "without alpha the tint keeps its alpha";
     Time::timeScale(1.0f);
+}
+
+namespace {
+// Hands the fingers of the input module to the widgets, as the user-interface scene's pointer
+// bridge does, so that a timed script presses what lies under its taps.
+struct FingersToWidgets {
+    int down, move, up;
+    FingersToWidgets() {
+        down = Touch::AddFingerDown([](Finger& f) { UIInput::PointerDown(f.index, f.screenPosition); });
+        move = Touch::AddGesture([](const std::vector<Finger*>& fingers) {
+            for (Finger* f : fingers)
+                if (!f->down && f->screenPosition != f->lastScreenPosition) UIInput::PointerMove(f->index, f->screenPosition);
+        });
+        up = Touch::AddFingerUp([](Finger& f) { UIInput::PointerUp(f.index, f.screenPosition); });
+    }
+    ~FingersToWidgets() {
+        Touch::Remove(down);
+        Touch::Remove(move);
+        Touch::Remove(up);
+    }
+};
+} // namespace
+
+TEST_F(UiFixture, AScriptedTapClicksTheButtonUnderItOnceAndNotALockedOrCoveredOne) {
+    FingersToWidgets bridge;
+    int play = 0, locked = 0, covered = 0;
+    MakeButton("Play", canvasObject, {0, -500}, {400, 150}, &play);               // display (540, 460)
+    MakeButton("Locked", canvasObject, {0, 0}, {400, 150}, &locked)->interactable(false);  // (540, 960)
+    MakeButton("Covered", canvasObject, {0, 500}, {400, 150}, &covered);          // (540, 1460)
+    Panel("Popup", canvasObject, {0, 500}, {600, 300});                          // later sibling: on top
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(R"({"events": [
+        {"time": 0.05, "type": "down", "x": 540, "y": 460},
+        {"time": 0.10, "type": "up"},
+        {"time": 0.20, "type": "down", "x": 540, "y": 960},
+        {"time": 0.25, "type": "up"},
+        {"time": 0.30, "type": "down", "x": 540, "y": 1460},
+        {"time": 0.35, "type": "up"},
+        {"time": 0.40, "type": "down", "x": 900, "y": 460},
+        {"time": 0.45, "type": "up"},
+        {"time": 0.50, "type": "down", "u": 0.5, "v": 0.2396},
+        {"time": 0.55, "type": "move", "x": 540, "y": 1200},
+        {"time": 0.60, "type": "up"}]})",
+                                   "taps.json", script, &error))
+        << error;
+    InputModule::Get()->SetScript(script);
+    t.Frames(9);  // 0.15 s: the first tap is down and up
+    EXPECT_EQ(play, 1);
+    t.Frames(40);
+    EXPECT_TRUE(InputModule::Get()->scriptFinished());
+    EXPECT_EQ(play, 1) << "a tap beside it and a press dragged off it do not click";
+    EXPECT_EQ(locked, 0);
+    EXPECT_EQ(covered, 0);
 }

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "UiFixture.h"
@@ -176,7 +178,6 @@ TEST_F(UiFixture, ImageFillAndSpritesWithAFallback) {
                                  0, 0, 0, 37, 0, 0, 0, 12, 8, 6, 0, 0, 0};
     std::ofstream(t.assets() + "/icon.png", std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
     t.Write("Resources/UI/Icon.asset.json", R"({"type": "Sprite", "fields": {"m_Texture": "icon.png"}})");
-    t.Write("Resources/UI/Broken.asset.json", R"({"type": "Sprite", "fields": {"m_Texture": "missing.png"}})");
     auto* icon = Resources::Load<Sprite>("UI/Icon");
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->loaded());
@@ -184,13 +185,38 @@ TEST_F(UiFixture, ImageFillAndSpritesWithAFallback) {
     img->sprite(icon);
     img->SetNativeSize();
     EXPECT_EQ(img->rectTransform()->rect().size, glm::vec2(37, 12));
+    EXPECT_TRUE(t.warnings.empty());
 
-    auto* broken = Resources::Load<Sprite>("UI/Broken");
-    ASSERT_NE(broken, nullptr);
-    EXPECT_FALSE(broken->loaded());
-    EXPECT_EQ(broken->size(), glm::vec2(1, 1));
-    ASSERT_EQ(t.warnings.size(), 1u);
-    EXPECT_NE(t.warnings[0].find("missing.png"), std::string::npos);
+    // Missing, unreadable and nameless images: one warning naming the file each, a 1 x 1 white image.
+    std::ofstream(t.assets() + "/notes.png") << "this is not an image";
+    std::ofstream(t.assets() + "/cut.png", std::ios::binary).write(reinterpret_cast<const char*>(png), 20);
+    unsigned char wide[sizeof png];
+    std::memcpy(wide, png, sizeof png);
+    wide[16] = 0x7F;  // a width past any texture a device takes
+    std::ofstream(t.assets() + "/huge.png", std::ios::binary).write(reinterpret_cast<const char*>(wide), sizeof wide);
+    std::filesystem::create_directories(t.assets() + "/folder.png");
+    struct Bad {
+        const char* asset;
+        const char* texture;
+        const char* named;  // what the warning must name
+    };
+    const Bad bad[] = {{"Broken", "missing.png", "missing.png"}, {"Text", "notes.png", "notes.png"},
+                       {"Cut", "cut.png", "cut.png"},           {"Huge", "huge.png", "huge.png"},
+                       {"Folder", "folder.png", "folder.png"},   {"Unset", "", "'Unset'"}};
+    for (const Bad& b : bad) {
+        t.warnings.clear();
+        t.Write(std::string("Resources/UI/") + b.asset + ".asset.json",
+                std::string(R"({"type": "Sprite", "fields": {"m_Texture": ")") + b.texture + R"("}})");
+        auto* sprite = Resources::Load<Sprite>(std::string("UI/") + b.asset);
+        ASSERT_NE(sprite, nullptr) << b.asset;
+        EXPECT_FALSE(sprite->loaded()) << b.asset;
+        EXPECT_EQ(sprite->size(), glm::vec2(1, 1)) << b.asset;
+        ASSERT_EQ(t.warnings.size(), 1u) << b.asset;
+        EXPECT_NE(t.warnings[0].find(b.named), std::string::npos) << t.warnings[0];
+        img->sprite(sprite);
+        img->SetNativeSize();
+        EXPECT_EQ(img->rectTransform()->rect().size, glm::vec2(1, 1)) << "drawn as its 1 x 1 fallback";
+    }
 }
 
 TEST_F(UiFixture, WidgetsLoadFromAFileWithARectTransform) {
