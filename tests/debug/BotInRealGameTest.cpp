@@ -10,7 +10,7 @@
 #include "runner/DynamicGateBase.h"
 #include "runner_kit/CameraController.h"
 #include "runner_kit/Runner.h"
-#include "ui/UIPointerBridge.h"
+#include "platform/ui/EventSystem.h"
 
 // The bot in the real game: its taps reach the play buttons only the way a finger's do, through
 // the bridge that hands touches to the widgets.
@@ -20,7 +20,7 @@ TEST_F(BotInRealGame, ItsTapsReachThePlayButtonsOnlyAsTouches) {
     Boot();
     auto* bot = static_cast<Vantorix::Debug::AutoPlayer*>(rt->AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>()));
     ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
-    auto bridges = eng::FindObjectsOfType<Vantorix::Core::UI::UIPointerBridge>();
+    auto bridges = eng::FindObjectsOfType<eng::EventSystem>();
     ASSERT_FALSE(bridges.empty());
     for (auto* b : bridges) b->enabled(false);
     Frames(300);

@@ -4,6 +4,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/Touch.h"
 #include "platform/time/Time.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"
 
@@ -156,29 +157,8 @@ TEST_F(UiFixture, RenderTintCrossFadesInRealTime) {
     Time::timeScale(1.0f);
 }
 
-namespace {
-// Hands the fingers of the input module to the widgets, as the user-interface scene's pointer
-// bridge does, so that a timed script presses what lies under its taps.
-struct FingersToWidgets {
-    int down, move, up;
-    FingersToWidgets() {
-        down = Touch::AddFingerDown([](Finger& f) { UIInput::PointerDown(f.index, f.screenPosition); });
-        move = Touch::AddGesture([](const std::vector<Finger*>& fingers) {
-            for (Finger* f : fingers)
-                if (!f->down && f->screenPosition != f->lastScreenPosition) UIInput::PointerMove(f->index, f->screenPosition);
-        });
-        up = Touch::AddFingerUp([](Finger& f) { UIInput::PointerUp(f.index, f.screenPosition); });
-    }
-    ~FingersToWidgets() {
-        Touch::Remove(down);
-        Touch::Remove(move);
-        Touch::Remove(up);
-    }
-};
-} // namespace
-
 TEST_F(UiFixture, AScriptedTapClicksTheButtonUnderItOnceAndNotALockedOrCoveredOne) {
-    FingersToWidgets bridge;
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     int play = 0, locked = 0, covered = 0;
     MakeButton("Play", canvasObject, {0, -500}, {400, 150}, &play);               // display (540, 460)
     MakeButton("Locked", canvasObject, {0, 0}, {400, 150}, &locked)->interactable(false);  // (540, 960)

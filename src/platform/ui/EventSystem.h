@@ -1,11 +1,11 @@
 #pragma once
 #include "platform/scene/Component.h"
 
-namespace Vantorix::Core::UI {
+namespace eng {
 
 // Hands the fingers of the input module to the widgets, so that a tap (real or scripted)
-// presses the button under it. One bridge forwards at a time.
-class UIPointerBridge : public eng::Component {
+// presses the topmost interactable widget under it. One event system forwards at a time.
+class EventSystem : public Component {
 public:
     template <class V>
     void Fields(V&) {}
@@ -13,10 +13,10 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    bool forwarding() const { return _down != 0; }
+    bool forwarding() const { return m_Down != 0; }
 
 private:
-    int _down = 0, _move = 0, _up = 0;
+    int m_Down = 0, m_Move = 0, m_Up = 0;
 };
 
-} // namespace Vantorix::Core::UI
+} // namespace eng
