@@ -1,5 +1,6 @@
 #pragma once
 #include "combat/Projectile.h"
+#include "platform/animation/Animator.h"
 #include "platform/assets/Asset.h"
 #include "platform/core/Ref.h"
 
@@ -10,7 +11,7 @@ class WeaponData : public eng::Asset {
 public:
     eng::Ref<Projectile> m_Projectile;
     // The holder's throw animations for this weapon; optional.
-    eng::Ref<eng::Asset> m_AnimatorOverrideController;
+    eng::Ref<eng::RuntimeAnimatorController> m_AnimatorOverrideController;
     float m_BaseFireRate = 1;
     float m_BaseRange = 10;
     float m_BulletSpeed = 10;

@@ -83,6 +83,14 @@ bool DynamicGateBase::Shielded() const {
     return barrier && barrier->activeInHierarchy() && col && col->enabled();
 }
 
+// The row's colliders close only after the step, so two figures (or one between two gates) can
+// reach two gates of a row in one step; the first one counts.
+bool DynamicGateBase::RowPassed() const {
+    for (auto& g : m_RelatedGates)
+        if (auto* other = dynamic_cast<DynamicGateBase*>(g.get()); other && other != this && other->_isTriggered) return true;
+    return false;
+}
+
 void DynamicGateBase::CloseRow() {
     _isTriggered = true;
     PlayInteractionFeedback();
@@ -122,10 +130,12 @@ void DynamicGateBase::OnInteraction(eng::Collider& _collider) {
     }
     if (tag == "Runner") {
         if (bulletGate && _addBulletCount < 1) return;
+        if (RowPassed()) return;
         CloseRow();
     }
     if (tag == "HandWeapon") {
         if (bulletGate && _addBulletCount < 1) return;
+        if (RowPassed()) return;
         CloseRow();
         const float v = bulletGate ? static_cast<float>(_addBulletCount) : _currentValue;
         if (auto* stats = PlayerIncrementalController::Instance()) stats->GateInteracted(_gateType, v);

@@ -129,6 +129,8 @@ protected:
     void GateMovement();
     // Marks the gate passed and closes it and its row.
     void CloseRow();
+    // Another gate of the row has been passed already.
+    bool RowPassed() const;
     bool Shielded() const;
     void CloseColliders();
 

@@ -21,6 +21,14 @@
 ENG_REGISTER_TYPE(RunnerPlayer, "RunnerPlayer");
 ENG_REGISTER_TYPE(AnimationEventFire, "AnimationEventFire");
 
+namespace {
+// The throw clips call the release by this name.
+const bool kFireEventRegistered = [] {
+    eng::AnimationEvents::Register<AnimationEventFire>("FireEventTrigger", &AnimationEventFire::FireEventTrigger);
+    return true;
+}();
+} // namespace
+
 using Vantorix::Core::Utilities::Utilities;
 using Vantorix::IncrementalIdle::IncrementalManager;
 using Vantorix::Managers::EventListener;
@@ -80,20 +88,31 @@ void RunnerPlayer::OnFrame() {
     }
     if (devFire) {
         ++m_FireTriggers;
+        if (eng::Animator* a = ThrowAnimator()) a->SetTrigger("Fire");
         FireProjectile();
     }
 }
 
-// The throw animation would release the shots at its release frame; the figure has no
-// animation clips, so the release comes with the trigger.
-void RunnerPlayer::FireTrigger() {
-    ++m_FireTriggers;
-    FireProjectile();
-    SetAnimationCD();
+eng::Animator* RunnerPlayer::ThrowAnimator() const {
+    eng::Animator* a = m_Animator.get();
+    return a && a->isActiveAndEnabled() && a->runtimeAnimatorController() && a->HasParameter("Fire") ? a : nullptr;
 }
 
+// The throw animation releases the shots at its release frame (AnimationEventFire); a figure
+// without one throws at once.
+void RunnerPlayer::FireTrigger() {
+    ++m_FireTriggers;
+    if (eng::Animator* a = ThrowAnimator()) {
+        a->SetTrigger("Fire");
+        return;
+    }
+    FireProjectile();
+}
+
+// The figure freezes where it stands; nothing sets the speed back in this level.
 void RunnerPlayer::StopFiring() {
     m_CanFire = false;
+    if (eng::Animator* a = m_Animator.get()) a->speed(0);
 }
 
 void RunnerPlayer::SetAnimationCD() {
@@ -133,6 +152,7 @@ void RunnerPlayer::SetFireRate() {
     PlayerIncrementalController* stats = Stats();
     const float s = (stats ? stats->GetFireRate() : 0.0f) + (data ? data->m_BaseFireRate : 0.0f);
     m_FireRate = std::clamp(s, m_MinFireRate, std::max(m_MinFireRate, m_MaxFireRate));
+    if (eng::Animator* a = m_Animator.get(); a && a->HasParameter("FireRate")) a->SetFloat("FireRate", m_FireRate);
 }
 
 void RunnerPlayer::SetRange() {
@@ -174,7 +194,11 @@ void RunnerPlayer::ChangeWeapon() {
     m_CurrentItem = m_ItemList[m_Index];
     if (eng::GameObject* item = m_CurrentItem.get()) item->SetActive(true);
     m_CurrentWeaponData = m_ThrowableWeaponList[m_Index];
-    if (const auto* data = m_CurrentWeaponData.get()) m_Projectile = data->m_Projectile;
+    if (const auto* data = m_CurrentWeaponData.get()) {
+        m_Projectile = data->m_Projectile;
+        eng::Animator* a = m_Animator.get();
+        if (auto* throws = data->m_AnimatorOverrideController.get(); a && throws) a->runtimeAnimatorController(throws);
+    }
     UpdateYearText();
     SetFireRate();
     SetRange();

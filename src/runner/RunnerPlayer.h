@@ -6,6 +6,7 @@
 #include "combat/Projectile.h"
 #include "combat/ShooterWeapon.h"
 #include "core/EventManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Ref.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/render/MeshRenderer.h"
@@ -22,8 +23,9 @@ public:
     int m_Year = 0;
     int m_Index = 0;
     std::vector<eng::Ref<eng::GameObject>> m_ItemList;
-    // The figure's animator, when it has one; without it the shots leave at the "Fire" moment.
-    eng::Ref<eng::Component> m_Animator;
+    // The figure's animator: a "Fire" trigger starts the throw, whose release event lets the
+    // shots go. Without one (or without a "Fire" parameter) the shots leave with the trigger.
+    eng::Ref<eng::Animator> m_Animator;
     eng::Ref<eng::GameObject> m_CurrentItem;
     eng::Ref<_GameScripts::ThrowableWeapon> m_CurrentWeaponData;
     std::vector<eng::Ref<_GameScripts::ThrowableWeapon>> m_ThrowableWeaponList;
@@ -103,6 +105,8 @@ public:
 
 private:
     void FireTrigger();
+    // The animator when it can play the throw, else null.
+    eng::Animator* ThrowAnimator() const;
     void UpdateYearText();
     CoreSlider* ActiveSlider() const;
     void DelayedSlider(CoreSlider* slider, float delay);

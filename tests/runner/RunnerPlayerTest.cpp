@@ -145,7 +145,9 @@ TEST_F(Figure, FireRateIsClampedAndSetsAQuadraticCooldown) {
     player->SetAnimationCD();
     EXPECT_TRUE(std::isfinite(player->m_CooldownTimer));
 
-    // The clock: firing starts with play, a rate of 2 throws every quarter second.
+    // The clock: firing starts with play, a rate of 2 throws every quarter second (without a
+    // throw animation the shots leave with the trigger).
+    player->m_Animator = nullptr;
     stats->_collectedFireRate = 2 - base;
     player->m_CooldownTimer = 0;
     Frames(10);
@@ -188,4 +190,34 @@ TEST_F(Figure, EnteringTheMergeAreaStopsTheRunAndHidesTheFigure) {
     const float z = runner->transform()->position().z;
     Frames(30);
     EXPECT_NEAR(runner->transform()->position().z, z, 1e-4) << "the run has stopped";
+}
+
+TEST_F(Figure, TheThrowAnimationReleasesTheShotsAndStoppingFreezesIt) {
+    MakePlayer();
+    Raise("LevelSetupEnd");
+    eng::Animator* anim = player->m_Animator.get();
+    ASSERT_NE(anim, nullptr);
+    stats->_collectedFireRate = 2 - player->m_CurrentWeaponData->m_BaseFireRate;
+    Raise("PlayStart");
+    EXPECT_FLOAT_EQ(anim->GetFloat("FireRate"), 2) << "the throw plays at the fire rate";
+    auto shots = [] { return FindObjectsOfType<Projectile>().size(); };
+    int frames = 0;
+    while (player->fireTriggers() == 0 && frames++ < 100) Frames(1);
+    ASSERT_EQ(player->fireTriggers(), 1);
+    EXPECT_EQ(shots(), 0u) << "the trigger only starts the throw";
+    Frames(4);  // the release frame is 0.1 s into a throw played at twice its speed
+    EXPECT_EQ(shots(), 1u);
+    EXPECT_GT(player->m_CooldownTimer, 0.15f) << "the release restarts the pause of 0.25 s";
+    EXPECT_EQ(t.warnings, std::vector<std::string>{});
+
+    // Trigger to trigger: the release delay plus the quadratic pause.
+    const int first = player->fireTriggers();
+    Frames(150);  // 3 s at 0.05 + 0.25 s a throw
+    EXPECT_NEAR(player->fireTriggers() - first, 10, 1);
+
+    player->StopFiring();
+    EXPECT_FLOAT_EQ(anim->speed(), 0) << "the figure freezes";
+    const int fired = player->fireTriggers();
+    Frames(50);
+    EXPECT_EQ(player->fireTriggers(), fired);
 }

@@ -5,7 +5,9 @@
 #include "platform/assets/Resources.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Find.h"
+#include "platform/scene/Layers.h"
 #include "runner/DynamicGateBase.h"
+#include "runner/GateMeterBar.h"
 #include "runner/GateTypeLabel.h"
 #include "runner/RunnerCollisionController.h"
 #include "runner/RunnerWorld.h"
@@ -135,6 +137,41 @@ TEST_F(Gates, PassingOneGateOfARowClosesTheOther) {
     EXPECT_FALSE(right->_isTriggered);
 }
 
+TEST_F(Gates, ARowReachedAtTwoGatesInOneStepCountsOnce) {
+    auto row = [&](float z) {
+        GameObject* r = Instantiate(SceneManager::GetTemplate("Gates/GateRow"), glm::vec3(0, 0, z), glm::quat(1, 0, 0, 0));
+        auto* left = r->transform()->Find("Left")->gameObject()->GetComponent<DynamicGateBase>();
+        auto* right = r->transform()->Find("Right")->gameObject()->GetComponent<DynamicGateBase>();
+        left->_gateType = right->_gateType = EGateType::Year;
+        left->_startValue = 8;
+        right->_startValue = 3;
+        return std::pair{left, right};
+    };
+    auto [charLeft, charRight] = row(10);
+    auto [handLeft, handRight] = row(30);
+    Frames(1);
+    auto walk = [&](std::vector<GameObject*> bodies, float fromZ) {
+        for (GameObject* b : bodies) b->transform()->position({b->transform()->position().x, 0, fromZ});
+        for (int i = 0; i < 12; ++i) {
+            for (GameObject* b : bodies) b->transform()->position(b->transform()->position() + glm::vec3(0, 0, 0.5f));
+            Frames(1);
+        }
+    };
+    // The character right between the two gates touches both in the same step.
+    GameObject* body = Mover("Runner", {0, 0, 7});
+    body->AddComponent<RunnerCollisionController>();
+    walk({body}, 7);
+    const int afterCharacter = stats->_collectedYear;
+    EXPECT_TRUE(afterCharacter == 8 || afterCharacter == 3) << afterCharacter;
+    EXPECT_NE(charLeft->_isTriggered, charRight->_isTriggered) << "one gate of the row is passed";
+
+    // Two hand weapons side by side reach both gates of the next row in one step.
+    walk({Mover("HandWeapon", {-1.5f, 0, 27}), Mover("HandWeapon", {1.5f, 0, 27})}, 27);
+    const int gained = stats->_collectedYear - afterCharacter;
+    EXPECT_TRUE(gained == 8 || gained == 3) << gained;
+    EXPECT_NE(handLeft->_isTriggered, handRight->_isTriggered);
+}
+
 TEST_F(Gates, BulletMeterFillsAddsBulletsAndStopsAtThree) {
     auto* gate = Gate(EGateType::AdditionalBullet, 0, 1);
     Collider* shot = Touch("Projectile");
@@ -156,9 +193,15 @@ TEST_F(Gates, BulletMeterFillsAddsBulletsAndStopsAtThree) {
     hit(9);
     EXPECT_EQ(gate->GetBulletCount(), 0);
     EXPECT_NEAR(gate->m_AddBulletImage->fillAmount(), 0.9f, 1e-4);
+    // The world bar shows what the meter holds.
+    auto* bar = gate->transform()->Find("Visual/MeterPivot")->gameObject()->GetComponent<GateMeterBar>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NEAR(bar->transform()->localScale().x, 0.9f, 1e-4);
+    EXPECT_TRUE(bar->m_Bar->enabled());
     hit(1);
     EXPECT_EQ(gate->GetBulletCount(), 1);
     EXPECT_FLOAT_EQ(gate->m_AddBulletImage->fillAmount(), 0) << "the meter empties to fill again";
+    EXPECT_FALSE(bar->m_Bar->enabled());
     EXPECT_TRUE(gate->m_BulletImages[0]->activeSelf());
     EXPECT_FALSE(gate->m_BulletImages[1]->activeSelf());
     hit(20);
@@ -221,13 +264,16 @@ TEST_F(Gates, ShieldedGateIgnoresContacts) {
     EXPECT_FLOAT_EQ(gate->GetValue(), 2);
 }
 
+namespace {
+size_t PlayStartListeners() {
+    auto& d = *Vantorix::Managers::EventManager::Instance()->EventDictionary;
+    auto it = d.find("PlayStart");
+    return it == d.end() ? size_t(0) : it->second.size();
+}
+} // namespace
+
 TEST_F(Gates, AnUnloadedGateLeavesNoPlayStartListener) {
-    using Vantorix::Managers::EventManager;
-    auto listeners = [] {
-        auto& d = *EventManager::Instance()->EventDictionary;
-        auto it = d.find("PlayStart");
-        return it == d.end() ? size_t(0) : it->second.size();
-    };
+    auto listeners = PlayStartListeners;
     Scene* level = SceneManager::CreateScene("Level");
     Scene* main = SceneManager::GetActiveScene();
     SceneManager::SetActiveScene(level);
@@ -240,4 +286,73 @@ TEST_F(Gates, AnUnloadedGateLeavesNoPlayStartListener) {
     EXPECT_EQ(listeners(), 0u);
     Raise("PlayStart");  // reaches no freed gate
     Frames(1);
+}
+
+// The first level itself: every gate in it listens for "PlayStart" once it has run a frame, and
+// none is left listening once the level is unloaded, whether it was passed, moving, switched off
+// or never touched. A listener left behind would call into a freed gate (caught by the sanitizer
+// build) on the next raise.
+TEST_F(Gates, TheFirstLevelUnloadsWithoutLeavingGateListeners) {
+    namespace fs = std::filesystem;
+    const fs::path src(GAME_ASSETS_DIR);
+    fs::copy(src / "Resources/Level", fs::path(t.assets()) / "Resources/Level", fs::copy_options::recursive);
+    fs::copy_file(src / "scenes/Level01.scene.json", fs::path(t.assets()) / "scenes/Level01.scene.json");
+    eng::Resources::Rescan();
+    std::string layersError;
+    ASSERT_TRUE(eng::Layers::LoadSettings((src / "ProjectSettings.json").string(), &layersError)) << layersError;
+    const size_t before = PlayStartListeners();
+    for (int round = 0; round < 2; ++round) {
+        std::string error;
+        ASSERT_TRUE(SceneManager::LoadScene("Level01", LoadSceneMode::Additive, &error)) << error;
+        Frames(2);
+        std::vector<DynamicGateBase*> gates = FindObjectsOfType<DynamicGateBase>();
+        ASSERT_GE(gates.size(), 8u) << "round " << round;
+        for (auto* g : gates) EXPECT_TRUE(g->isListening()) << g->gameObject()->name();
+        EXPECT_GE(PlayStartListeners(), before + gates.size());
+
+        Raise("PlayStart");
+        gates[0]->OnInteraction(*Touch("Runner"));  // passed
+        gates[1]->gameObject()->SetActive(false);   // switched off before the level goes
+        Frames(30);
+
+        SceneManager::UnloadSceneAsync("Level01");
+        Frames(3);
+        EXPECT_EQ(SceneManager::GetSceneByName("Level01"), nullptr);
+        EXPECT_EQ(FindObjectsOfType<DynamicGateBase>(true).size(), 0u);
+        EXPECT_EQ(PlayStartListeners(), before) << "round " << round;
+        Raise("PlayStart");  // reaches no freed gate
+        Frames(1);
+    }
+    EXPECT_EQ(t.errors, std::vector<std::string>{});
+    EXPECT_EQ(t.exceptions, std::vector<std::string>{});
+}
+
+// One projectile flown step by step into a gate: the value moves once, on the step the shot
+// ends there, however many steps the two volumes would overlap.
+TEST_F(Gates, AProjectileStepsTheGateOnceFrameByFrame) {
+    auto* gate = Gate(EGateType::FireRate, -1, 1);
+    Projectile* p = Shoot();
+    p->_speed = 5;  // 0.1 units a step: the shot would sit inside the 0.6-deep gate for several steps
+    std::vector<int> changes;
+    float last = gate->GetValue();
+    bool endedWithTheChange = false;
+    for (int frame = 0; frame < 200; ++frame) {
+        Frames(1);
+        if (gate->GetValue() != last) {
+            changes.push_back(frame);
+            last = gate->GetValue();
+            endedWithTheChange = !p->gameObject()->activeSelf();
+        }
+    }
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_TRUE(endedWithTheChange) << "the shot goes back to the pool on the step it hits";
+    EXPECT_FLOAT_EQ(gate->GetValue(), 0);
+    EXPECT_EQ(ValueText(gate), "0");
+    EXPECT_EQ(gate->_gateRenderer->sharedMaterial(), Resources::Load<Material>("Combat/Materials/GateNeutral"));
+
+    // A passed gate takes no more hits.
+    gate->OnInteraction(*Touch("Runner"));
+    Shoot();
+    Frames(40);
+    EXPECT_FLOAT_EQ(gate->GetValue(), 0);
 }
