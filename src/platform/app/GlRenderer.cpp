@@ -13,14 +13,21 @@ namespace {
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;  // per instance: locations 2 to 5
+layout(location = 6) in vec4 aColor;  // per instance
 uniform mat4 uModel;
 uniform mat4 uViewProj;
+uniform vec4 uColor;
+uniform int uInstanced;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vColor;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    mat4 model = uInstanced != 0 ? aModel : uModel;
+    vec4 w = model * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = mat3(uModel) * aNormal;
+    vNormal = mat3(model) * aNormal;
+    vColor = uInstanced != 0 ? aColor : uColor;
     gl_Position = uViewProj * w;
 }
 )";
@@ -29,7 +36,7 @@ void main() {
 const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform int uMode;
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
@@ -41,7 +48,7 @@ uniform vec3 uLightColor[4];
 uniform int uLightCount;
 out vec4 fragColor;
 void main() {
-    vec4 c = uColor;
+    vec4 c = vColor;
     if (uMode == 0) {
         vec3 n = normalize(vNormal);
         vec3 light = uAmbient;
@@ -84,6 +91,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(static_cast<int>(m_MeshVbo.size()), m_MeshVbo.data());
     glDeleteBuffers(static_cast<int>(m_MeshEbo.size()), m_MeshEbo.data());
     glDeleteBuffers(1, &m_StreamVbo);
+    glDeleteBuffers(1, &m_InstanceVbo);
     glDeleteVertexArrays(1, &m_Vao);
     for (StaticMesh& m : m_Static)
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -118,6 +126,7 @@ bool GlRenderer::Init(std::string* error) {
     m_uLightDir = loc("uLightDir");
     m_uLightColor = loc("uLightColor");
     m_uLightCount = loc("uLightCount");
+    m_uInstanced = loc("uInstanced");
 
     glGenVertexArrays(1, &m_Vao);
     glBindVertexArray(m_Vao);
@@ -134,6 +143,7 @@ bool GlRenderer::Init(std::string* error) {
         m_MeshCount[k] = static_cast<int>(d.indices.size());
     }
     glGenBuffers(1, &m_StreamVbo);
+    glGenBuffers(1, &m_InstanceVbo);
     m_Scratch.reserve(4096);
     m_Ready = true;
     return true;
@@ -141,6 +151,7 @@ bool GlRenderer::Init(std::string* error) {
 
 void GlRenderer::Begin(const Frame& f) {
     glUseProgram(m_Program);
+    glUniform1i(m_uInstanced, 0);
     glBindVertexArray(m_Vao);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -186,6 +197,38 @@ void GlRenderer::DrawMesh(PrimitiveMesh kind, const glm::mat4& model, const glm:
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_MeshEbo[k]);
     BindLayout();
     glDrawElements(GL_TRIANGLES, m_MeshCount[k], GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::DrawMeshes(PrimitiveMesh kind, const std::vector<MeshInstance>& instances) {
+    const size_t k = static_cast<size_t>(kind);
+    if (k == 0 || k >= kMeshKinds || instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
+    const size_t bytes = instances.size() * sizeof(MeshInstance);
+    if (bytes > m_InstanceCapacity) {
+        m_InstanceCapacity = std::max(bytes, m_InstanceCapacity * 2 + 64 * sizeof(MeshInstance));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_InstanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    for (unsigned c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(2 + c);
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
+        glVertexAttribDivisor(2 + c, 1);
+    }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(offsetof(MeshInstance, color)));
+    glVertexAttribDivisor(6, 1);
+    glUniform1i(m_uMode, 0);
+    glUniform1i(m_uInstanced, 1);
+    glBindBuffer(GL_ARRAY_BUFFER, m_MeshVbo[k]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_MeshEbo[k]);
+    BindLayout();
+    glDrawElementsInstanced(GL_TRIANGLES, m_MeshCount[k], GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
+    glUniform1i(m_uInstanced, 0);
+    for (unsigned a = 2; a <= 6; ++a) {
+        glVertexAttribDivisor(a, 0);
+        glDisableVertexAttribArray(a);
+    }
 }
 
 void GlRenderer::Stream(const MeshVertex* v, size_t count) {

@@ -43,6 +43,12 @@ public:
     bool Init(std::string* error);
     void Begin(const Frame& frame);
     void DrawMesh(PrimitiveMesh kind, const glm::mat4& model, const glm::vec4& color);
+    struct MeshInstance {
+        glm::mat4 model;
+        glm::vec4 color;
+    };
+    // Many copies of one primitive in one draw call, in the given order.
+    void DrawMeshes(PrimitiveMesh kind, const std::vector<MeshInstance>& instances);
     struct Shadow {
         glm::vec3 groundPoint;
         float radius;
@@ -70,11 +76,13 @@ private:
     std::array<unsigned, kMeshKinds> m_MeshEbo{};
     std::array<int, kMeshKinds> m_MeshCount{};
     unsigned m_StreamVbo = 0;
+    unsigned m_InstanceVbo = 0;
+    size_t m_InstanceCapacity = 0;
     size_t m_StreamCapacity = 0;
     std::vector<MeshVertex> m_Scratch;
     glm::mat4 m_View{1};
     int m_uModel = -1, m_uViewProj = -1, m_uColor = -1, m_uMode = -1, m_uCam = -1, m_uAmbient = -1, m_uFog = -1,
-        m_uFogColor = -1, m_uFogRange = -1, m_uLightDir = -1, m_uLightColor = -1, m_uLightCount = -1;
+        m_uFogColor = -1, m_uFogRange = -1, m_uLightDir = -1, m_uLightColor = -1, m_uLightCount = -1, m_uInstanced = -1;
     bool m_Ready = false;
     struct StaticMesh {
         unsigned vbo = 0;

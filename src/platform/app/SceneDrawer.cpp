@@ -75,6 +75,11 @@ void SceneDrawer::Draw(int width, int height) {
     }
 }
 
+void SceneDrawer::FlushBatches() {
+    for (size_t k = 0; k < m_Batches.size(); ++k) m_Renderer.DrawMeshes(static_cast<PrimitiveMesh>(k), m_Batches[k]);
+    m_BatchesDrawn = true;
+}
+
 void SceneDrawer::DrawWith(Camera& camera) {
     GlRenderer::Frame f;
     f.view = camera.worldToCameraMatrix();
@@ -116,9 +121,17 @@ void SceneDrawer::DrawWith(Camera& camera) {
     std::sort(m_Visible.begin(), m_Visible.end(), [](const VisibleMesh& a, const VisibleMesh& b) {
         return a.pass != b.pass ? a.pass < b.pass : a.key < b.key;
     });
+    // Opaque copies of one primitive go in one draw call each; see-through ones one by one.
+    for (auto& batch : m_Batches) batch.clear();
     for (const VisibleMesh& v : m_Visible) {
         MeshRenderer* r = v.renderer;
-        m_Renderer.DrawMesh(r->m_Mesh, r->transform()->localToWorldMatrix(), v.colour);
+        const glm::mat4 model = r->transform()->localToWorldMatrix();
+        if (v.pass == 0) {
+            m_Batches[static_cast<size_t>(r->m_Mesh)].push_back({model, v.colour});
+        } else {
+            if (!m_BatchesDrawn) FlushBatches();
+            m_Renderer.DrawMesh(r->m_Mesh, model, v.colour);
+        }
         const Bounds b = r->bounds();
         if (!r->m_CastShadows || b.min.y < kGroundY - 0.5f) continue;  // below the track: no shadow to show
         const glm::vec3 size = b.size();
@@ -126,6 +139,8 @@ void SceneDrawer::DrawWith(Camera& camera) {
         if (radius <= 0.01f || radius > 4.0f) continue;
         m_Shadows.push_back({{b.center().x, kGroundY, b.center().z}, radius});
     }
+    if (!m_BatchesDrawn) FlushBatches();
+    m_BatchesDrawn = false;
     m_Renderer.DrawShadows(m_Shadows);
     for (LineRenderer* l : LineRenderer::All()) {
         if (!l->isActiveAndEnabled() || l->positionCount() < 2 || !visible(*l)) continue;

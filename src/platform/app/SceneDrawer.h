@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ private:
         glm::vec4 colour;
     };
     std::vector<VisibleMesh> m_Visible;
+    std::array<std::vector<GlRenderer::MeshInstance>, static_cast<size_t>(PrimitiveMesh::Quad) + 1> m_Batches;
+    bool m_BatchesDrawn = false;
+    void FlushBatches();
     std::vector<Camera*> m_Cameras;  // kept between frames so drawing allocates nothing
 };
 
