@@ -63,6 +63,7 @@ void BM_PhysicsStepDenseTriggers(benchmark::State& state) {
         for (int i = 0; i < 600; ++i) rt->Frame(0.02f);
         steps += 600;
     }
+    // Deliveries: both objects of a pair hear of it, so this is twice the pairs that began.
     state.counters["entered_per_step"] = benchmark::Counter(static_cast<double>(EnterCounter::count) / steps);
     // Seconds per step (shown with a unit prefix, e.g. 450u = 450 microseconds).
     state.counters["per_step"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

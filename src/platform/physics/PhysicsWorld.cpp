@@ -62,11 +62,15 @@ uint64_t HandlePairKey(const Collider* a, const Collider* b) {
 struct PhysicsBody {
     Collider* collider = nullptr;
     GameObject* owner = nullptr;
+    Handle handle;  // of the collider
     uint32_t serial = 0;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> body;
     Rigidbody* rb = nullptr;   // the rigidbody that drives this collider, if any
+    int layer = 0;             // the owner's layer as of the last sync, for the pair filter
+    bool alive = true;         // false once its collider left the world
     bool dynamic = false;      // simulated, writes back to the transform
+    bool trigger = false;      // the collider's trigger flag as configured
     bool moving = false;       // follows a transform that has moved at least once
     glm::vec3 lastPos{NAN}, lastScale{NAN};
     glm::quat lastRot{NAN, NAN, NAN, NAN};
@@ -80,6 +84,7 @@ struct Pair {
     PhysicsBody* b;
     bool trigger;
     int manifold;  // index of a manifold of this step, -1 for none
+    bool announced = true;  // its entered notification went out (false until then in its first step)
 };
 
 enum class EventKind { Entered, Inside, Left };
@@ -87,9 +92,11 @@ enum class EventKind { Entered, Inside, Left };
 struct Event {
     EventKind kind;
     bool trigger;
-    Handle ha, hb;
-    uint32_t sa, sb;
-    int contact;  // index of the contact as seen from a and from b, for solid pairs
+    PhysicsBody* pa;  // alive until the delivery ends (see Impl::departed)
+    PhysicsBody* pb;
+    Handle ha, hb;    // of the colliders, for a left notification after one left the world
+    int contact;      // index of the contact as seen from a and from b, for solid pairs
+    uint64_t key;     // of the pair
 };
 
 // Pairs of colliders the caller asked never to touch.
@@ -101,7 +108,7 @@ std::set<uint64_t>& IgnoredPairs() {
 bool PairAllowed(const PhysicsBody* a, const PhysicsBody* b) {
     if (a->owner == b->owner) return false;
     if (!a->dynamic && !a->moving && !b->dynamic && !b->moving) return false;  // two still statics
-    if (!LayersTouch(a->owner->layer(), b->owner->layer())) return false;
+    if (!LayersTouch(a->layer, b->layer)) return false;
     if (!IgnoredPairs().empty() && IgnoredPairs().count(HandlePairKey(a->collider, b->collider))) return false;
     return true;
 }
@@ -132,6 +139,11 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<Contact, Contact>> contacts;  // of the step being delivered
     uint32_t nextSerial = 1;
     bool delivering = false;
+    // Bodies that left the world while notifications were being sent; freed after them, so that
+    // the pairs still to be delivered can ask them whether they are alive.
+    std::vector<std::unique_ptr<PhysicsBody>> departed;
+    int dynamicBodies = 0;     // simulated bodies in the world
+    bool simulatedLast = false;  // the last step ran the dynamics, not only collision detection
 
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
 
@@ -197,11 +209,14 @@ struct PhysicsWorld::Impl {
         btRigidBody& body = *pb.body;
         pb.rb = nullptr;
         pb.rb = DrivingRigidbody(pb);
+        const bool wasDynamic = pb.dynamic;
         pb.dynamic = pb.rb && !pb.rb->m_IsKinematic;
+        dynamicBodies += static_cast<int>(pb.dynamic) - static_cast<int>(wasDynamic);
         int flags = body.getCollisionFlags() &
                     ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
                       btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        if (pb.collider->m_IsTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        pb.trigger = pb.collider->m_IsTrigger;
+        if (pb.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         if (pb.dynamic) {
             const float mass = std::isfinite(pb.rb->m_Mass) && pb.rb->m_Mass > 0 ? pb.rb->m_Mass : 1.0f;
             btVector3 inertia(0, 0, 0);
@@ -242,16 +257,18 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void Place(PhysicsBody& pb, const glm::vec3& pos, const glm::quat& rot) {
+    // With `stepNext` the step that follows refreshes the bounds of bodies it simulates.
+    void Place(PhysicsBody& pb, const glm::vec3& pos, const glm::quat& rot, bool stepNext = false) {
         pb.lastPos = pos;
         pb.lastRot = rot;
         const btTransform t = BodyTransform(pb, pos, rot);
         pb.body->setWorldTransform(t);
         if (pb.dynamic) pb.body->setInterpolationWorldTransform(t);
-        world.updateSingleAabb(pb.body.get());
+        if (!stepNext || !pb.body->isActive() || !(pb.dynamic || pb.moving)) world.updateSingleAabb(pb.body.get());
     }
 
-    void Sync(PhysicsBody& pb) {
+    void Sync(PhysicsBody& pb, bool stepNext = false) {
+        pb.layer = pb.owner->layer();
         Transform* tr = pb.collider->transform();
         const glm::vec3 pos = tr->position();
         const glm::quat rot = tr->rotation();
@@ -266,8 +283,8 @@ struct PhysicsWorld::Impl {
             pb.moving = true;  // a static that moves becomes a kinematic mover
             Configure(pb, true);
         }
-        Place(pb, pos, rot);
         if (pb.dynamic) pb.body->activate(true);
+        Place(pb, pos, rot, stepNext);
     }
 
     void Rebuild(PhysicsBody& pb) {
@@ -319,8 +336,11 @@ void PhysicsWorld::Shutdown() {
     for (auto& pb : m_Impl->bodies) {
         if (ObjectTable::Lookup(pb->collider->handle()) == pb->collider) pb->collider->m_Body = nullptr;
         m_Impl->world.removeRigidBody(pb->body.get());
+        pb->alive = false;
+        if (m_Impl->delivering) m_Impl->departed.push_back(std::move(pb));
     }
     m_Impl->bodies.clear();
+    m_Impl->dynamicBodies = 0;
     m_Impl->index.clear();
     m_Impl->pairs.clear();
 }
@@ -332,6 +352,8 @@ void PhysicsWorld::Register(Collider& c) {
     pb->collider = &c;
     pb->owner = c.gameObject();
     pb->serial = m.nextSerial++;
+    pb->handle = c.handle();
+    pb->layer = pb->owner->layer();
     m.BuildShape(*pb);
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, pb->shape.get());
     pb->body = std::make_unique<btRigidBody>(info);
@@ -344,6 +366,8 @@ void PhysicsWorld::Register(Collider& c) {
     raw->lastPos = tr->position();
     raw->lastRot = tr->rotation();
     raw->body->setWorldTransform(m.BodyTransform(*raw, raw->lastPos, raw->lastRot));
+    // Kinematic velocity is measured from here, not from the origin the body was made at.
+    raw->body->setInterpolationWorldTransform(raw->body->getWorldTransform());
     m.Configure(*raw, false);
     if (raw->rb) {
         Rigidbody* rb = raw->rb;
@@ -366,6 +390,8 @@ void PhysicsWorld::Unregister(Collider& c) {
     std::erase_if(m.pairs, [&](const std::pair<uint64_t, Pair>& kv) {
         const Pair& p = kv.second;
         if (p.a != pb && p.b != pb) return false;
+        // A pair that has not been announced as entered ends without a word.
+        if (!p.announced) return true;
         Left e{p.trigger, p.a->collider->handle(), p.b->collider->handle(), {}, {}};
         e.ca.thisCollider = e.cb.collider = p.a->collider;
         e.cb.thisCollider = e.ca.collider = p.b->collider;
@@ -377,6 +403,7 @@ void PhysicsWorld::Unregister(Collider& c) {
         pb->rb->m_PendingAngular = Gl(pb->body->getAngularVelocity());
     }
     Rigidbody* freed = pb->dynamic || pb->rb ? pb->rb : nullptr;
+    if (pb->dynamic) --m.dynamicBodies;
     m.world.removeRigidBody(pb->body.get());
     const size_t i = m.index[pb];
     m.index.erase(pb);
@@ -384,6 +411,8 @@ void PhysicsWorld::Unregister(Collider& c) {
         std::swap(m.bodies[i], m.bodies.back());
         m.index[m.bodies[i].get()] = i;
     }
+    pb->alive = false;
+    if (m.delivering) m.departed.push_back(std::move(m.bodies.back()));
     m.bodies.pop_back();
     c.m_Body = nullptr;
     // Another collider of the object may now take over the rigidbody.
@@ -468,10 +497,23 @@ void FillContact(Contact& out, Collider* self, Collider* other, const btPersiste
 void PhysicsWorld::PhysicsStep(float dt) {
     Impl& m = *m_Impl;
     if (!(dt > 0)) return;
-    SyncTransforms();
-    m.world.stepSimulation(dt, 0, dt);
-    for (auto& pb : m.bodies)
-        if (pb->dynamic) m.WriteBack(*pb);
+    for (auto& pb : m.bodies) m.Sync(*pb, true);
+    if (m.dynamicBodies > 0) {
+        if (!m.simulatedLast) {
+            // Kinematic bodies moved while only collisions were detected: start their motion
+            // from where they are, not from where they were when the dynamics last ran.
+            for (auto& pb : m.bodies)
+                if (!pb->dynamic && pb->moving) pb->body->setInterpolationWorldTransform(pb->body->getWorldTransform());
+        }
+        m.world.stepSimulation(dt, 0, dt);
+        m.simulatedLast = true;
+        for (auto& pb : m.bodies)
+            if (pb->dynamic) m.WriteBack(*pb);
+    } else {
+        // Nothing is simulated: the overlaps are all there is to find.
+        m.world.performDiscreteCollisionDetection();
+        m.simulatedLast = false;
+    }
 
     // Overlaps of this step, from the contact manifolds, sorted by pair so that the
     // notifications come in the same order from run to run.
@@ -488,7 +530,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
         auto* b = static_cast<PhysicsBody*>(man->getBody1()->getUserPointer());
         if (!a || !b || !PairAllowed(a, b)) continue;
         if (a->serial > b->serial) std::swap(a, b);
-        now.emplace_back(PairKey(a->serial, b->serial), Pair{a, b, a->collider->m_IsTrigger || b->collider->m_IsTrigger, i});
+        now.emplace_back(PairKey(a->serial, b->serial), Pair{a, b, a->trigger || b->trigger, i, false});
     }
     std::sort(now.begin(), now.end(), [](auto& x, auto& y) { return x.first < y.first; });
     // Compound shapes can give one pair two manifolds; keep the first.
@@ -498,7 +540,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     events.reserve(now.size() + 8);
     m.contacts.clear();
     auto makeEvent = [&](EventKind kind, const Pair& p) {
-        Event e{kind, p.trigger, p.a->collider->handle(), p.b->collider->handle(), p.a->serial, p.b->serial, -1};
+        Event e{kind, p.trigger, p.a, p.b, p.a->handle, p.b->handle, -1, PairKey(p.a->serial, p.b->serial)};
         if (!p.trigger) {
             e.contact = static_cast<int>(m.contacts.size());
             auto& [ca, cb] = m.contacts.emplace_back();
@@ -526,6 +568,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
             gone.manifold = -1;
             makeEvent(EventKind::Left, gone);
         } else {
+            now[i].second.announced = true;
             makeEvent(EventKind::Inside, now[i].second);
             ++i;
             ++j;
@@ -534,34 +577,39 @@ void PhysicsWorld::PhysicsStep(float dt) {
     m.pairs.swap(now);
 
     // Deliver. Handlers may disable, destroy or move anything; a collider that left the world
-    // meanwhile hears nothing more of this step.
-    auto valid = [](Handle h, uint32_t serial) -> Collider* {
-        auto* c = static_cast<Collider*>(ObjectTable::Lookup(h));
-        return c && c->m_Body && c->m_Body->serial == serial ? c : nullptr;
+    // meanwhile hears nothing more of this step, except the left notifications of pairs that
+    // ended in the step itself.
+    m.delivering = true;
+    // A collider in the world, or for a left notification any collider that still exists.
+    auto resolve = [](const Event& e, int side) -> Collider* {
+        PhysicsBody* body = side == 0 ? e.pa : e.pb;
+        if (body->alive) return body->collider;
+        if (e.kind != EventKind::Left) return nullptr;
+        return static_cast<Collider*>(ObjectTable::Lookup(side == 0 ? e.ha : e.hb));
     };
-    auto validLeft = [](Handle h) -> Collider* { return static_cast<Collider*>(ObjectTable::Lookup(h)); };
-    for (Event& e : events) {
+    static const Contact none;
+    for (const Event& e : events) {
+        if (e.kind == EventKind::Entered) {
+            // From here on, a collider that leaves the world sends this pair's left notification.
+            auto at = std::lower_bound(m.pairs.begin(), m.pairs.end(), e.key,
+                                       [](const std::pair<uint64_t, Pair>& kv, uint64_t k) { return kv.first < k; });
+            if (at == m.pairs.end() || at->first != e.key) continue;  // ended before it was announced
+            at->second.announced = true;
+        }
         for (int side = 0; side < 2; ++side) {
-            Collider* self;
-            Collider* other;
-            if (e.kind == EventKind::Left) {
-                self = validLeft(side == 0 ? e.ha : e.hb);
-                other = validLeft(side == 0 ? e.hb : e.ha);
-            } else {
-                self = valid(side == 0 ? e.ha : e.hb, side == 0 ? e.sa : e.sb);
-                other = valid(side == 0 ? e.hb : e.ha, side == 0 ? e.sb : e.sa);
-            }
+            Collider* self = resolve(e, side);
+            Collider* other = resolve(e, 1 - side);
             if (!self || !other || !self->gameObject()) break;
-            const Handle otherHandle = other->handle();
             GameObject* go = self->gameObject();
+            const Contact& contact =
+                e.contact < 0 ? none : (side == 0 ? m.contacts[e.contact].first : m.contacts[e.contact].second);
+            bool called = false;
             for (size_t k = 0; k < go->components().size(); ++k) {
                 Component* comp = go->components()[k].get();
                 if (!comp->isActiveAndEnabled()) continue;
-                if (!ObjectTable::Lookup(otherHandle)) break;
-                if (e.kind != EventKind::Left && !valid(otherHandle, side == 0 ? e.sb : e.sa)) break;
-                static const Contact none;
-                const Contact& contact =
-                    e.contact < 0 ? none : (side == 0 ? m.contacts[e.contact].first : m.contacts[e.contact].second);
+                // Only a handler can have made either of them go away (its left went out then).
+                if (called && (resolve(e, side) != self || resolve(e, 1 - side) != other)) break;
+                called = true;
                 switch (e.kind) {
                 case EventKind::Entered:
                     if (e.trigger) comp->OnTriggerEntered(*other);
@@ -579,6 +627,8 @@ void PhysicsWorld::PhysicsStep(float dt) {
             }
         }
     }
+    m.delivering = false;
+    m.departed.clear();
 }
 
 // --- Collider --------------------------------------------------------------------------------

@@ -110,7 +110,11 @@ void SplineFollower::Move(float distance) {
         switch (m_Wrap) {
         case Wrap::Clamp:
             m_Percent = std::clamp(m_Percent, 0.0, 1.0);
-            if (onEndReached) onEndReached();
+            // Once per arrival, not on every frame spent pressing against the end.
+            if (!m_EndReported) {
+                m_EndReported = true;
+                if (onEndReached) onEndReached();
+            }
             break;
         case Wrap::Loop:
             m_Percent -= std::floor(m_Percent);
@@ -122,6 +126,7 @@ void SplineFollower::Move(float distance) {
             break;
         }
     }
+    if (m_Percent > 0.0 && m_Percent < 1.0) m_EndReported = false;
     ApplyPosition();
 }
 

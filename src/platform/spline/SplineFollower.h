@@ -82,6 +82,7 @@ public:
 private:
     JunctionSelector* Selector() const;
     bool m_WarnedNoSpline = false;
+    bool m_EndReported = false;  // onEndReached went out for the end the follower rests at
 };
 ENG_ENUM_NAMES(SplineFollower::Wrap, Clamp, Loop, PingPong)
 

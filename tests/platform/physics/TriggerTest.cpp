@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics.h"
@@ -77,23 +79,36 @@ TEST_F(PhysicsFixture, DisablingInsideSendsOneLeftAndThenNothing) {
         GameObject* box = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
         GameObject* ball = Ball("Shot", {0, 0, -3}, 0.2f, true);
         auto* boxRec = box->AddComponent<Recorder>();
+        auto* ballRec = ball->AddComponent<Recorder>();
         Step();
         ball->GetComponent<Rigidbody>()->MovePosition({0, 0, 0});
         Step();
         ASSERT_EQ(boxRec->log, (std::vector<std::string>{"enter:Shot"}));
+        ASSERT_EQ(ballRec->log, (std::vector<std::string>{"enter:Gate"}));
         if (way == DisableCollider) ball->GetComponent<SphereCollider>()->enabled(false);
         if (way == DeactivateObject) ball->SetActive(false);
         if (way == DestroyObject) Object::Destroy(ball);
         Step(5);
         EXPECT_EQ(boxRec->log, (std::vector<std::string>{"enter:Shot", "left:Shot"}));
         const int insideBefore = boxRec->inside;
-        Step(3);
+        if (way == DisableCollider) {
+            // The object whose collider was switched off still listens and hears it left, once.
+            EXPECT_EQ(ballRec->log, (std::vector<std::string>{"enter:Gate", "left:Gate"}));
+            const int ballInside = ballRec->inside;
+            Step(3);
+            EXPECT_EQ(ballRec->inside, ballInside);
+            EXPECT_EQ(ballRec->log.size(), 2u);
+        } else {
+            Step(3);
+        }
         EXPECT_EQ(boxRec->inside, insideBefore);
+        EXPECT_EQ(boxRec->log.size(), 2u);
         if (way == DisableCollider) {
             // Coming back inside is a new entry.
             ball->GetComponent<SphereCollider>()->enabled(true);
             Step();
             EXPECT_EQ(boxRec->log.back(), "enter:Shot");
+            EXPECT_EQ(ballRec->log.back(), "enter:Gate");
         }
         Object::Destroy(box);
         if (way != DestroyObject) Object::Destroy(ball);
@@ -117,6 +132,55 @@ TEST_F(PhysicsFixture, HandlerThatDestroysTheOtherStopsItsNotifications) {
     EXPECT_EQ(k->entered, 1);
     EXPECT_EQ(rec->log, (std::vector<std::string>{"left:Shot"})) << "the recorder comes after the killer";
     EXPECT_EQ(PhysicsWorld::Find()->overlapCount(), 0u);
+}
+
+TEST_F(PhysicsFixture, HandlerThatSwitchesOffItsOwnColliderHearsNothingAfterItsLeft) {
+    struct SelfOff : Component {
+        void OnTriggerEntered(Collider&) override { GetComponent<BoxCollider>()->enabled(false); }
+    };
+    GameObject* box = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
+    box->AddComponent<SelfOff>();
+    auto* rec = box->AddComponent<Recorder>();
+    Ball("Shot", {0, 0, 0}, 0.2f, true);
+    Step(3);
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"left:Shot"})) << "no entry after the left it already heard";
+    EXPECT_EQ(rec->inside, 0);
+}
+
+// Several shots arrive in one step and the first one's handler switches another shot off: the
+// one switched off hears nothing, nobody hears it leave a trigger it never entered.
+TEST_F(PhysicsFixture, ColliderSwitchedOffBeforeItsEntryIsAnnouncedStaysSilent) {
+    struct Disabler : Component {
+        Collider* victim = nullptr;
+        void OnTriggerEntered(Collider& c) override {
+            if (c.gameObject()->name() == "B1" && victim) victim->enabled(false);
+        }
+    };
+    GameObject* gate = Box("Gate", {0, 0, 0}, {4, 4, 4}, true);
+    auto* disabler = gate->AddComponent<Disabler>();
+    auto* gateRec = gate->AddComponent<Recorder>();
+    std::vector<Recorder*> shots;
+    std::vector<GameObject*> balls;
+    const char* names[] = {"B1", "B2", "B3"};
+    for (int i = 0; i < 3; ++i) {
+        balls.push_back(Ball(names[i], {1.2f * (i - 1), 0, -10}, 0.2f, true));  // apart from each other
+        shots.push_back(balls.back()->AddComponent<Recorder>());
+    }
+    disabler->victim = balls[1]->GetComponent<SphereCollider>();
+    Step();
+    for (int i = 0; i < 3; ++i) balls[i]->GetComponent<Rigidbody>()->MovePosition({1.2f * (i - 1), 0, 0});
+    Step(3);
+    EXPECT_EQ(gateRec->log, (std::vector<std::string>{"enter:B1", "enter:B3"}));
+    EXPECT_EQ(shots[0]->log, (std::vector<std::string>{"enter:Gate"}));
+    EXPECT_TRUE(shots[1]->log.empty());
+    EXPECT_EQ(shots[2]->log, (std::vector<std::string>{"enter:Gate"}));
+    EXPECT_EQ(PhysicsWorld::Find()->overlapCount(), 2u);
+    // Switched on again inside, it enters like any newcomer.
+    disabler->victim = nullptr;
+    balls[1]->GetComponent<SphereCollider>()->enabled(true);
+    Step();
+    EXPECT_EQ(gateRec->log.back(), "enter:B2");
+    EXPECT_EQ(shots[1]->log, (std::vector<std::string>{"enter:Gate"}));
 }
 
 TEST_F(PhysicsFixture, IgnoredLayersNeverTrigger) {
@@ -159,6 +223,66 @@ TEST_F(PhysicsFixture, DynamicBodyFallsLandsAndReportsContact) {
     rb->MovePosition({4, 2, 0});
     Step();
     EXPECT_EQ(crate->transform()->position(), glm::vec3(4, 2, 0));
+}
+
+// Kinematic bodies push dynamic ones with the velocity of their own moves, never with the way they
+// came before the dynamics ran: not from where they were made, not while nothing was simulated.
+TEST_F(PhysicsFixture, KinematicBodyKicksNothingWithMovesMadeBeforeTheDynamicsRan) {
+    GameObject* platform = Box("Platform", {0, -5, 0}, {4, 1, 4}, false);
+    auto* prb = platform->AddComponent<Rigidbody>();
+    prb->isKinematic(true);
+    for (int i = 0; i < 20; ++i) {  // rises to y = 5 with nothing simulated around it
+        prb->MovePosition({0, -5 + 0.5f * (i + 1), 0});
+        Step();
+    }
+    GameObject* crate = Box("Crate", {0, 6.0f, 0}, {1, 1, 1}, false);
+    auto* rb = crate->AddComponent<Rigidbody>();
+    Step(5);
+    EXPECT_LT(glm::length(rb->velocity()), 1.0f);
+    EXPECT_NEAR(crate->transform()->position().y, 6.0f, 0.1f) << "resting on the platform";
+    // With the dynamics running, a kinematic ledge made away from the origin under a crate.
+    GameObject* crate2 = Box("Crate2", {20, 6.0f, 0}, {1, 1, 1}, false);
+    auto* rb2 = crate2->AddComponent<Rigidbody>();
+    GameObject* ledge = Box("Ledge", {20, 5, 0}, {4, 1, 4}, false);
+    ledge->AddComponent<Rigidbody>()->isKinematic(true);
+    Step(5);
+    EXPECT_LT(glm::length(rb2->velocity()), 1.0f);
+    EXPECT_NEAR(crate2->transform()->position().y, 6.0f, 0.1f) << "resting on the ledge";
+}
+
+TEST_F(PhysicsFixture, RigidbodyGravitySwitchConstraintsAndAngularImpulse) {
+    GameObject* crate = Box("Crate", {0, 5, 0}, {1, 1, 1}, false);
+    auto* rb = crate->AddComponent<Rigidbody>();
+    rb->useGravity(false);
+    Step(10);
+    EXPECT_EQ(crate->transform()->position(), glm::vec3(0, 5, 0)) << "no gravity, no motion";
+
+    // A unit cube of 1 kg has an inertia of 1/6 about each axis: an angular impulse of 2 spins it at 12 rad/s.
+    rb->AddTorque({0, 2, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(rb->angularVelocity().y, 12.0f, 0.05f);
+    Step(5);
+    EXPECT_NEAR(glm::angle(crate->transform()->rotation()), 12.0f * 0.1f, 0.05f) << "the spin is written back";
+    rb->angularVelocity({0, 0, 0});
+
+    // Frozen axes take no part of an impulse.
+    rb->constraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
+    rb->AddTorque({3, 0, 0}, ForceMode::Impulse);
+    rb->AddForce({2, 4, 0}, ForceMode::Impulse);
+    EXPECT_EQ(rb->angularVelocity(), glm::vec3(0));
+    EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-4f);
+    EXPECT_EQ(rb->velocity().y, 0.0f);
+    const glm::quat held = crate->transform()->rotation();
+    Step(10);
+    EXPECT_NEAR(crate->transform()->position().x, 0.4f, 1e-3f);
+    EXPECT_NEAR(crate->transform()->position().y, 5.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(crate->transform()->rotation(), held), 1.0f, 1e-5f);
+
+    // Gravity back on, and the y axis free again: it falls.
+    rb->constraints(RigidbodyConstraints::None);
+    rb->useGravity(true);
+    Step(10);
+    EXPECT_LT(crate->transform()->position().y, 4.9f);
+    EXPECT_LT(rb->velocity().y, -1.0f);
 }
 
 TEST_F(PhysicsFixture, Triggers2DEnterOncePerOverlap) {

@@ -98,6 +98,8 @@ TEST_F(Splines, FollowerMovesAtWorldSpeedAndReversesAtOnce) {
     EXPECT_NEAR(go->transform()->position().z, 4.0f, 1e-4f);
     EXPECT_NEAR(go->transform()->position().x, 1.5f, 1e-5f) << "offset to the track's right";
 
+    int ends = 0;
+    f->onEndReached = [&] { ++ends; };
     f->direction(Spline::Direction::Backward);
     t.Frames(1);
     EXPECT_NEAR(f->percent(), 0.04 - 4.0 / 60 / 100, 1e-7);
@@ -105,6 +107,7 @@ TEST_F(Splines, FollowerMovesAtWorldSpeedAndReversesAtOnce) {
     EXPECT_NEAR(f->percent(), 0.0, 1e-6);
     t.Frames(10);
     EXPECT_EQ(f->percent(), 0.0) << "clamped at the start";
+    EXPECT_EQ(ends, 1) << "the end is reported once per arrival";
 
     f->percent(0.5);
     EXPECT_NEAR(go->transform()->position().z, 50.0f, 1e-3f) << "setting the percent places the object at once";
