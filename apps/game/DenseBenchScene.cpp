@@ -13,37 +13,35 @@ ENG_REGISTER_TYPE(DenseBenchMover, "DenseBenchMover");
 ENG_REGISTER_TYPE(DenseBenchCounter, "DenseBenchCounter");
 
 namespace {
-void Paint(eng::GameObject* go, eng::PrimitiveMesh mesh, const eng::Color& colour) {
+// A drawn object at a random place along the stretch.
+eng::GameObject* Place(const char* name, float halfWidth, float length, const glm::vec3& scale, eng::PrimitiveMesh mesh,
+                       const eng::Color& colour) {
+    eng::GameObject* go = eng::GameObject::Create(name);
+    go->transform()->position({eng::Random::Range(-halfWidth, halfWidth), 1.0f, eng::Random::Range(0.0f, length)});
+    go->transform()->localScale(scale);
     auto* r = go->AddComponent<eng::MeshRenderer>();
     r->m_Mesh = mesh;
     eng::MaterialPropertyBlock block;
     block.SetColor("_BaseColor", colour);
     r->SetPropertyBlock(block);
+    go->AddComponent<DenseBenchCounter>();
+    return go;
 }
 } // namespace
 
 void DenseBenchBuilder::OnFirstFrame() {
-    using eng::Random;
-    for (int i = 0; i < m_Boxes; ++i) {
-        eng::GameObject* go = eng::GameObject::Create("Box");
-        go->transform()->position({Random::Range(-m_HalfWidth, m_HalfWidth), 1.0f, Random::Range(0.0f, m_Length)});
-        go->transform()->localScale({2.0f, 2.0f, 0.5f});
-        auto* box = go->AddComponent<eng::BoxCollider>();
-        box->isTrigger(true);
-        go->AddComponent<DenseBenchCounter>();
-        Paint(go, eng::PrimitiveMesh::Cube, eng::Color{0.35f, 0.75f, 0.4f, 1.0f});
-    }
+    // Unit colliders scaled by the transform: boxes of 2 x 2 x 0.5, spheres of radius 0.2.
+    for (int i = 0; i < m_Boxes; ++i)
+        Place("Box", m_HalfWidth, m_Length, {2.0f, 2.0f, 0.5f}, eng::PrimitiveMesh::Cube, {0.35f, 0.75f, 0.4f, 1.0f})
+            ->AddComponent<eng::BoxCollider>()
+            ->isTrigger(true);
     for (int i = 0; i < m_Spheres; ++i) {
-        eng::GameObject* go = eng::GameObject::Create("Shot");
-        go->transform()->position({Random::Range(-m_HalfWidth, m_HalfWidth), 1.0f, Random::Range(0.0f, m_Length)});
-        go->transform()->localScale({0.4f, 0.4f, 0.4f});
-        auto* sphere = go->AddComponent<eng::SphereCollider>();
-        sphere->isTrigger(true);
+        eng::GameObject* go =
+            Place("Shot", m_HalfWidth, m_Length, glm::vec3(0.4f), eng::PrimitiveMesh::Sphere, {1.0f, 0.85f, 0.2f, 1.0f});
+        go->AddComponent<eng::SphereCollider>()->isTrigger(true);
         auto* mover = go->AddComponent<DenseBenchMover>();
         mover->m_Speed = m_Speed;
         mover->m_Length = m_Length;
-        go->AddComponent<DenseBenchCounter>();
-        Paint(go, eng::PrimitiveMesh::Sphere, eng::Color{1.0f, 0.85f, 0.2f, 1.0f});
     }
 }
 
