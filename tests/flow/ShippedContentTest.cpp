@@ -45,6 +45,8 @@ TEST_F(GameFixture, ShippedTuningAndLevelsHoldTogether) {
             if (q.m_Id == id) p = &q;
         ASSERT_NE(p, nullptr);
         EXPECT_GE(p->m_Values.size(), 2u);
-        if (std::string(id) == "Money") EXPECT_GE(p->m_Values.size(), gm->m_Levels.size());
+        if (std::string(id) == "Money") {
+            EXPECT_GE(p->m_Values.size(), gm->m_Levels.size());
+        }
     }
 }

@@ -134,8 +134,11 @@ TEST_F(UISceneTest, SettingsPanelOpensAndItsSoundSwitchWorksWhereItIsDrawn) {
 TEST_F(UISceneTest, ScreenPicturesLoadAndTheSteeringHintLeavesAfterAFewSeconds) {
     Boot();
     ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
-    for (auto* image : eng::FindObjectsOfType<eng::Image>(true))
-        if (eng::Sprite* s = image->sprite()) EXPECT_TRUE(s->loaded()) << image->name() << ": " << s->m_Texture;
+    for (auto* image : eng::FindObjectsOfType<eng::Image>(true)) {
+        if (eng::Sprite* s = image->sprite()) {
+            EXPECT_TRUE(s->loaded()) << image->name() << ": " << s->m_Texture;
+        }
+    }
 
     auto* joystick = JoystickScreen::Instance();
     ASSERT_NE(joystick, nullptr);
