@@ -32,7 +32,8 @@ void main() {
 }
 )";
 
-// Modes: 0 lit, 1 flat colour, 2 blob shadow, 3 round sprite (normal.xy holds the quad coordinates).
+// Modes: 0 lit, 1 flat colour, 2 blob shadow, 3 round sprite (normal.xy holds the quad coordinates),
+// 4 text glyphs (normal.xy holds the coordinates in the font texture).
 const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -46,6 +47,7 @@ uniform vec2 uFogRange;
 uniform vec3 uLightDir[4];
 uniform vec3 uLightColor[4];
 uniform int uLightCount;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
@@ -54,6 +56,9 @@ void main() {
         vec3 light = uAmbient;
         for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
         c.rgb *= light;
+    } else if (uMode == 4) {
+        c.a *= texture(uTexture, vNormal.xy).a;
+        if (c.a <= 0.0) discard;
     } else if (uMode == 2 || uMode == 3) {
         float r2 = dot(vNormal.xy, vNormal.xy) * 4.0;
         if (r2 > 1.0) discard;
@@ -127,6 +132,7 @@ bool GlRenderer::Init(std::string* error) {
     m_uLightColor = loc("uLightColor");
     m_uLightCount = loc("uLightCount");
     m_uInstanced = loc("uInstanced");
+    m_uTexture = loc("uTexture");
 
     glGenVertexArrays(1, &m_Vao);
     glBindVertexArray(m_Vao);
@@ -229,6 +235,18 @@ void GlRenderer::DrawMeshes(PrimitiveMesh kind, const std::vector<MeshInstance>&
         glVertexAttribDivisor(a, 0);
         glDisableVertexAttribArray(a);
     }
+}
+
+void GlRenderer::DrawGlyphs(const std::vector<MeshVertex>& vertices, unsigned texture, const glm::vec4& color) {
+    if (vertices.empty() || !texture) return;
+    SetMode(4, glm::mat4(1), color);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(m_uTexture, 0);
+    glDepthMask(GL_FALSE);
+    Stream(vertices.data(), vertices.size());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::Stream(const MeshVertex* v, size_t count) {

@@ -55,6 +55,8 @@ public:
     };
     // All blob shadows of a frame in one draw.
     void DrawShadows(const std::vector<Shadow>& shadows);
+    // Glyph quads in world space; each vertex's normal.xy holds its place in the font texture.
+    void DrawGlyphs(const std::vector<MeshVertex>& vertices, unsigned texture, const glm::vec4& color);
     void DrawLines(const std::vector<glm::vec3>& points, const glm::vec4& color, bool strip = true);
     void DrawSprites(const std::vector<Sprite>& sprites);
     void DrawTriangles(const std::vector<MeshVertex>& vertices, const glm::mat4& model, const glm::vec4& color, bool lit = true);
@@ -82,7 +84,7 @@ private:
     std::vector<MeshVertex> m_Scratch;
     glm::mat4 m_View{1};
     int m_uModel = -1, m_uViewProj = -1, m_uColor = -1, m_uMode = -1, m_uCam = -1, m_uAmbient = -1, m_uFog = -1,
-        m_uFogColor = -1, m_uFogRange = -1, m_uLightDir = -1, m_uLightColor = -1, m_uLightCount = -1, m_uInstanced = -1;
+        m_uFogColor = -1, m_uFogRange = -1, m_uLightDir = -1, m_uLightColor = -1, m_uLightCount = -1, m_uInstanced = -1, m_uTexture = -1;
     bool m_Ready = false;
     struct StaticMesh {
         unsigned vbo = 0;

@@ -1,6 +1,8 @@
 #include "platform/app/SceneDrawer.h"
 
 #include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_internal.h>  // UTF-8 decoding of the text
 
 #include <algorithm>
 
@@ -10,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SplineRibbon.h"
+#include "platform/ui/Text.h"
 #include "platform/spline/Spline.h"
 #include "platform/scene/GameObject.h"
 
@@ -162,7 +165,58 @@ void SceneDrawer::DrawWith(Camera& camera) {
         }
     }
     m_Renderer.DrawSprites(m_Sprites);
+    DrawWorldTexts(camera, mask);
     m_Renderer.End();
+}
+
+// World texts face the camera and stand in the scene, so whatever is in front of them hides them.
+void SceneDrawer::DrawWorldTexts(Camera& camera, unsigned cullingMask) {
+    if (!m_Font || !m_Font->ContainerAtlas) return;
+    const unsigned texture = static_cast<unsigned>(reinterpret_cast<intptr_t>(m_Font->ContainerAtlas->TexID));
+    if (!texture) return;  // the atlas reaches the GPU with the first UI frame
+    const glm::mat4 toWorld = glm::inverse(camera.worldToCameraMatrix());
+    const glm::vec3 right = glm::normalize(glm::vec3(toWorld[0])), up = glm::normalize(glm::vec3(toWorld[1]));
+    const float fontSize = m_Font->FontSize;
+    for (Text* t : Text::All()) {
+        if (!t->isActiveAndEnabled() || !t->isWorldSpace() || t->text().empty()) continue;
+        if (!((cullingMask >> t->gameObject()->layer()) & 1u)) continue;
+        // A world text's font size is its height in hundredths of a world unit.
+        const float scale = t->fontSize() * 0.01f * t->transform()->lossyScale().y / fontSize;
+        if (scale <= 0) continue;
+        const char* text = t->text().c_str();
+        const ImVec2 size = m_Font->CalcTextSizeA(fontSize, FLT_MAX, 0, text);
+        // Centred on the object's position; glyph rows run down from the top of the line.
+        const glm::vec3 origin = t->transform()->position() - right * (0.5f * size.x * scale) + up * (0.5f * size.y * scale);
+        m_Glyphs.clear();
+        float x = 0, y = 0;
+        for (const char* c = text; *c;) {
+            unsigned int code = 0;
+            c += ImTextCharFromUtf8(&code, c, nullptr);
+            if (code == 0) break;
+            if (code == '\n') {
+                x = 0;
+                y += fontSize;
+                continue;
+            }
+            const ImFontGlyph* g = m_Font->FindGlyph(static_cast<ImWchar>(code));
+            if (!g) continue;
+            if (g->Visible) {
+                auto corner = [&](float gx, float gy, float u, float v) {
+                    return MeshVertex{origin + right * ((x + gx) * scale) - up * ((y + gy) * scale), {u, v, 0}};
+                };
+                const MeshVertex a = corner(g->X0, g->Y0, g->U0, g->V0), b = corner(g->X1, g->Y0, g->U1, g->V0),
+                                 c2 = corner(g->X1, g->Y1, g->U1, g->V1), d = corner(g->X0, g->Y1, g->U0, g->V1);
+                for (const MeshVertex& v : {a, b, c2, a, c2, d}) m_Glyphs.push_back(v);
+            }
+            x += g->AdvanceX;
+        }
+        // A soft drop shadow a little down and right, then the text.
+        const glm::vec3 shift = (right - up) * (0.05f * fontSize * scale) - glm::normalize(camera.transform()->forward()) * 0.01f;
+        m_GlyphShadow = m_Glyphs;
+        for (MeshVertex& v : m_GlyphShadow) v.position += shift;
+        m_Renderer.DrawGlyphs(m_GlyphShadow, texture, {0, 0, 0, 120.0f / 255.0f * t->drawColor().a});
+        m_Renderer.DrawGlyphs(m_Glyphs, texture, t->drawColor().vec());
+    }
 }
 
 void SceneDrawer::DrawRibbons() {

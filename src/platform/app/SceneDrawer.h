@@ -8,22 +8,29 @@
 #include "platform/app/GlRenderer.h"
 #include "platform/core/Handle.h"
 
+struct ImFont;
+
 namespace eng {
 
 class Camera;
 class MeshRenderer;
 
 // Draws the render data of the loaded scenes with every active camera, in depth order: lit
-// primitives with fog, blob shadows, particles as sprites and line renderers as lines.
+// primitives with fog, blob shadows, particles as sprites, line renderers as lines and world
+// texts as camera-facing glyphs.
 class SceneDrawer {
 public:
     bool Init(std::string* error);
+    void SetFont(ImFont* font) { m_Font = font; }
     // Into the current GL viewport of `width` × `height` pixels.
     void Draw(int width, int height);
 
 private:
     void DrawWith(Camera& camera);
     void DrawRibbons();
+    void DrawWorldTexts(Camera& camera, unsigned cullingMask);
+    ImFont* m_Font = nullptr;
+    std::vector<MeshVertex> m_Glyphs, m_GlyphShadow;
     struct Ribbon {
         unsigned mesh = 0;
         double length = -1;  // of the spline it was built for

@@ -61,7 +61,6 @@ void UiDrawer::Draw(float originX, float originY, float width, float height, flo
     m_Scale = scale;
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     dl->PushClipRect(ImVec2(m_X, m_Y), ImVec2(m_X + m_W * m_Scale, m_Y + m_H * m_Scale), true);
-    DrawWorldTexts(dl);
     m_Roots.clear();
     for (Canvas* c : Canvas::All())
         if (c->isActiveAndEnabled() && c->isRootCanvas() && c->renderMode() != Canvas::RenderMode::WorldSpace) m_Roots.push_back(c);
@@ -164,27 +163,6 @@ void UiDrawer::DrawText(const Text& text, ImDrawList* dl) {
                     text.text().c_str(), nullptr, wrap);
     }
     dl->AddText(m_Font, size, p, ToImColor(text.drawColor()), text.text().c_str(), nullptr, wrap);
-}
-
-void UiDrawer::DrawWorldTexts(ImDrawList* dl) {
-    Camera* cam = Camera::main();
-    if (!cam || !m_Font) return;
-    const float tanHalf = std::tan(0.5f * cam->fieldOfView() * kPi / 180.0f);
-    for (Text* t : Text::All()) {
-        if (!t->isActiveAndEnabled() || !t->isWorldSpace() || t->text().empty()) continue;
-        const glm::vec3 sp = cam->WorldToScreenPoint(t->transform()->position());
-        if (sp.z <= cam->m_NearClipPlane) continue;  // behind the camera
-        // A world text's font size is its height in hundredths of a world unit.
-        const float worldHeight = t->fontSize() * 0.01f * t->transform()->lossyScale().y;
-        const float px = cam->orthographic() ? worldHeight / (2 * cam->m_OrthographicSize) * m_H
-                                             : worldHeight / (2 * tanHalf * sp.z) * m_H;
-        const float size = px * m_Scale;
-        if (size < 2.0f) continue;
-        const ImVec2 ts = m_Font->CalcTextSizeA(size, FLT_MAX, 0, t->text().c_str());
-        const ImVec2 p(m_X + sp.x * m_Scale - ts.x * 0.5f, m_Y + (m_H - sp.y) * m_Scale - ts.y * 0.5f);
-        dl->AddText(m_Font, size, ImVec2(p.x + size * 0.05f, p.y + size * 0.05f), IM_COL32(0, 0, 0, 120), t->text().c_str());
-        dl->AddText(m_Font, size, p, ToImColor(t->drawColor()), t->text().c_str());
-    }
 }
 
 } // namespace eng

@@ -25,7 +25,6 @@ private:
     void DrawTree(GameObject* go, ImDrawList* dl);
     void DrawImage(const Image& image, ImDrawList* dl);
     void DrawText(const Text& text, ImDrawList* dl);
-    void DrawWorldTexts(ImDrawList* dl);
     unsigned Texture(const std::string& path);
 
     ImFont* m_Font = nullptr;

@@ -243,6 +243,7 @@ bool WindowApp::Open(std::string* error) {
         gameFont = io.Fonts->AddFontDefault();
     }
     m.ui.SetFont(gameFont);
+    m.drawer.SetFont(gameFont);
     ImGui_ImplSDL2_InitForOpenGL(m.window, m.gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     m.imgui = true;
