@@ -39,7 +39,7 @@ std::string Shell(const std::string& s) { return "'" + s + "'"; }
 
 } // namespace
 
-TEST(WindowScreenshot, ShowsTheBoxTheFogAndTheButton) {
+TEST(WindowScreenshot, ShowsTheBoxTheFogTheButtonAndTheWorldLabels) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("game-window-test-" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -80,5 +80,17 @@ TEST(WindowScreenshot, ShowsTheBoxTheFogAndTheButton) {
         labelSeen = p.r > 220 && p.g > 220 && p.b > 220;
     }
     EXPECT_TRUE(labelSeen);
+
+    // World labels stand in the scene: the one in open sky shows, the one behind the box does not.
+    auto white = [&](float x0, float x1, float y0, float y1) {
+        for (float y = y0; y < y1; y += 0.004f)
+            for (float x = x0; x < x1; x += 0.004f) {
+                const Pixel p = s.At(x, y);
+                if (p.r > 230 && p.g > 230 && p.b > 230) return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(white(0.05f, 0.38f, 0.11f, 0.21f)) << "the sky label";
+    EXPECT_FALSE(white(0.12f, 0.6f, 0.37f, 0.66f)) << "the label behind the box is hidden by it";
     fs::remove_all(dir);
 }
