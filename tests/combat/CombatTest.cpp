@@ -10,6 +10,7 @@
 #include "combat/Projectile.h"
 #include "combat/WeaponPointPositioner.h"
 #include "platform/assets/Resources.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Find.h"
 #include "runner/RunnerWorld.h"
 
@@ -175,4 +176,32 @@ TEST_F(Combat, HandWeaponFiresFansAtItsRateAfterASecond) {
     EXPECT_FLOAT_EQ(weapon->m_FireRate, 0.3f);
     weapon->StopFiring();
     EXPECT_FALSE(weapon->m_CanFire);
+}
+
+// Long shots and the long hand-held weapons point the way they fly: a rod or capsule lying
+// across the flight reads as a disc standing on the track.
+TEST_F(Combat, LongShotAndWeaponModelsLieAlongTheFlightDirection) {
+    struct Case { const char* templ; const char* part; };
+    for (const Case& c : std::vector<Case>{{"Projectiles/Arrow", "Model"},
+                                           {"Projectiles/Spear", "Model"},
+                                           {"Projectiles/Bullet", "Model"},
+                                           {"Projectiles/Laser", "Model"},
+                                           {"Weapons/HandWeapon", "SpearModel/Part0"},
+                                           {"Weapons/HandWeapon", "BowModel/Part1"},
+                                           {"Weapons/HandWeapon", "MusketModel/Part0"},
+                                           {"Weapons/HandWeapon", "BlasterModel/Part0"},
+                                           {"Runner/RunnerPlayer", "SpearModel/Part0"},
+                                           {"Runner/RunnerPlayer", "BowModel/Part1"},
+                                           {"Runner/RunnerPlayer", "MusketModel/Part0"},
+                                           {"Runner/RunnerPlayer", "BlasterModel/Part0"}}) {
+        GameObject* proto = SceneManager::GetTemplate(c.templ);
+        ASSERT_NE(proto, nullptr) << c.templ;
+        GameObject* go = Instantiate(proto, glm::vec3(0), glm::quat(1, 0, 0, 0));
+        Transform* part = go->transform()->Find(c.part);
+        ASSERT_NE(part, nullptr) << c.templ << " " << c.part;
+        auto* mesh = part->gameObject()->GetComponent<MeshRenderer>();
+        ASSERT_NE(mesh, nullptr) << c.templ << " " << c.part;
+        const glm::vec3 size = mesh->bounds().size();
+        EXPECT_GT(size.z, 1.5f * std::max(size.x, size.y)) << c.templ << " " << c.part << ": " << size.x << " x " << size.y << " x " << size.z;
+    }
 }

@@ -1,11 +1,13 @@
 #include "data/PlayerData.h"
 #include "flow/GameFixture.h"
 #include "platform/input/InputModule.h"
+#include "platform/core/Application.h"
 #include "platform/scene/Find.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "ui/FailedScreen.h"
 #include "ui/GameScreen.h"
 #include "ui/JoystickScreen.h"
@@ -188,4 +190,39 @@ TEST_F(UISceneTest, FailedScreenComesUpAndItsRestartButtonWorksWhereItIsDrawn) {
     EXPECT_FALSE(failed->ContentRoot()->activeSelf());
     EXPECT_EQ(WaitPlayerActScreen::Instance()->state(), ScreenState::Shown);
     EXPECT_EQ(MyErrors(), std::vector<std::string>{});
+}
+
+// Every text and button on screen lies inside the screen, on the tap-to-play screen, the ready
+// prompt and the run: a text placed off the screen leaves an empty strip where words belong.
+TEST_F(UISceneTest, EveryTextAndButtonOnScreenLiesInsideTheScreen) {
+    auto checkShown = [this](const char* moment) {
+        eng::Canvas::ForceUpdateCanvases();
+        const float w = static_cast<float>(eng::Application::screenWidth()), h = static_cast<float>(eng::Application::screenHeight());
+        int checked = 0;
+        auto inside = [&](eng::GameObject* go) {
+            if (!go->activeInHierarchy()) return;
+            ++checked;
+            const auto c = dynamic_cast<eng::RectTransform*>(go->transform())->GetWorldCorners();
+            constexpr float slack = 1.0f;
+            EXPECT_TRUE(c[0].x >= -slack && c[0].y >= -slack && c[2].x <= w + slack && c[2].y <= h + slack)
+                << moment << ": " << go->name() << " spans (" << c[0].x << ", " << c[0].y << ") .. (" << c[2].x << ", " << c[2].y
+                << ") on a " << w << " x " << h << " screen";
+        };
+        for (auto* t : eng::FindObjectsOfType<eng::Text>())
+            if (t->canvas() && !t->text().empty()) inside(t->gameObject());
+        for (auto* b : eng::FindObjectsOfType<UIButtonBinding>()) inside(b->gameObject());
+        EXPECT_GT(checked, 2) << moment << ": the screen's widgets were found";
+    };
+    Boot();
+    ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
+    Frames(90);
+    checkShown("tap to play");
+    TapAt(Centre(Binding("OnClickPlayBtn", "TapToPlayScreen")->gameObject()));
+    ASSERT_TRUE(RunUntil("WaitPlayerActStart:0", 120));
+    Frames(60);
+    checkShown("ready prompt");
+    TapAt(Centre(Binding("OnClickPlayBtn", "WaitPlayerActScreen")->gameObject()));
+    ASSERT_TRUE(RunUntil("PlayStart:0", 120));
+    Frames(60);
+    checkShown("run");
 }
