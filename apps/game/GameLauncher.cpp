@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "debug/AutoPlayer.h"
 #include "data/RemoteVariables.h"
@@ -19,6 +20,23 @@
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"
 #endif
+
+namespace {
+bool CheckWritableFile(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        *error = "is a folder, not a file";
+        return false;
+    }
+    const bool existed = std::filesystem::exists(path, ec);
+    if (!std::ofstream(path, std::ios::app)) {
+        *error = "cannot be written";
+        return false;
+    }
+    if (!existed) std::filesystem::remove(path, ec);
+    return true;
+}
+} // namespace
 
 int GameLauncher::Run() {
     LaunchOptions& o = m_Options;
@@ -51,6 +69,14 @@ int GameLauncher::Run() {
         std::string err;
         if (!Vantorix::Debug::RunReport::CheckWritable(o.reportFile, &err)) {
             std::fprintf(stderr, "game: %s\n", err.c_str());
+            return 1;
+        }
+    }
+    if (!o.screenshot.empty()) {
+        // Found out before the run, not after it when the picture is taken.
+        std::string err;
+        if (!CheckWritableFile(o.screenshot, &err)) {
+            std::fprintf(stderr, "game: --screenshot %s: %s\n", o.screenshot.c_str(), err.c_str());
             return 1;
         }
     }

@@ -2,26 +2,80 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
 #include "platform/serialize/JsonFile.h"
+
+namespace {
+
+// Numbers are read strictly: the whole text, in range, finite. The option library on its own
+// lets "1e3" through a frame count's check and then throws outside the parse, saturates seeds
+// that do not fit, reads "010" as octal and lets "nan" pass every range check.
+template <class Int>
+bool ParseWhole(const std::string& text, Int& out) {
+    if (text.empty() || text.front() == '+') return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseReal(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+template <class Int>
+CLI::Validator WholeNumber(Int lowest, const char* what) {
+    return CLI::Validator(
+        [=](std::string& text) {
+            Int v{};
+            if (ParseWhole(text, v) && v >= lowest) return std::string();
+            return "expected " + std::string(what) + " (a whole number from " + std::to_string(lowest) + " to " +
+                   std::to_string(std::numeric_limits<Int>::max()) + "), got \"" + text + "\"";
+        },
+        "");
+}
+
+CLI::Validator RealNumber(double lowest, double highest, const char* what) {
+    return CLI::Validator(
+        [=](std::string& text) {
+            double v = 0;
+            if (ParseReal(text, v) && v >= lowest && v <= highest) return std::string();
+            return "expected " + std::string(what) + ", got \"" + text + "\"";
+        },
+        "");
+}
+
+} // namespace
 
 int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
     exit = false;
     CLI::App app{"Runner-and-merge game. Without options it opens a window when a display is available, "
                  "otherwise it plays a short headless run and prints what happened."};
     app.add_flag("--headless", o.headless, "Run without a window, with a fixed frame time");
-    app.add_option("--seed", o.seed, "Seed of the shared random generator")->check(CLI::NonNegativeNumber);
+    std::string seed, framesText, secondsText, dtText, atText;
+    app.add_option("--seed", seed, "Seed of the shared random generator")->check(WholeNumber<uint64_t>(0, "a seed"))->type_name("N");
     app.add_option("--data-dir", o.dataDir, "Folder for the save file and analytics");
-    auto* frames = app.add_option("--frames", "Run this many frames, then quit")->check(CLI::PositiveNumber);
-    auto* seconds = app.add_option("--seconds", "Run this many simulated seconds, then quit")->check(CLI::NonNegativeNumber);
+    auto* frames = app.add_option("--frames", framesText, "Run this many frames, then quit")
+                       ->check(WholeNumber<long long>(1, "a frame count"))->type_name("N");
+    const double most = std::numeric_limits<double>::max();
+    auto* seconds = app.add_option("--seconds", secondsText, "Run this many simulated seconds, then quit")
+                        ->check(RealNumber(0, most, "a number of seconds >= 0"))->type_name("S");
     frames->excludes(seconds);
-    app.add_option("--dt", o.dt, "Headless frame time in seconds (0 < dt <= 0.1)")->check(CLI::Range(1e-4, 0.1));
+    app.add_option("--dt", dtText, "Headless frame time in seconds (0.0001 <= dt <= 0.1)")
+        ->check(RealNumber(1e-4, 0.1, "a frame time from 0.0001 to 0.1 seconds"))->type_name("S");
     app.add_option("--trace-events", o.traceEvents, "Write every raised game event as a JSON line to FILE");
     app.add_option("--log", o.logFile, "Write the log to FILE");
     app.add_option("--assets-dir", o.assetsDir, "Folder with the game's content")->check(CLI::ExistingDirectory);
     app.add_flag("--quiet", o.quiet, "Print only warnings and errors");
     app.add_option("--input-script", o.inputScript, "Play timed finger and key events from a JSON FILE")->check(CLI::ExistingFile);
     auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE (with --at-seconds), then quit");
-    auto* at = app.add_option("--at-seconds", "Simulated time of the screenshot")->check(CLI::NonNegativeNumber);
+    auto* at = app.add_option("--at-seconds", atText, "Simulated time of the screenshot")
+                   ->check(RealNumber(0, most, "a number of seconds >= 0"))->type_name("S");
     app.add_flag("--autoplay", o.autoplay, "Let the built-in player bot play, through the input like a person");
     app.add_option("--report", o.reportFile, "Write a JSON summary of the run, per level played, to FILE");
     app.add_option("--level", o.level, "Play the level scene NAME again and again (debug mode)")
@@ -42,9 +96,31 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
         return 2;
     }
     o.noOptions = argc <= 1;
-    if (frames->count()) o.frames = frames->as<long long>();
-    if (seconds->count()) o.seconds = seconds->as<double>();
-    if (at->count()) o.atSeconds = at->as<double>();
+    // The checks above have read every given number once already.
+    if (!seed.empty()) ParseWhole(seed, o.seed);
+    if (!dtText.empty()) ParseReal(dtText, o.dt);
+    if (frames->count()) {
+        long long n = 0;
+        ParseWhole(framesText, n);
+        o.frames = n;
+    }
+    if (seconds->count()) {
+        double s = 0;
+        ParseReal(secondsText, s);
+        // The headless loop counts frames; a run longer than that count can hold is refused
+        // rather than wrapped into a run of no frames at all.
+        if (s / o.dt >= static_cast<double>(std::numeric_limits<long long>::max())) {
+            std::fprintf(stderr, "game: --seconds %s: more frames than a run can count at --dt %g\n", secondsText.c_str(), o.dt);
+            exit = true;
+            return 2;
+        }
+        o.seconds = s;
+    }
+    if (at->count()) {
+        double s = 0;
+        ParseReal(atText, s);
+        o.atSeconds = s;
+    }
     if (!o.screenshot.empty() && o.headless) {
         std::fprintf(stderr, "game: --screenshot needs the window; it cannot be used with --headless\n");
         exit = true;

@@ -61,8 +61,9 @@ void PlayerData::LoadData() {
     }
     std::string text, err;
     if (!eng::Files::ReadText(path, text, &err)) {
-        // Unreadable by the system (permissions, a folder): leave it where it is.
-        Vantorix::Core::Logger::LogWarning(kTag, err);
+        // Unreadable by the system (permissions, a folder): the next save would replace it with
+        // the fresh record, so it goes aside first like an unparsable one.
+        RecoverFrom(path, err);
         Vantorix::Core::Logger::Log(kTag, " Player Data Can't Load. New Data Created");
         self->m_Data = std::make_shared<GameData>();
         return;

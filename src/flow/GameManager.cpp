@@ -97,7 +97,8 @@ std::string GameManager::GetLevel(int _index) const {
     if (_index < static_cast<int>(m_Levels.size())) return m_Levels[static_cast<size_t>(_index)];
     const std::vector<std::string> origin = m_OriginLevels();
     if (origin.empty()) {
-        eng::Log::Error("[GameManager] The level list is empty; no level for index " + std::to_string(_index));
+        eng::Log::Error("[GameManager] The level list (RemoteVariables m_LevelOrderData/m_LevelList) is empty; no level for index " +
+                        std::to_string(_index));
         return {};
     }
     // Past the built list: keep walking the repeating tail of the level order.
@@ -188,6 +189,12 @@ void GameManager::Setup() {
         Vantorix::Core::Logger::LogWarning(gameObject()->name(), "Saved level index " + std::to_string(m_CurrentLevelIndex()) +
                                                                      " is negative; starting at level index 0");
         m_CurrentLevelIndex(0);
+    } else if (m_CurrentLevelIndex() > kLastLevelIndex) {
+        // Its level number (index + 1) cannot be counted; no play gets there.
+        Vantorix::Core::Logger::LogWarning(gameObject()->name(), "Saved level index " + std::to_string(m_CurrentLevelIndex()) +
+                                                                     " is past the last one; starting at level index " +
+                                                                     std::to_string(kLastLevelIndex));
+        m_CurrentLevelIndex(kLastLevelIndex);
     }
     m_CurrentLevelIndex(m_CurrentLevelIndex());
     LevelLoopStateDB* db = LevelLoopStateDB::Instance();

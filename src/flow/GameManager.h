@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ public:
     void m_OriginLevels(std::vector<std::string> levels);
     static int m_CurrentLevelIndex();
     static void m_CurrentLevelIndex(int value);
+    // The highest level index the counters reach: its 1-based level number still fits an int.
+    static constexpr int kLastLevelIndex = std::numeric_limits<int>::max() - 1;
     float m_SavePeriod() const;
     void m_SavePeriod(float value);
 

@@ -1,5 +1,7 @@
 #include "flow/LevelLoopActions.h"
 
+#include <limits>
+
 #include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
 #include "flow/GameManager.h"
@@ -65,6 +67,8 @@ eng::Routine ActionLevelSetup::Action() {
     gm->m_State = GMState::LevelSetingUp;
     std::string name = gm->GetLevel(GameManager::m_CurrentLevelIndex());
     if (gm->m_IsDebug() && !gm->m_DebugSceneName.empty()) name = gm->m_DebugSceneName;
+    // No name: the level list has none, which GetLevel has said already.
+    if (name.empty()) co_return;
     co_await DoLoadScene(name);
     if (eng::Scene* scene = SceneManager::GetSceneByName(name)) SceneManager::SetActiveScene(scene);
 }
@@ -140,7 +144,8 @@ eng::Routine ActionLevelComplete::Action() {
     PlayerData* pd = PlayerData::Instance();
     const int n = rv ? static_cast<int>(rv->m_LevelOrderData.m_LevelList.size()) : 0;
     const int i = GameManager::m_CurrentLevelIndex();
-    if (pd && n > 0 && i % n == n - 1) ++pd->m_Data->m_LevelLoopCount;
+    if (pd && n > 0 && i % n == n - 1 && pd->m_Data->m_LevelLoopCount < std::numeric_limits<int>::max())
+        ++pd->m_Data->m_LevelLoopCount;
     while (GameManager::Instance() && GameManager::Instance()->m_State == GMState::Completed) co_await WaitForNextFrame();
 }
 
@@ -152,7 +157,8 @@ eng::Routine ActionLevelFail::Action() {
 }
 
 eng::Routine ActionNextLevel::Action() {
-    GameManager::m_CurrentLevelIndex(GameManager::m_CurrentLevelIndex() + 1);
+    // The last index is played again rather than counted past.
+    if (const int i = GameManager::m_CurrentLevelIndex(); i < GameManager::kLastLevelIndex) GameManager::m_CurrentLevelIndex(i + 1);
     co_await WaitForNextFrame();
     PlayerData::SaveInGameCurrencies();
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "data/DataFixture.h"
 #include "data/LocalVariables.h"
@@ -84,6 +85,26 @@ TEST_F(SaveData, CorruptFileIsKeptAsideAndTheBootGoesOn) {
     }
 }
 
+TEST_F(SaveData, SaveTheSystemCannotReadIsMovedAsideBeforeTheNextSave) {
+    // A folder in the file's place (and, when not run as root, a file without read permission).
+    std::filesystem::create_directories(dataDir / "data.json");
+    WriteFile("kept", "data.json/inside.txt");
+    PlayerData::LoadData();
+    EXPECT_EQ(D(), GameData());
+    EXPECT_TRUE(Logged(t.warnings, "data.unreadable-1.json"));
+    EXPECT_EQ(File("data.unreadable-1.json/inside.txt"), "kept");
+    EXPECT_TRUE(PlayerData::SaveData()) << "the progress of this run can be saved";
+
+    if (::geteuid() == 0) return;
+    const std::string progress = R"({"m_CurrentLevelIndex": 7})";
+    WriteFile(progress);
+    std::filesystem::permissions(dataDir / "data.json", std::filesystem::perms::none);
+    PlayerData::LoadData();
+    ASSERT_TRUE(PlayerData::SaveData());
+    std::filesystem::permissions(dataDir / "data.unreadable-2.json", std::filesystem::perms::owner_read);
+    EXPECT_EQ(File("data.unreadable-2.json"), progress) << "the saved progress is not written over";
+}
+
 TEST_F(SaveData, WrongTypedFieldsGetFreshValuesTheRestIsKept) {
     const std::string text =
         R"({"m_CurrentLevelIndex": "five", "m_HighScore": 3.5, "m_Settings": {"m_IsSoundOn": 0, "m_IsHapticOn": false},)"
@@ -102,6 +123,23 @@ TEST_F(SaveData, WrongTypedFieldsGetFreshValuesTheRestIsKept) {
     EXPECT_TRUE(Logged(t.warnings, "/m_IncrementalData/m_Data/1"));
     EXPECT_EQ(File("data.unreadable-1.json"), text);
     EXPECT_EQ(t.infos.back(), "[PlayerData]  Player Data Loaded " + (dataDir / "data.json").string());
+}
+
+TEST_F(SaveData, NumberPastTheFieldsRangeIsRefusedSoTheNextSaveReadsBack) {
+    const std::string text = R"({"m_HighScore": 1e300, "m_CurrentLevelIndex": 4})";
+    WriteFile(text);
+    PlayerData::LoadData();
+    EXPECT_EQ(D().m_CurrentLevelIndex, 4);
+    EXPECT_FLOAT_EQ(D().m_HighScore, 0.0f);
+    ASSERT_EQ(t.warnings.size(), 1u);
+    EXPECT_TRUE(Logged(t.warnings, "/m_HighScore: number out of range"));
+    EXPECT_EQ(File("data.unreadable-1.json"), text);
+    // What is saved now is read back without a complaint.
+    ASSERT_TRUE(PlayerData::SaveData());
+    EXPECT_EQ(File().find("null"), std::string::npos) << File();
+    PlayerData::LoadData();
+    EXPECT_EQ(t.warnings.size(), 1u);
+    EXPECT_EQ(D().m_CurrentLevelIndex, 4);
 }
 
 TEST_F(SaveData, NullTextLoadsAFreshRecord) {

@@ -45,3 +45,13 @@ TEST_F(GameFixture, LevelListRepeatsTheTailAndWrapsPastItsEnd) {
     RV().m_LevelOrderData.m_LevelList = saved;
     RV().m_Parameters.m_StartLoopLevel = savedStart;
 }
+
+TEST_F(GameFixture, EmptyLevelListIsOneErrorNamingTheList) {
+    Boot();
+    RV().m_LevelOrderData.m_LevelList.clear();
+    ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
+    Frames(30);
+    ASSERT_EQ(errors.size(), 1u) << errors.back();
+    EXPECT_NE(errors[0].find("level list (RemoteVariables m_LevelOrderData/m_LevelList) is empty"), std::string::npos) << errors[0];
+    EXPECT_EQ(SceneNames(), (Strings{"LoaderScene", "UIScene"}));
+}

@@ -215,11 +215,13 @@ TEST_F(GameFixture, SavedLevelIndexOutsideTheListStillBoots) {
         int warnings;
     };
     // 3 listed levels repeating from the third: index 500 is far past the built list of 103.
-    for (const Case& c : {Case{500, "LevelSetupEnd:500", "Level03", 0}, Case{-4, "LevelSetupEnd:0", "Level01", 1}}) {
+    for (const Case& c : {Case{500, "LevelSetupEnd:500", "Level03", 0}, Case{-4, "LevelSetupEnd:0", "Level01", 1},
+                          Case{2147483647, "LevelSetupEnd:2147483646", "Level03", 1}}) {
         SCOPED_TRACE(c.saved);
         TearDown();
         SetUp();
         events.clear();
+        warnings.clear();
         std::ofstream(dataDir / "data.json") << R"({"m_CurrentLevelIndex": )" << c.saved << "}";
         Boot();
         ASSERT_TRUE(RunUntil(c.firstEvent));
@@ -227,4 +229,28 @@ TEST_F(GameFixture, SavedLevelIndexOutsideTheListStillBoots) {
         EXPECT_EQ(static_cast<int>(warnings.size()), c.warnings);
         EXPECT_TRUE(errors.empty());
     }
+}
+
+TEST_F(GameFixture, CountersAtTheirLargestStayThere) {
+    // Index 2147483645 is the last of the list's three (it counts a loop); the next is the last index.
+    std::ofstream(dataDir / "data.json") << R"({"m_CurrentLevelIndex": 2147483645, "m_LevelLoopCount": 2147483647})";
+    Boot();
+    for (int index : {2147483645, 2147483646, 2147483646}) {
+        SCOPED_TRACE(index);
+        const std::string at = ":" + std::to_string(index);
+        ASSERT_TRUE(RunUntil("LevelSetupEnd" + at));
+        if (RunUntil("WaitTapToPlayStart" + at, 5)) Tap();
+        ASSERT_TRUE(RunUntil("WaitPlayerActStart" + at));
+        GM()->m_IsPlayerAct = true;
+        ASSERT_TRUE(RunUntil("PlayStart" + at));
+        GM()->CompleteLevel();
+        ASSERT_TRUE(RunUntil("LevelCompleteStart" + at));
+        Frames(1);
+        EXPECT_EQ(D().m_LevelLoopCount, 2147483647);
+        events.clear();
+        GM()->NextLevel();
+    }
+    ASSERT_TRUE(RunUntil("LevelSetupEnd:2147483646"));
+    EXPECT_EQ(D().m_CurrentLevelIndex, 2147483646) << "the last index is played again";
+    EXPECT_TRUE(errors.empty());
 }

@@ -87,6 +87,8 @@ void ObjectBuilder::Create(size_t begin, size_t end, Scene* scene) {
         if (auto it = o.find("template"); it != o.end()) {
             std::string tname;
             ReadValue(*it, tname, ctx, path + "/template");
+            if (SceneManager::IsBuildingTemplate(tname))
+                ctx.Fail(path + "/template", "template \"" + tname + "\" would hold a copy of itself");
             proto = SceneManager::GetTemplate(tname);
             if (!proto) ctx.Fail(path + "/template", "template \"" + tname + "\" could not be loaded");
         } else if (o.contains("overrides")) {

@@ -256,7 +256,14 @@ GameObject* SceneManager::GetTemplate(const std::string& name) {
         nlohmann::json doc = ReadJsonFile(file);
         ObjectBuilder b(file, doc);
         Scene* protos = PrototypeScene();
-        b.Create(0, b.count(), protos);
+        st.buildingTemplates.insert(name);
+        try {
+            b.Create(0, b.count(), protos);
+        } catch (...) {
+            st.buildingTemplates.erase(name);
+            throw;
+        }
+        st.buildingTemplates.erase(name);
         if (b.roots().size() != 1) throw ContentError(file, "/objects", "a template has exactly one root object");
         GameObject* root = b.roots().front();
         st.templates[name] = root;  // a template may refer to itself
@@ -276,6 +283,8 @@ GameObject* SceneManager::GetTemplate(const std::string& name) {
     }
 }
 
+bool SceneManager::IsBuildingTemplate(const std::string& name) { return S().buildingTemplates.count(name) != 0; }
+
 void SceneManager::DestroyAll() {
     auto& st = S();
     st.jobs.clear();
@@ -286,6 +295,7 @@ void SceneManager::DestroyAll() {
     }
     st.templates.clear();
     st.failedTemplates.clear();
+    st.buildingTemplates.clear();
     st.active = nullptr;
 }
 

@@ -47,6 +47,9 @@ public:
 
     // Objects built from a template file, kept as prototypes for Instantiate.
     static class GameObject* GetTemplate(const std::string& name);
+    // True while the template's own objects are being made: a copy of it inside itself would
+    // never end.
+    static bool IsBuildingTemplate(const std::string& name);
 
     static std::string ScenePath(const std::string& name);
     static std::string TemplatePath(const std::string& name);

@@ -33,6 +33,7 @@ struct Runtime::SceneState {
     std::unique_ptr<Scene> prototypes;
     std::map<std::string, GameObject*> templates;
     std::set<std::string> failedTemplates;
+    std::set<std::string> buildingTemplates;  // whose objects are being made right now
     std::vector<std::unique_ptr<LoadJob>> jobs;
     int nextSceneId = 1;
 };

@@ -183,7 +183,18 @@ void ReadValue(const json& j, T& out, ReadContext& ctx, const std::string& path)
         out = j.get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
         if (j.is_number_integer()) {
-            out = static_cast<T>(j.get<long long>());
+            const long long n = j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(
+                                                               std::numeric_limits<long long>::max())
+                                    ? std::numeric_limits<long long>::max()
+                                    : j.get<long long>();
+            if constexpr (NamedEnum<T>) {
+                // A number must be one of the named values; code switching on the enum has no
+                // branch for any other.
+                const EnumTable& table = EnumInfo(static_cast<T*>(nullptr));
+                if (!table.NameOf(n))
+                    ctx.Fail(path, "unknown value " + j.dump() + " (expected one of " + table.NameList() + ")");
+            }
+            out = static_cast<T>(n);
         } else if (j.is_string()) {
             if constexpr (NamedEnum<T>) {
                 const EnumTable& table = EnumInfo(static_cast<T*>(nullptr));
@@ -208,7 +219,12 @@ void ReadValue(const json& j, T& out, ReadContext& ctx, const std::string& path)
         out = static_cast<T>(v);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) detail::Expected(ctx, path, "number", j);
-        out = static_cast<T>(j.get<double>());
+        const double v = j.get<double>();
+        // Past the field's range the conversion is undefined, and an infinity would be written
+        // back as null, which the next read refuses.
+        if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
+            ctx.Fail(path, "number out of range");
+        out = static_cast<T>(v);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) detail::Expected(ctx, path, "string", j);
         out = j.get<std::string>();

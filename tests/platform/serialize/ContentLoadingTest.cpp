@@ -209,6 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UnknownType", R"({"objects": [{"components": [{"type": "Widget"}, {"type": "Nope"}]}]})", "/objects/0/components/1/type: unknown component type \"Nope\""},
         BadInput{"WrongFieldType", R"({"objects": [{}, {"components": [{"type": "Widget", "fields": {"m_Offset": [0, "up", 0]}}]}]})", "/objects/1/components/0/fields/m_Offset/1: expected number, got string"},
         BadInput{"WrongEnum", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Kind": "Speed"}}]}]})", "/objects/0/components/0/fields/m_Kind: unknown value \"Speed\""},
+        BadInput{"EnumNumberNamesNoValue", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Kind": 3}}]}]})", "/objects/0/components/0/fields/m_Kind: unknown value 3 (expected one of"},
+        BadInput{"NumberPastFloat", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Steps": [{"m_Delay": 1e300}]}}]}]})", "/objects/0/components/0/fields/m_Steps/0/m_Delay: number out of range"},
         BadInput{"UnknownField", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Speed": 1}}]}]})", "/objects/0/components/0/fields/m_Speed: unknown field"},
         BadInput{"DanglingObject", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Other": {"object": 9}}}]}]})", "m_Other/object: no object with id 9"},
         BadInput{"MissingComponent", R"({"objects": [{"id": 3}, {"components": [{"type": "Widget", "fields": {"m_Peer": {"component": [3, "Widget"]}}}]}]})", "object 3 has no Widget component"},
@@ -283,4 +285,25 @@ TEST_F(Content, BadTemplateOverridesAreRefused) {
     EXPECT_NE(t.errors[0].find("/objects/0/overrides/Trail/Nope/Widget: the template has no child \"Trail/Nope\""), std::string::npos) << t.errors[0];
     EXPECT_NE(t.errors[1].find("/objects/0/overrides: overrides go with a \"template\""), std::string::npos) << t.errors[1];
     EXPECT_NE(t.errors[3].find("/objects/0/template: template \"Nowhere\" could not be loaded"), std::string::npos) << t.errors[3];
+}
+
+TEST_F(Content, TemplatesHoldingCopiesOfThemselvesAreRefused) {
+    t.Write("templates/Loop.template.json", R"({"objects": [{"id": 1}, {"id": 2, "parent": 1, "template": "Loop"}]})");
+    t.Write("templates/Ping.template.json", R"({"objects": [{"id": 1}, {"id": 2, "parent": 1, "template": "Pong"}]})");
+    t.Write("templates/Pong.template.json", R"({"objects": [{"id": 1, "components": [{"type": "Widget", "fields": {"m_Template": {"template": "Ping"}}}]},
+                                                           {"id": 2, "parent": 1, "template": "Ping"}]})");
+    EXPECT_EQ(SceneManager::GetTemplate("Loop"), nullptr);
+    ASSERT_EQ(t.errors.size(), 1u);
+    EXPECT_NE(t.errors[0].find("Loop.template.json: /objects/1/template: template \"Loop\" would hold a copy of itself"), std::string::npos)
+        << t.errors[0];
+    t.errors.clear();
+    EXPECT_EQ(SceneManager::GetTemplate("Ping"), nullptr);
+    ASSERT_FALSE(t.errors.empty());
+    EXPECT_NE(t.errors[0].find("Pong.template.json: /objects/1/template: template \"Ping\" would hold a copy of itself"), std::string::npos)
+        << t.errors[0];
+    // A reference to a template (not a copy inside it) still resolves to itself.
+    t.Write("templates/Gun.template.json", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Template": {"template": "Gun"}}}]}]})");
+    GameObject* gun = SceneManager::GetTemplate("Gun");
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->GetComponent<Widget>()->m_Template.get(), gun);
 }
