@@ -107,7 +107,7 @@ int GameLauncher::Run() {
         if (!o.reportFile.empty()) runtime.AddModule(std::make_unique<Vantorix::Debug::RunReport>(o.reportFile));
         code = Boot(runtime);
         if (code == 0) {
-            if (o.headless || !RunWindow(runtime)) RunHeadless(runtime);
+            if (o.headless || !RunWindow(runtime, code)) RunHeadless(runtime);
             runtime.Quit();
         }
     }
@@ -169,7 +169,7 @@ void GameLauncher::RunHeadless(eng::Runtime& runtime) {
     PrintSummary(frame);
 }
 
-bool GameLauncher::RunWindow(eng::Runtime& runtime) {
+bool GameLauncher::RunWindow(eng::Runtime& runtime, int& code) {
     LaunchOptions& o = m_Options;
     eng::WindowApp::Options wo;
     if (!o.screenshot.empty()) {
@@ -185,12 +185,13 @@ bool GameLauncher::RunWindow(eng::Runtime& runtime) {
     if (!app.Open(&err)) {
         if (!o.screenshot.empty()) {
             eng::Log::Error("game: " + err);
+            code = 1;
             return true;
         }
         eng::Log::Warning("No window (" + err + "): running headless.");
         return false;
     }
-    app.Run(runtime);
+    code = app.Run(runtime);
     return true;
 }
 

@@ -18,7 +18,8 @@ private:
     int Boot(eng::Runtime& runtime);
     bool LoadDebugLevel(std::string* err);
     void RunHeadless(eng::Runtime& runtime);
-    bool RunWindow(eng::Runtime& runtime);
+    // False when no window could be opened; `code` becomes non-zero when the run failed.
+    bool RunWindow(eng::Runtime& runtime, int& code);
     void PrintSummary(long long frames);
     LaunchOptions m_Options;
 };

@@ -73,6 +73,7 @@ struct WindowApp::Impl {
     bool quit = false;
     bool screenshotPending = false;
     std::string screenshotFile;
+    bool requestedShotFailed = false;  // the --screenshot picture could not be written
     bool screenshotDoneAndQuit = false;
     Viewport viewport;
     SceneDrawer drawer;
@@ -177,8 +178,10 @@ struct WindowApp::Impl {
             std::string err;
             if (WriteScreenshot(screenshotFile, viewport.x, viewport.y, viewport.w, viewport.h, &err))
                 Log::Info("Screenshot written to " + screenshotFile);
-            else
+            else {
                 Log::Error(err);
+                if (screenshotFile == options.screenshotPath) requestedShotFailed = true;
+            }
         }
     }
 };
@@ -298,7 +301,7 @@ int WindowApp::Run(Runtime& runtime) {
                       ResidentMiB());
         Log::Info(line);
     }
-    return 0;
+    return m.requestedShotFailed ? 1 : 0;
 }
 
 } // namespace eng

@@ -28,7 +28,8 @@ public:
 
     // Opens the window; false with a reason when no window can be made.
     bool Open(std::string* error);
-    // Runs frames until the window closes, a quit is requested or a limit is reached.
+    // Runs frames until the window closes, a quit is requested or a limit is reached. Returns 0,
+    // or 1 when the requested screenshot could not be written.
     int Run(Runtime& runtime);
 
     static bool DisplayAvailable();
