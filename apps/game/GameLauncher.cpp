@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "debug/AutoPlayer.h"
 #include "data/RemoteVariables.h"
 #include "debug/RunReport.h"
 #include "platform/app/WindowApp.h"
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputScript.h"
 #include "platform/scene/Layers.h"
@@ -21,22 +21,6 @@
 #define GAME_ASSETS_DIR "assets"
 #endif
 
-namespace {
-bool CheckWritableFile(const std::string& path, std::string* error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        *error = "is a folder, not a file";
-        return false;
-    }
-    const bool existed = std::filesystem::exists(path, ec);
-    if (!std::ofstream(path, std::ios::app)) {
-        *error = "cannot be written";
-        return false;
-    }
-    if (!existed) std::filesystem::remove(path, ec);
-    return true;
-}
-} // namespace
 
 int GameLauncher::Run() {
     LaunchOptions& o = m_Options;
@@ -75,7 +59,7 @@ int GameLauncher::Run() {
     if (!o.screenshot.empty()) {
         // Found out before the run, not after it when the picture is taken.
         std::string err;
-        if (!CheckWritableFile(o.screenshot, &err)) {
+        if (!eng::Files::CheckWritable(o.screenshot, &err)) {
             std::fprintf(stderr, "game: --screenshot %s: %s\n", o.screenshot.c_str(), err.c_str());
             return 1;
         }

@@ -1,10 +1,8 @@
 #include "debug/RunReport.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "combat/PlayerIncrementalController.h"
 #include "flow/GameManager.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/serialize/FieldIO.h"
 #include "runner/RunnerCollisionController.h"
@@ -71,39 +69,19 @@ nlohmann::ordered_json RunReport::ToJson() const {
 }
 
 bool RunReport::CheckWritable(const std::string& path, std::string* error) {
-    std::error_code ec;
-    const bool existed = std::filesystem::exists(path, ec);
-    if (std::filesystem::is_directory(path, ec)) {
-        if (error) *error = "--report " + path + ": is a folder, not a file";
-        return false;
-    }
-    std::ofstream probe(path, std::ios::app);
-    if (!probe) {
-        if (error) *error = "--report " + path + ": cannot be written";
-        return false;
-    }
-    probe.close();
-    if (!existed) std::filesystem::remove(path, ec);
-    return true;
+    std::string why;
+    if (eng::Files::CheckWritable(path, &why)) return true;
+    if (error) *error = "--report " + path + ": " + why;
+    return false;
 }
 
 bool RunReport::Write() {
     if (m_Written) return true;
     m_Written = true;
     // Written beside and moved over, so a run that stops mid-write leaves no half file.
-    const std::string tmp = m_Path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        if (out) out << ToJson().dump(2) << "\n";
-        if (!out) {
-            eng::Log::Error("run report: cannot write " + m_Path);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, m_Path, ec);
-    if (ec) {
-        eng::Log::Error("run report: cannot write " + m_Path + ": " + ec.message());
+    std::string err;
+    if (!eng::Files::WriteTextAtomic(m_Path, ToJson().dump(2) + "\n", &err)) {
+        eng::Log::Error("run report: cannot write " + m_Path + ": " + err);
         return false;
     }
     return true;

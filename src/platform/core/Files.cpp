@@ -119,6 +119,23 @@ bool Files::Exists(const Path& path) {
     return std::filesystem::exists(path, ec);
 }
 
+bool Files::CheckWritable(const Path& path, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        if (error) *error = "is a folder, not a file";
+        return false;
+    }
+    const bool existed = std::filesystem::exists(path, ec);
+    std::FILE* probe = std::fopen(path.c_str(), "a");
+    if (!probe) {
+        if (error) *error = "cannot be written";
+        return false;
+    }
+    std::fclose(probe);
+    if (!existed) std::filesystem::remove(path, ec);
+    return true;
+}
+
 bool Files::CreateDirectories(const Path& path, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);

@@ -22,6 +22,9 @@ public:
     static Path TempPathFor(const Path& path);
 
     static bool Exists(const Path& path);
+    // True when a file can be written at path; tried, then left as it was. The error says
+    // "is a folder, not a file" or "cannot be written", without the path.
+    static bool CheckWritable(const Path& path, std::string* error = nullptr);
     // True when the folder exists afterwards, also when it already did.
     static bool CreateDirectories(const Path& path, std::string* error = nullptr);
     // Removes a file or an empty folder. A path that does not exist is not an error.
