@@ -78,11 +78,6 @@ void SceneDrawer::Draw(int width, int height) {
     }
 }
 
-void SceneDrawer::FlushBatches() {
-    for (size_t k = 0; k < m_Batches.size(); ++k) m_Renderer.DrawMeshes(static_cast<PrimitiveMesh>(k), m_Batches[k]);
-    m_BatchesDrawn = true;
-}
-
 void SceneDrawer::DrawWith(Camera& camera) {
     GlRenderer::Frame f;
     f.view = camera.worldToCameraMatrix();
@@ -119,31 +114,26 @@ void SceneDrawer::DrawWith(Camera& camera) {
         // Opaque near to far, so the depth test throws away hidden pixels before they are shaded;
         // see-through ones after them, far to near, so they blend over what is behind.
         const bool seeThrough = colour.a < 0.999f;
-        m_Visible.push_back({seeThrough ? 1 : 0, seeThrough ? -glm::dot(d, d) : glm::dot(d, d), r, colour});
+        m_Visible.push_back({seeThrough ? 1 : 0, seeThrough ? -glm::dot(d, d) : glm::dot(d, d), r, colour, b});
     }
     std::sort(m_Visible.begin(), m_Visible.end(), [](const VisibleMesh& a, const VisibleMesh& b) {
         return a.pass != b.pass ? a.pass < b.pass : a.key < b.key;
     });
-    // Opaque copies of one primitive go in one draw call each; see-through ones one by one.
+    // Opaque copies of one primitive go in one draw call each, then the see-through ones one by one.
     for (auto& batch : m_Batches) batch.clear();
     for (const VisibleMesh& v : m_Visible) {
         MeshRenderer* r = v.renderer;
-        const glm::mat4 model = r->transform()->localToWorldMatrix();
-        if (v.pass == 0) {
-            m_Batches[static_cast<size_t>(r->m_Mesh)].push_back({model, v.colour});
-        } else {
-            if (!m_BatchesDrawn) FlushBatches();
-            m_Renderer.DrawMesh(r->m_Mesh, model, v.colour);
-        }
-        const Bounds b = r->bounds();
+        if (v.pass == 0) m_Batches[static_cast<size_t>(r->m_Mesh)].push_back({r->transform()->localToWorldMatrix(), v.colour});
+        const Bounds& b = v.bounds;
         if (!r->m_CastShadows || b.min.y < kGroundY - 0.5f) continue;  // below the track: no shadow to show
         const glm::vec3 size = b.size();
         const float radius = 0.45f * std::max(size.x, size.z);
         if (radius <= 0.01f || radius > 4.0f) continue;
         m_Shadows.push_back({{b.center().x, kGroundY, b.center().z}, radius});
     }
-    if (!m_BatchesDrawn) FlushBatches();
-    m_BatchesDrawn = false;
+    for (size_t k = 0; k < m_Batches.size(); ++k) m_Renderer.DrawMeshes(static_cast<PrimitiveMesh>(k), m_Batches[k]);
+    for (const VisibleMesh& v : m_Visible)
+        if (v.pass == 1) m_Renderer.DrawMesh(v.renderer->m_Mesh, v.renderer->transform()->localToWorldMatrix(), v.colour);
     m_Renderer.DrawShadows(m_Shadows);
     for (LineRenderer* l : LineRenderer::All()) {
         if (!l->isActiveAndEnabled() || l->positionCount() < 2 || !visible(*l)) continue;

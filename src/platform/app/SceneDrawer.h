@@ -50,11 +50,10 @@ private:
         float key;
         MeshRenderer* renderer;
         glm::vec4 colour;
+        Bounds bounds;
     };
     std::vector<VisibleMesh> m_Visible;
     std::array<std::vector<GlRenderer::MeshInstance>, static_cast<size_t>(PrimitiveMesh::Quad) + 1> m_Batches;
-    bool m_BatchesDrawn = false;
-    void FlushBatches();
     std::vector<Camera*> m_Cameras;  // kept between frames so drawing allocates nothing
 };
 
