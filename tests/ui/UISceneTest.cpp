@@ -39,6 +39,16 @@ struct UISceneTest : GameFixture {
         eng::InputModule::Get()->PushFingerUp(0, p);
         Frames(1);
     }
+    // From the tap-to-play screen into the run, pressing both play buttons where they are drawn.
+    void TapThroughToTheRun() {
+        Frames(90);
+        TapAt(Centre(Binding("OnClickPlayBtn", "TapToPlayScreen")->gameObject()));
+        ASSERT_TRUE(RunUntil("WaitPlayerActStart:0", 120));
+        Frames(30);
+        TapAt(Centre(Binding("OnClickPlayBtn", "WaitPlayerActScreen")->gameObject()));
+        ASSERT_TRUE(RunUntil("PlayStart:0", 120));
+        Frames(30);
+    }
     std::vector<std::string> MyErrors() const {
         std::vector<std::string> out;
         for (const auto& e : errors)
@@ -144,13 +154,7 @@ TEST_F(UISceneTest, ScreenPicturesLoadAndTheSteeringHintLeavesAfterAFewSeconds) 
 
     auto* joystick = JoystickScreen::Instance();
     ASSERT_NE(joystick, nullptr);
-    Frames(90);
-    TapAt(Centre(Binding("OnClickPlayBtn", "TapToPlayScreen")->gameObject()));
-    ASSERT_TRUE(RunUntil("WaitPlayerActStart:0", 120));
-    Frames(30);
-    TapAt(Centre(Binding("OnClickPlayBtn", "WaitPlayerActScreen")->gameObject()));
-    ASSERT_TRUE(RunUntil("PlayStart:0", 120));
-    Frames(30);
+    ASSERT_NO_FATAL_FAILURE(TapThroughToTheRun());
     EXPECT_TRUE(joystick->ContentRoot()->activeInHierarchy()) << "the hint is up at the start of the run";
     Frames(5 * 60);
     EXPECT_EQ(joystick->state(), ScreenState::Shown);
@@ -162,13 +166,7 @@ TEST_F(UISceneTest, ScreenPicturesLoadAndTheSteeringHintLeavesAfterAFewSeconds) 
 TEST_F(UISceneTest, FailedScreenComesUpAndItsRestartButtonWorksWhereItIsDrawn) {
     Boot();
     ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
-    Frames(90);
-    TapAt(Centre(Binding("OnClickPlayBtn", "TapToPlayScreen")->gameObject()));
-    ASSERT_TRUE(RunUntil("WaitPlayerActStart:0", 120));
-    Frames(30);
-    TapAt(Centre(Binding("OnClickPlayBtn", "WaitPlayerActScreen")->gameObject()));
-    ASSERT_TRUE(RunUntil("PlayStart:0", 120));
-    Frames(30);
+    ASSERT_NO_FATAL_FAILURE(TapThroughToTheRun());
 
     GameScreen::Instance()->OnClickFailLevel();
     ASSERT_TRUE(RunUntil("LevelFailStart:0", 120));
