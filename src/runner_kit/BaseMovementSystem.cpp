@@ -5,6 +5,7 @@
 #include "data/RemoteVariables.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
+#include "runner_kit/HorizontalMovementSystem.h"
 #include "runner_kit/Runner.h"
 
 namespace Vantorix::RunnerGenerator {
@@ -49,6 +50,16 @@ eng::Routine BaseRunnerSystem::DoSpeedRamp(float _target, float _speed) {
         t += _speed * eng::Time::deltaTime();
         co_await eng::WaitForEndOfFrame();
     }
+}
+
+float BaseRunnerSystem::RecoverSpeed() const {
+    if (Runner* r = m_Runner.get())
+        if (r->m_MovementSystem) return r->m_MovementSystem->m_MoveSpeed();
+    return 4.0f;
+}
+
+float BaseRunnerSystem::ClampSpeed(float _speed, float _min, float _max) {
+    return std::clamp(_speed, std::min(_min, _max), _max);
 }
 
 float BaseMovementSystem::m_MoveSpeed() const {

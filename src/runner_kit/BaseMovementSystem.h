@@ -36,6 +36,10 @@ protected:
     eng::Routine DoHeightRamp(float _target, float _speed);
     // The shared speed ramp on the follower.
     eng::Routine DoSpeedRamp(float _target, float _speed);
+    // The speed a timed change returns to: the run speed of the runner's movement system.
+    float RecoverSpeed() const;
+    // A requested speed within its bounds; bounds the wrong way round keep the maximum.
+    static float ClampSpeed(float _speed, float _min, float _max);
 };
 
 // Base of the system that owns the forward run.

@@ -15,14 +15,10 @@ void SpeedSystem::ChangeSpeed(float _speed, float _duration, bool _recover, std:
 }
 
 eng::Routine SpeedSystem::DChangeSpeed(float _speed, float _duration, bool _recover, std::function<void()> _callback) {
-    const float lo = std::min(m_MinSpeed, m_MaxSpeed);
-    co_await DOModifySpeed(std::clamp(_speed, lo, m_MaxSpeed));
+    co_await DOModifySpeed(ClampSpeed(_speed, m_MinSpeed, m_MaxSpeed));
     if (!_recover) co_return;
     co_await eng::WaitForSeconds(_duration);
-    float base = 4.0f;
-    if (Runner* r = m_Runner.get())
-        if (r->m_MovementSystem) base = r->m_MovementSystem->m_MoveSpeed();
-    co_await DOModifySpeed(base);
+    co_await DOModifySpeed(RecoverSpeed());
     if (_callback) _callback();
 }
 
