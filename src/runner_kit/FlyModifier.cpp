@@ -21,14 +21,8 @@ eng::Routine FlyModifier::DOModify(Params _params, std::function<void()> _callba
             m_LastState = r->m_AnimState;
             r->SetAnimatorFloat("JumpSpeed", m_JumpSpeed);
         }
-    co_await DOFly(height);
-    if (recover) {
-        co_await eng::WaitForSeconds(duration);
-        co_await DOFly(0.0f);
-    }
+    co_await DoLift(height, duration, recover, m_JumpSpeed);
     if (_callback) _callback();
 }
-
-eng::Routine FlyModifier::DOFly(float _height) { return DoHeightRamp(_height, m_JumpSpeed); }
 
 } // namespace Vantorix::RunnerGenerator

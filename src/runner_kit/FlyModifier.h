@@ -19,7 +19,6 @@ public:
     using BaseModifier::StartModify;
     virtual void StartModify(float _flyHeight, float _duration, bool _recover, std::function<void()> _callback = {});
     eng::Routine DOModify(Params _params, std::function<void()> _callback) override;
-    virtual eng::Routine DOFly(float _height);
 };
 
 } // namespace Vantorix::RunnerGenerator

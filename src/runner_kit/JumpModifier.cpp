@@ -17,10 +17,6 @@ eng::Routine JumpModifier::DOModify(Params _params, std::function<void()> _callb
     if (_callback) _callback();
 }
 
-eng::Routine JumpModifier::DOJump(float _height, float _duration) {
-    co_await DoHeightRamp(_height, m_JumpSpeed);
-    co_await eng::WaitForSeconds(_duration);
-    co_await DoHeightRamp(0.0f, m_JumpSpeed);
-}
+eng::Routine JumpModifier::DOJump(float _height, float _duration) { return DoLift(_height, _duration, true, m_JumpSpeed); }
 
 } // namespace Vantorix::RunnerGenerator

@@ -16,13 +16,8 @@ void SpeedModifier::SpeedDown() { StartModify(Params{{"Speed", 1.0f}, {"Duration
 eng::Routine SpeedModifier::DOModify(Params _params, std::function<void()> _callback) {
     float speed = 0, duration = 0;
     if (!ReadParam(_params, "Speed", speed) || !ReadParam(_params, "Duration", duration)) co_return;
-    co_await DOModifySpeed(ClampSpeed(speed, m_MinSpeed, m_MaxSpeed));
-    if (!m_Recover) co_return;
-    co_await eng::WaitForSeconds(duration);
-    co_await DOModifySpeed(RecoverSpeed());
-    if (_callback) _callback();
+    co_await DoTimedSpeed(speed, m_MinSpeed, m_MaxSpeed, m_AccelerationSpeed, duration, m_Recover);
+    if (m_Recover && _callback) _callback();
 }
-
-eng::Routine SpeedModifier::DOModifySpeed(float _targetSpeed) { return DoSpeedRamp(_targetSpeed, m_AccelerationSpeed); }
 
 } // namespace Vantorix::RunnerGenerator

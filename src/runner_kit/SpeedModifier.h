@@ -25,7 +25,6 @@ public:
     virtual void SpeedUp();
     virtual void SpeedDown();
     eng::Routine DOModify(Params _params, std::function<void()> _callback) override;
-    virtual eng::Routine DOModifySpeed(float _targetSpeed);
 };
 
 } // namespace Vantorix::RunnerGenerator

@@ -15,13 +15,8 @@ void SpeedSystem::ChangeSpeed(float _speed, float _duration, bool _recover, std:
 }
 
 eng::Routine SpeedSystem::DChangeSpeed(float _speed, float _duration, bool _recover, std::function<void()> _callback) {
-    co_await DOModifySpeed(ClampSpeed(_speed, m_MinSpeed, m_MaxSpeed));
-    if (!_recover) co_return;
-    co_await eng::WaitForSeconds(_duration);
-    co_await DOModifySpeed(RecoverSpeed());
-    if (_callback) _callback();
+    co_await DoTimedSpeed(_speed, m_MinSpeed, m_MaxSpeed, m_AccelerationSpeed, _duration, _recover);
+    if (_recover && _callback) _callback();
 }
-
-eng::Routine SpeedSystem::DOModifySpeed(float _targetSpeed) { return DoSpeedRamp(_targetSpeed, m_AccelerationSpeed); }
 
 } // namespace Vantorix::RunnerGenerator
