@@ -196,20 +196,25 @@ TEST_F(Effectors, TheShippedPadTemplatesWorkOnTheTrack) {
         ASSERT_NE(eng::SceneManager::GetTemplate(name), nullptr) << name << ": " << (t.errors.empty() ? "" : t.errors.back());
 
     eng::Instantiate(eng::SceneManager::GetTemplate("Effectors/SpeedPad"), {0, 0, 4}, glm::quat(1, 0, 0, 0));
-    eng::Instantiate(eng::SceneManager::GetTemplate("Effectors/JumpPad"), {0, 0, 16}, glm::quat(1, 0, 0, 0));
+    eng::GameObject* jumpPad =
+        eng::Instantiate(eng::SceneManager::GetTemplate("Effectors/JumpPad"), {0, 0, 16}, glm::quat(1, 0, 0, 0));
+    eng::Transform* jumpPadLook = jumpPad->GetComponent<JumpEffector>()->m_Container->transform();
     eng::Instantiate(eng::SceneManager::GetTemplate("Effectors/FlyPad"), {0, 0, 30}, glm::quat(1, 0, 0, 0));
     runner->StartMove();
     float top = 0, maxSpeed = 0;
-    float topBeforeFly = 0;
+    float topBeforeFly = 0, lookPop = 0;
     for (int i = 0; i < 400; ++i) {  // 8 s
         t.Frames(1, 0.02f);
         maxSpeed = std::max(maxSpeed, follower->followSpeed());
         top = std::max(top, Height());
+        lookPop = std::max(lookPop, jumpPadLook->localScale().y - 1.0f);
         if (runner->transform()->position().z < 29.0f) topBeforeFly = top;
     }
     EXPECT_FLOAT_EQ(maxSpeed, 6.0f) << "the speed pad multiplies the run speed by 1.5";
     EXPECT_FLOAT_EQ(topBeforeFly, 2.0f) << "the jump pad";
     EXPECT_FLOAT_EQ(top, 3.0f) << "the fly pad";
+    EXPECT_GT(lookPop, 0.1f) << "the jump pad pops when passed";
+    EXPECT_FLOAT_EQ(jumpPadLook->localScale().y, 1.0f) << "and settles";
     EXPECT_TRUE(t.errors.empty()) << t.errors.front();
 }
 
