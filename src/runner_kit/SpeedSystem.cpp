@@ -1,10 +1,6 @@
 #include "runner_kit/SpeedSystem.h"
 
-#include <algorithm>
-
 #include "platform/serialize/TypeRegistry.h"
-#include "runner_kit/HorizontalMovementSystem.h"
-#include "runner_kit/Runner.h"
 
 ENG_REGISTER_TYPE(Vantorix::RunnerGenerator::SpeedSystem, "SpeedSystem", "Vantorix.RunnerGenerator.SpeedSystem");
 
