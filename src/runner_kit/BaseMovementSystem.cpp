@@ -5,6 +5,7 @@
 #include "data/RemoteVariables.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
+#include "runner_kit/HorizontalMovementSystem.h"
 #include "runner_kit/Runner.h"
 
 namespace Vantorix::RunnerGenerator {
@@ -49,6 +50,24 @@ eng::Routine BaseRunnerSystem::DoSpeedRamp(float _target, float _speed) {
         t += _speed * eng::Time::deltaTime();
         co_await eng::WaitForEndOfFrame();
     }
+}
+
+eng::Routine BaseRunnerSystem::DoLift(float _height, float _duration, bool _land, float _speed) {
+    co_await DoHeightRamp(_height, _speed);
+    if (!_land) co_return;
+    co_await eng::WaitForSeconds(_duration);
+    co_await DoHeightRamp(0.0f, _speed);
+}
+
+eng::Routine BaseRunnerSystem::DoTimedSpeed(float _speed, float _min, float _max, float _acceleration, float _duration,
+                                            bool _recover) {
+    co_await DoSpeedRamp(std::clamp(_speed, std::min(_min, _max), _max), _acceleration);
+    if (!_recover) co_return;
+    co_await eng::WaitForSeconds(_duration);
+    float base = 4.0f;
+    if (Runner* r = m_Runner.get())
+        if (r->m_MovementSystem) base = r->m_MovementSystem->m_MoveSpeed();
+    co_await DoSpeedRamp(base, _acceleration);
 }
 
 float BaseMovementSystem::m_MoveSpeed() const {

@@ -36,6 +36,11 @@ protected:
     eng::Routine DoHeightRamp(float _target, float _speed);
     // The shared speed ramp on the follower.
     eng::Routine DoSpeedRamp(float _target, float _speed);
+    // Up to _height; with _land, back down to the ground after _duration seconds.
+    eng::Routine DoLift(float _height, float _duration, bool _land, float _speed);
+    // To _speed within the bounds (the wrong way round they keep the maximum); with _recover,
+    // back to the run speed of the runner's movement system after _duration seconds.
+    eng::Routine DoTimedSpeed(float _speed, float _min, float _max, float _acceleration, float _duration, bool _recover);
 };
 
 // Base of the system that owns the forward run.

@@ -19,14 +19,8 @@ void FlySystem::Fly(float _height, float _duration, bool _recover, std::function
 eng::Routine FlySystem::DOFly(float _height, float _duration, bool _recover, std::function<void()> _callback) {
     if (_height > 0)
         if (Runner* r = m_Runner.get()) r->SetAnimatorFloat("JumpSpeed", m_JumpSpeed);
-    co_await DOJumpAndLand(_height);
-    if (_recover) {
-        co_await eng::WaitForSeconds(_duration);
-        co_await DOJumpAndLand(0.0f);
-    }
+    co_await DoLift(_height, _duration, _recover, m_JumpSpeed);
     if (_callback) _callback();
 }
-
-eng::Routine FlySystem::DOJumpAndLand(float _height) { return DoHeightRamp(_height, m_JumpSpeed); }
 
 } // namespace Vantorix::RunnerGenerator

@@ -24,7 +24,6 @@ public:
     virtual void Land();
     virtual void Fly(float _height, float _duration, bool _recover, std::function<void()> _callback = {});
     virtual eng::Routine DOFly(float _height, float _duration, bool _recover, std::function<void()> _callback);
-    virtual eng::Routine DOJumpAndLand(float _height);
 };
 
 } // namespace Vantorix::RunnerGenerator

@@ -15,9 +15,7 @@ void JumpSystem::Jump(float _height, float _duration, std::function<void()> _cal
 
 eng::Routine JumpSystem::DOJump(float _height, float _duration, std::function<void()> _callback) {
     if (Runner* r = m_Runner.get()) r->SetAnimatorFloat("JumpSpeed", m_JumpSpeed);
-    co_await DoHeightRamp(_height, m_JumpSpeed);
-    co_await eng::WaitForSeconds(_duration);
-    co_await DoHeightRamp(0.0f, m_JumpSpeed);
+    co_await DoLift(_height, _duration, true, m_JumpSpeed);
     if (_callback) _callback();
 }
 

@@ -21,7 +21,6 @@ public:
     }
     virtual void ChangeSpeed(float _speed, float _duration, bool _recover, std::function<void()> _callback = {});
     virtual eng::Routine DChangeSpeed(float _speed, float _duration, bool _recover, std::function<void()> _callback);
-    virtual eng::Routine DOModifySpeed(float _targetSpeed);
 };
 
 } // namespace Vantorix::RunnerGenerator
