@@ -1,6 +1,6 @@
 #include "platform/base/ProcessState.h"
 
-#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -25,12 +25,6 @@ void ProcessState::ResetAll() {
     // A copy: a reset that registers another service does not disturb the walk.
     const std::vector<Entry> entries = Entries();
     for (const Entry& e : entries) e.reset();
-}
-
-std::vector<std::string> ProcessState::Names() {
-    std::vector<std::string> names;
-    for (const Entry& e : Entries()) names.emplace_back(e.name);
-    return names;
 }
 
 } // namespace eng

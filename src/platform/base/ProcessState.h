@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-#include <vector>
 
 namespace eng {
 
@@ -13,8 +11,6 @@ public:
     // Returns true, so that a file-scope constant can register at static initialisation.
     static bool Register(const char* name, ResetFunction reset);
     static void ResetAll();
-    // The registered services, in registration order.
-    static std::vector<std::string> Names();
 };
 
 } // namespace eng

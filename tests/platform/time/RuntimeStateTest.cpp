@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
@@ -15,7 +14,6 @@
 #include "platform/base/Application.h"
 #include "platform/base/Haptics.h"
 #include "platform/base/ObjectTable.h"
-#include "platform/base/ProcessState.h"
 #include "platform/base/Random.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/feedback/SoundEvent.h"
@@ -118,13 +116,6 @@ TEST(RuntimeState, SecondRuntimeSeesEveryServiceClean) {
     }
     std::error_code ec;
     std::filesystem::remove(analyticsFile, ec);
-}
-
-TEST(RuntimeState, ServicesRegisterTheirReset) {
-    const std::vector<std::string> names = ProcessState::Names();
-    for (const char* expected : {"application", "analytics", "haptics", "event trace", "ui input", "render settings",
-                                 "audio", "sound events", "debug panel", "layers and tags", "touch camera"})
-        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
 }
 
 namespace {

@@ -35,6 +35,22 @@ struct Case {
     size_t warnings;                         // warnings and errors told for it
 };
 
+// Whether a routine waiting `seconds` has woken after `frames` frames.
+bool WokeAfter(TestRuntime& t, double seconds, int frames) {
+    auto* w = GameObject::Create("Waiter")->AddComponent<Waiter>();
+    w->StartRoutine(w->Wait(seconds));
+    t.Frames(frames);
+    return w->woke;
+}
+
+// Whether an object destroyed after `seconds` is still there after `frames` frames.
+bool AliveAfter(TestRuntime& t, float seconds, int frames) {
+    Ref<GameObject> go = GameObject::Create("Doomed");
+    Object::Destroy(go.get(), seconds);
+    t.Frames(frames);
+    return static_cast<bool>(go);
+}
+
 bool ClockSound() {
     return std::isfinite(Time::time()) && std::isfinite(Time::deltaTime()) && std::isfinite(Time::fixedTime());
 }
@@ -57,38 +73,11 @@ TEST(TimeInput, NotANumberAndInfinityFromACaller) {
         {"huge maximum delta", [](TestRuntime& t) { Time::maximumDeltaTime(1e30f); t.Frames(2, 0.02f); return ClockSound(); }, 0},
         {"frame time NaN", [](TestRuntime& t) { t.Frames(3, kNaN); return Time::time() == 0.0 && Time::frameCount() == 3; }, 1},
         {"frame time infinite", [](TestRuntime& t) { t.Frames(2, kInf); return std::abs(Time::unscaledTime() - 2 * Time::maximumDeltaTime()) < 1e-6; }, 0},
-        {"wait NaN seconds",
-         [](TestRuntime& t) {
-             auto* w = GameObject::Create("Waiter")->AddComponent<Waiter>();
-             w->StartRoutine(w->Wait(kNaN));
-             t.Frames(2);
-             return w->woke;
-         },
-         1},
-        {"wait endless seconds",
-         [](TestRuntime& t) {
-             auto* w = GameObject::Create("Waiter")->AddComponent<Waiter>();
-             w->StartRoutine(w->Wait(kInf));
-             t.Frames(5);
-             return !w->woke;
-         },
-         0},
-        {"destroy after NaN seconds",
-         [](TestRuntime& t) {
-             Ref<GameObject> go = GameObject::Create("Doomed");
-             Object::Destroy(go.get(), kNaN);
-             t.Frames(1);
-             return !go;
-         },
-         1},
-        {"destroy after endless seconds",
-         [](TestRuntime& t) {
-             Ref<GameObject> go = GameObject::Create("Kept");
-             Object::Destroy(go.get(), kInf);
-             t.Frames(3);
-             return static_cast<bool>(go);
-         },
-         1},
+        {"wait NaN seconds", [](TestRuntime& t) { return WokeAfter(t, kNaN, 2); }, 1},
+        {"wait endless seconds", [](TestRuntime& t) { return !WokeAfter(t, kInf, 5); }, 0},
+        {"destroy after NaN seconds", [](TestRuntime& t) { return !AliveAfter(t, kNaN, 1); }, 1},
+        {"destroy after minus endless seconds", [](TestRuntime& t) { return !AliveAfter(t, -kInf, 1); }, 1},
+        {"destroy after endless seconds", [](TestRuntime& t) { return AliveAfter(t, kInf, 3); }, 1},
         {"random range NaN", [](TestRuntime&) { return std::isfinite(Random::Range(kNaN, 1.0f)); }, 1},
         {"random range infinite", [](TestRuntime&) { return std::isfinite(Random::Range(0.0f, kInf)); }, 1},
     };
