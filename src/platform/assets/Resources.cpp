@@ -29,8 +29,8 @@ struct State {
     std::vector<Asset*> order;                                // every live asset, oldest first
 };
 State& St() {
-    static State s;
-    return s;
+    static auto* s = new State;  // never destroyed, see ObjectTable
+    return *s;
 }
 
 void Index() {

@@ -8,8 +8,10 @@ size_t g_live = 0;
 } // namespace
 
 std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-    static std::vector<Slot> slots(1); // slot 0 stays null
-    return slots;
+    // Never destroyed (nor the other service states): a runtime kept in a static may be torn down
+    // at exit after statics made later than it are gone, and its teardown still needs them.
+    static auto* slots = new std::vector<Slot>(1); // slot 0 stays null
+    return *slots;
 }
 
 Handle ObjectTable::Register(Object* object) {

@@ -5,6 +5,7 @@
 
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
+#include "platform/base/ProcessState.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Runtime.h"
@@ -34,15 +35,15 @@ namespace {
 // Registrations belong to the runtime's input, so nothing outlives the runtime it was made in.
 int g_NextHandlerId = 1;
 std::function<bool(CameraView&)>& CameraProvider() {
-    static std::function<bool(CameraView&)> f;
-    return f;
+    static auto* f = new std::function<bool(CameraView&)>;  // never destroyed, see ObjectTable
+    return *f;
 }
 InputModule::State::Lists& H() {
-    static InputModule::State::Lists none;  // without a runtime nothing is ever notified
+    static auto* none = new InputModule::State::Lists;  // without a runtime nothing is ever notified
     InputModule* m = InputModule::Get();
     if (!m) {
-        none = {};
-        return none;
+        *none = {};
+        return *none;
     }
     return m->state().handlers;
 }
@@ -345,5 +346,9 @@ bool Keyboard::IsKnownKey(const std::string& name) {
     }();
     return known.count(name) > 0;
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = ProcessState::Register("touch camera", [] { CameraProvider() = nullptr; });
+} // namespace
 
 } // namespace eng

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/time/Time.h"
+#include "platform/base/ProcessState.h"
 
 namespace eng {
 
@@ -49,5 +50,13 @@ void EventTrace::Record(const std::string& eventName, const nlohmann::json& para
     g_out << line.dump() << '\n';
     g_out.flush();
 }
+
+namespace {
+// The trace file is opened by the host before the runtime is made and stays open.
+[[maybe_unused]] const bool kReset = ProcessState::Register("event trace", [] {
+    g_count = 0;
+    g_firstNames.clear();
+});
+} // namespace
 
 } // namespace eng

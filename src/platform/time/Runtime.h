@@ -92,6 +92,7 @@ private:
     std::unique_ptr<SceneState> m_Scenes;
     bool m_HasQuit = false;
     bool m_InFrameHooks = false;
+    bool m_WarnedBadDelta = false;
 };
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #include "platform/time/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
@@ -174,6 +175,10 @@ void Scheduler::Suspend(Routine::Handle leaf, WaitKind kind, double seconds, con
     task->leaf = leaf;
     task->wait = kind;
     task->waitFrame = Time::frameCount();
+    if (std::isnan(seconds)) {
+        Log::Warning("WaitForSeconds: the time to wait is not a number; waiting for no time");
+        seconds = 0;
+    }
     switch (kind) {
         case WaitKind::NextFrame:
             m_NextFrame.push_back(task->id);
