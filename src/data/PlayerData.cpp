@@ -7,6 +7,7 @@
 #include "data/LocalVariables.h"
 #include "platform/base/Application.h"
 #include "platform/base/Files.h"
+#include "platform/serialize/JsonFile.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace Vantorix::Data::Local {
@@ -69,9 +70,16 @@ void PlayerData::LoadData() {
         return;
     }
     auto fresh = std::make_shared<GameData>();
-    const eng::json doc = eng::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !(doc.is_object() || doc.is_null())) {
-        RecoverFrom(path, doc.is_discarded() ? "not valid JSON" : "expected an object, got " + eng::JsonTypeName(doc));
+    eng::json doc;
+    std::string refused;
+    try {
+        doc = eng::ParseJsonText(text, path);
+        if (!(doc.is_object() || doc.is_null())) refused = "expected an object, got " + eng::JsonTypeName(doc);
+    } catch (const eng::ContentError& e) {
+        refused = e.path().empty() ? e.message() : e.path() + ": " + e.message();
+    }
+    if (!refused.empty()) {
+        RecoverFrom(path, refused);
         Vantorix::Core::Logger::Log(kTag, " Player Data Can't Load. New Data Created");
         self->m_Data = fresh;
         return;

@@ -142,6 +142,16 @@ TEST_F(SaveData, NumberPastTheFieldsRangeIsRefusedSoTheNextSaveReadsBack) {
     EXPECT_EQ(D().m_CurrentLevelIndex, 4);
 }
 
+TEST_F(SaveData, NumberPastDoubleIsNamedByItsPathAndTheFileKeptAside) {
+    const std::string text = R"({"m_CurrentLevelIndex": 4, "m_Currencies": {"m_Coin": {"m_Value": -1e400}}})";
+    WriteFile(text);
+    PlayerData::LoadData();
+    EXPECT_EQ(D(), GameData());
+    ASSERT_EQ(t.warnings.size(), 1u);
+    EXPECT_TRUE(Logged(t.warnings, "(/m_Currencies/m_Coin/m_Value: number -1e400 is out of range); kept as")) << t.warnings[0];
+    EXPECT_EQ(File("data.unreadable-1.json"), text);
+}
+
 TEST_F(SaveData, NullTextLoadsAFreshRecord) {
     WriteFile("null");
     PlayerData::LoadData();

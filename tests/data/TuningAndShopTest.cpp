@@ -55,6 +55,14 @@ TEST_F(Tuning, BrokenTextsAreReportedAndDoNotWipeTheRecords) {
     EXPECT_EQ(rv->m_IncrementalData.m_List.size(), 1u);
     EXPECT_EQ(rv->m_LevelOrderData.m_LevelList, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(t.errors.size(), 3u);
+
+    t.errors.clear();
+    rv->m_OutPuts = {{"Parameters", R"({"m_SavePeriod": 1e400})"}};
+    rv->m_Parameters.m_RunnerSpeed = 4;
+    rv->JsonToData();
+    EXPECT_EQ(rv->m_Parameters.m_RunnerSpeed, 4) << "the record is left as it was";
+    ASSERT_FALSE(t.errors.empty());
+    EXPECT_EQ(t.errors[0], "RemoteVariables output \"Parameters\": /m_SavePeriod: number 1e400 is out of range; the authored values stay");
 }
 
 TEST_F(Tuning, OutputsByKeyAndTheirJson) {

@@ -10,6 +10,8 @@
 #include "platform/base/Files.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/Touch.h"
+#include "platform/serialize/ContentError.h"
+#include "platform/serialize/JsonFile.h"
 
 namespace eng {
 
@@ -48,8 +50,13 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
         if (error) *error = sourceName + ": " + m;
         return false;
     };
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) return fail("not valid JSON");
+    json root;
+    try {
+        root = ParseJsonText(text, sourceName);
+    } catch (const ContentError& e) {
+        if (error) *error = e.what();
+        return false;
+    }
     InputScript script;
     script.source = sourceName;
     try {
