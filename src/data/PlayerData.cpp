@@ -1,6 +1,7 @@
 #include "data/PlayerData.h"
 
 #include <filesystem>
+#include <limits>
 
 #include "core/Logger.h"
 #include "data/LenientJson.h"
@@ -128,22 +129,52 @@ void PlayerData::SaveInGameCurrencies() {
     if (PlayerData* self = Data()) IncreaseCoin(self->m_Data->m_InGameCurrencies.m_Coin.m_Value, "ingame_coin_save");
 }
 
-void PlayerData::IncreaseCoin(int64_t _amount, const std::string&) {
-    if (PlayerData* self = Data()) self->m_Data->m_Currencies.m_Coin.m_Value += _amount;
+namespace {
+// Coin sums hold at the 64-bit limits instead of wrapping round to the other end; the first time
+// in a session that happens is logged.
+int64_t Held(PlayerData& self, int64_t value, int64_t amount, bool subtract, const std::string& source) {
+    int64_t out;
+    const bool past = subtract ? __builtin_sub_overflow(value, amount, &out) : __builtin_add_overflow(value, amount, &out);
+    if (!past) return out;
+    out = (amount < 0) == subtract ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    if (!self.m_CoinLimitWarned) {
+        self.m_CoinLimitWarned = true;
+        Vantorix::Core::Logger::LogWarning(kTag, "Coins held at the limit " + std::to_string(out) + " (" + source + ")");
+    }
+    return out;
+}
+} // namespace
+
+void PlayerData::IncreaseCoin(int64_t _amount, const std::string& _source) {
+    if (PlayerData* self = Data()) {
+        int64_t& coins = self->m_Data->m_Currencies.m_Coin.m_Value;
+        coins = Held(*self, coins, _amount, false, _source);
+    }
 }
 
-void PlayerData::DecreaseCoin(int64_t _amount, const std::string&) {
-    if (PlayerData* self = Data()) self->m_Data->m_Currencies.m_Coin.m_Value -= _amount;
+void PlayerData::DecreaseCoin(int64_t _amount, const std::string& _source) {
+    if (PlayerData* self = Data()) {
+        int64_t& coins = self->m_Data->m_Currencies.m_Coin.m_Value;
+        coins = Held(*self, coins, _amount, true, _source);
+    }
 }
 
-void PlayerData::IncreaseInGameCoin(int _amount, const std::string&) {
-    if (PlayerData* self = Data()) self->m_Data->m_InGameCurrencies.m_Coin.m_Value += _amount;
-    if (auto* lv = Vantorix::Data::LocalVariables::Instance()) lv->m_TotalEarnedMoney += _amount;
+void PlayerData::IncreaseInGameCoin(int _amount, const std::string& _source) {
+    PlayerData* self = Data();
+    if (!self) return;
+    int64_t& coins = self->m_Data->m_InGameCurrencies.m_Coin.m_Value;
+    coins = Held(*self, coins, _amount, false, _source);
+    if (auto* lv = Vantorix::Data::LocalVariables::Instance())
+        lv->m_TotalEarnedMoney = Held(*self, lv->m_TotalEarnedMoney, _amount, false, _source);
 }
 
-void PlayerData::DecreaseInGameCoin(int _amount, const std::string&) {
-    if (PlayerData* self = Data()) self->m_Data->m_InGameCurrencies.m_Coin.m_Value -= _amount;
-    if (auto* lv = Vantorix::Data::LocalVariables::Instance()) lv->m_TotalSpentMoney += _amount;
+void PlayerData::DecreaseInGameCoin(int _amount, const std::string& _source) {
+    PlayerData* self = Data();
+    if (!self) return;
+    int64_t& coins = self->m_Data->m_InGameCurrencies.m_Coin.m_Value;
+    coins = Held(*self, coins, _amount, true, _source);
+    if (auto* lv = Vantorix::Data::LocalVariables::Instance())
+        lv->m_TotalSpentMoney = Held(*self, lv->m_TotalSpentMoney, _amount, false, _source);
 }
 
 } // namespace Vantorix::Data::Local

@@ -15,6 +15,8 @@ class PlayerData : public Vantorix::Core::Utilities::SingletonDataAsset<PlayerDa
 public:
     static constexpr const char* m_FileName = "data.json";
     std::shared_ptr<GameData> m_Data = std::make_shared<GameData>();
+    // Coins have been held at a 64-bit limit this session (said once).
+    bool m_CoinLimitWarned = false;
 
     template <class V>
     void Fields(V&) {}
