@@ -48,6 +48,11 @@ void RecoverFrom(const std::string& path, const std::string& why) {
 }
 } // namespace
 
+bool PlayerData::CannotSave() {
+    const PlayerData* self = PlayerData::Instance();
+    return self && self->m_CannotSave;
+}
+
 std::string PlayerData::DataPath() { return eng::Application::persistentDataPath() + "/" + m_FileName; }
 
 std::string PlayerData::ToJson(const GameData& data) { return eng::WriteFields(data).dump(); }
@@ -107,9 +112,13 @@ bool PlayerData::SaveData() {
     const std::string path = DataPath();
     std::string err;
     if (!eng::Files::WriteTextAtomic(path, ToJson(*self->m_Data), &err)) {
-        Vantorix::Core::Logger::LogError(kTag, " Player Data Can't Save " + err);
+        // Said once while saving keeps failing (a read-only or full data folder), not at every
+        // save period; the game plays on and the screen shows it too.
+        if (!self->m_CannotSave) Vantorix::Core::Logger::LogError(kTag, " Player Data Can't Save " + err + "; progress cannot be saved");
+        self->m_CannotSave = true;
         return false;
     }
+    self->m_CannotSave = false;
     Vantorix::Core::Logger::Log(kTag, " Player Data Saved " + path);
     return true;
 }

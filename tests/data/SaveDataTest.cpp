@@ -171,6 +171,17 @@ TEST_F(SaveData, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_FALSE(PlayerData::SaveData());
     EXPECT_EQ(File(), good);
     EXPECT_TRUE(Logged(t.errors, "[PlayerData]  Player Data Can't Save"));
+    EXPECT_TRUE(PlayerData::CannotSave());
+    // Said once while it keeps failing, again after saving has worked in between.
+    const size_t told = t.errors.size();
+    EXPECT_FALSE(PlayerData::SaveData());
+    EXPECT_EQ(t.errors.size(), told);
+    std::filesystem::remove_all(dataDir / "data.json.tmp");
+    EXPECT_TRUE(PlayerData::SaveData());
+    EXPECT_FALSE(PlayerData::CannotSave());
+    std::filesystem::create_directories(dataDir / "data.json.tmp" / "x");
+    EXPECT_FALSE(PlayerData::SaveData());
+    EXPECT_EQ(t.errors.size(), told + 1);
 }
 
 TEST_F(SaveData, ResetWritesDefaults) {
