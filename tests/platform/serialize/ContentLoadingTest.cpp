@@ -219,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"NumberPastDoubleInArray", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Offset": [0, -1e999, 0]}}]}]})", "/objects/0/components/0/fields/m_Offset/1: number -1e999 is out of range"},
         BadInput{"UnknownField", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Speed": 1}}]}]})", "/objects/0/components/0/fields/m_Speed: unknown field"},
         BadInput{"DanglingObject", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Other": {"object": 9}}}]}]})", "m_Other/object: no object with id 9"},
+        BadInput{"ObjectIdPastItsRange", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Other": {"object": 18446744073709551615}}}]}]})", "m_Other/object: integer out of range"},
         BadInput{"MissingComponent", R"({"objects": [{"id": 3}, {"components": [{"type": "Widget", "fields": {"m_Peer": {"component": [3, "Widget"]}}}]}]})", "object 3 has no Widget component"},
         BadInput{"DanglingAsset", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Tuning": {"asset": "Tuning/Nope"}}}]}]})", "m_Tuning: no asset \"Tuning/Nope\""},
         BadInput{"BrokenAsset", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Tuning": {"asset": "Broken"}}}]}]})", "asset \"Broken\" could not be loaded"},
