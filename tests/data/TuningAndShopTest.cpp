@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/DataFixture.h"
 #include "data/RemoteVariables.h"
 #include "data/ShopData.h"
@@ -129,6 +131,17 @@ TEST_F(Shop, PayoutsCapAtThePriceAndFireCallbacks) {
     EXPECT_EQ(b->m_DynamicData.m_State, ShopItem::State::Locked);
     b->Unlock();
     EXPECT_EQ(b->m_DynamicData.m_State, ShopItem::State::Unlocked);
+
+    // Sums at the int limits hold there instead of wrapping round.
+    ShopItem* c = db->GetItem("C");
+    c->m_DynamicData.m_PaidAmount = std::numeric_limits<int>::min() + 1;
+    c->Payout(-5);
+    EXPECT_EQ(c->m_DynamicData.m_PaidAmount, std::numeric_limits<int>::min());
+    EXPECT_EQ(c->m_DynamicData.m_State, ShopItem::State::Locked);
+    c->m_DynamicData.m_PaidAmount = std::numeric_limits<int>::max() - 1;
+    c->Payout(5);
+    EXPECT_EQ(c->m_DynamicData.m_PaidAmount, 50);
+    EXPECT_EQ(c->m_DynamicData.m_State, ShopItem::State::Purchased);
 }
 
 TEST_F(Shop, CategoriesAndNextLockedItem) {
