@@ -39,6 +39,9 @@ std::string KeepAside(const std::string& path) {
     return {};
 }
 
+void ReadSave(PlayerData& self, const std::string& path);
+void TellCannotSave(PlayerData& self, const std::string& why);
+
 void RecoverFrom(const std::string& path, const std::string& why) {
     const std::string aside = KeepAside(path);
     if (aside.empty())
@@ -61,9 +64,17 @@ void PlayerData::LoadData() {
     PlayerData* self = Data();
     if (!self) return;
     const std::string path = DataPath();
+    ReadSave(*self, path);
+    // Found out now rather than at the first save, a minute into the run.
+    std::string why;
+    if (!eng::Files::CheckWritable(path, &why)) TellCannotSave(*self, path + ": " + why);
+}
+
+namespace {
+void ReadSave(PlayerData& self, const std::string& path) {
     if (!eng::Files::Exists(path)) {
         Vantorix::Core::Logger::Log(kTag, " Player Data Can't Load. New Data Created");
-        self->m_Data = std::make_shared<GameData>();
+        self.m_Data = std::make_shared<GameData>();
         return;
     }
     std::string text, err;
@@ -72,7 +83,7 @@ void PlayerData::LoadData() {
         // the fresh record, so it goes aside first like an unparsable one.
         RecoverFrom(path, err);
         Vantorix::Core::Logger::Log(kTag, " Player Data Can't Load. New Data Created");
-        self->m_Data = std::make_shared<GameData>();
+        self.m_Data = std::make_shared<GameData>();
         return;
     }
     auto fresh = std::make_shared<GameData>();
@@ -87,7 +98,7 @@ void PlayerData::LoadData() {
     if (!refused.empty()) {
         RecoverFrom(path, refused);
         Vantorix::Core::Logger::Log(kTag, " Player Data Can't Load. New Data Created");
-        self->m_Data = fresh;
+        self.m_Data = fresh;
         return;
     }
     if (doc.is_object()) {
@@ -101,9 +112,17 @@ void PlayerData::LoadData() {
                                                          (aside.empty() ? "" : "; original kept as " + aside));
         }
     }
-    self->m_Data = fresh;
+    self.m_Data = fresh;
     Vantorix::Core::Logger::Log(kTag, " Player Data Loaded " + path);
 }
+
+// Said once while saving keeps failing (a read-only or full data folder), not at every save
+// period; the game plays on and the screen shows it too.
+void TellCannotSave(PlayerData& self, const std::string& why) {
+    if (!self.m_CannotSave) Vantorix::Core::Logger::LogError(kTag, " Player Data Can't Save " + why + "; progress cannot be saved");
+    self.m_CannotSave = true;
+}
+} // namespace
 
 bool PlayerData::SaveData() {
     PlayerData* self = Data();
@@ -112,10 +131,7 @@ bool PlayerData::SaveData() {
     const std::string path = DataPath();
     std::string err;
     if (!eng::Files::WriteTextAtomic(path, ToJson(*self->m_Data), &err)) {
-        // Said once while saving keeps failing (a read-only or full data folder), not at every
-        // save period; the game plays on and the screen shows it too.
-        if (!self->m_CannotSave) Vantorix::Core::Logger::LogError(kTag, " Player Data Can't Save " + err + "; progress cannot be saved");
-        self->m_CannotSave = true;
+        TellCannotSave(*self, err);
         return false;
     }
     self->m_CannotSave = false;

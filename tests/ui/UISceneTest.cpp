@@ -240,6 +240,11 @@ TEST_F(UISceneTest, ProgressThatCannotBeSavedIsToldOnceAndPlayGoesOn) {
     ASSERT_EQ(banners.size(), 1u);
     eng::GameObject* banner = banners[0]->m_Banner.get();
     ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->activeInHierarchy()) << "told at the start, not at the first save";
+    eng::Canvas::ForceUpdateCanvases();
+    const auto c = dynamic_cast<eng::RectTransform*>(banner->transform())->GetWorldCorners();
+    EXPECT_TRUE(c[0].x >= -1 && c[0].y >= -1 && c[2].x <= eng::Application::screenWidth() + 1 &&
+                c[2].y <= eng::Application::screenHeight() + 1);
     Frames(2 * 61 * 60);  // two save periods
     EXPECT_TRUE(banner->activeInHierarchy());
     auto* text = banner->GetComponentInChildren<eng::Text>();

@@ -128,9 +128,10 @@ bool Files::CheckWritable(const Path& path, std::string* error) {
         return false;
     }
     const bool existed = std::filesystem::exists(path, ec);
+    errno = 0;
     std::FILE* probe = std::fopen(path.c_str(), "a");
     if (!probe) {
-        if (error) *error = "cannot be written";
+        if (error) *error = "cannot be written: " + ErrnoReason(errno);
         return false;
     }
     std::fclose(probe);

@@ -26,7 +26,7 @@ public:
 
     static bool Exists(const Path& path);
     // True when a file can be written at path; tried, then left as it was. The error says
-    // "is a folder, not a file" or "cannot be written", without the path.
+    // "is a folder, not a file" or "cannot be written: <reason>", without the path.
     static bool CheckWritable(const Path& path, std::string* error = nullptr);
     // True when the folder exists afterwards, also when it already did.
     static bool CreateDirectories(const Path& path, std::string* error = nullptr);
