@@ -94,6 +94,7 @@ TEST_F(SaveData, SaveTheSystemCannotReadIsMovedAsideBeforeTheNextSave) {
     PlayerData::LoadData();
     EXPECT_EQ(D(), GameData());
     EXPECT_TRUE(Logged(t.warnings, "data.unreadable-1.json"));
+    EXPECT_TRUE(Logged(t.warnings, "is a folder, not a file"));
     EXPECT_EQ(File("data.unreadable-1.json/inside.txt"), "kept");
     EXPECT_TRUE(PlayerData::SaveData()) << "the progress of this run can be saved";
 

@@ -148,7 +148,7 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
 
 bool InputScript::LoadFile(const std::string& path, InputScript& out, std::string* error) {
     std::string text, why;
-    if (!Files::ReadText(path, text, &why)) {
+    if (!Files::ReadText(path, text, nullptr, &why)) {
         if (error) *error = path + ": can't read the input script" + (why.empty() ? "" : " (" + why + ")");
         return false;
     }
