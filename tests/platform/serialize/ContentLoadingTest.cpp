@@ -279,6 +279,9 @@ TEST(NumbersPastDouble, AreRefusedByEveryLoaderWithTheirFileAndPath) {
     } catch (const ContentError& e) {
         EXPECT_EQ(std::string(e.what()), "text: /a~1b/c~0d/2/e: number 1e400 is out of range");
     }
+    // No spelling of a non-number gets in.
+    for (const char* text : {"[NaN]", "[nan]", "[Infinity]", "[-Infinity]", "[inf]", "[0x10]"})
+        EXPECT_THROW(ParseJsonText(text, "text"), ContentError) << text;
     // A number only too small to hold is zero, not a fault.
     EXPECT_EQ(ParseJsonText("[1e-400]", "text")[0].get<double>(), 0.0);
 }
