@@ -91,14 +91,18 @@ Object* ReadContext::Resolve(const json& j, const RefTarget& target, const std::
     const json& value = first.value();
     if (key == "object") {
         if (!value.is_number_integer()) Fail(path + "/object", "expected integer, got " + JsonTypeName(value));
-        auto* go = dynamic_cast<GameObject*>(ObjectById(value.get<long long>(), path + "/object"));
-        return PickFromObject(go, target, *this, path, "object " + std::to_string(value.get<long long>()));
+        long long id = 0;  // an id past the range is refused, not wrapped round to another one
+        ReadValue(value, id, *this, path + "/object");
+        auto* go = dynamic_cast<GameObject*>(ObjectById(id, path + "/object"));
+        return PickFromObject(go, target, *this, path, "object " + std::to_string(id));
     }
     if (key == "component") {
         if (!value.is_array() || value.size() < 2 || value.size() > 3 || !value[0].is_number_integer() ||
             !value[1].is_string() || (value.size() == 3 && !value[2].is_number_unsigned()))
             Fail(path + "/component", "expected [object id, \"Type\"] or [object id, \"Type\", index]");
-        auto* go = dynamic_cast<GameObject*>(ObjectById(value[0].get<long long>(), path + "/component/0"));
+        long long id = 0;
+        ReadValue(value[0], id, *this, path + "/component/0");
+        auto* go = dynamic_cast<GameObject*>(ObjectById(id, path + "/component/0"));
         const std::string type = value[1].get<std::string>();
         const TypeInfo* info = TypeRegistry::Find(type);
         if (!info) Fail(path + "/component/1", "unknown component type \"" + type + "\"");
@@ -108,7 +112,7 @@ Object* ReadContext::Resolve(const json& j, const RefTarget& target, const std::
             if (!target.isInstance(c.get())) Fail(path, "a " + type + " is not a " + TargetName(target));
             return c.get();
         }
-        Fail(path, "object " + std::to_string(value[0].get<long long>()) + " has no " + type + " component" +
+        Fail(path, "object " + std::to_string(id) + " has no " + type + " component" +
                        (value.size() == 3 ? " at that index" : ""));
     }
     if (key == "asset") {
