@@ -45,6 +45,7 @@ public:
     bool takesFrameHooks() const override { return false; }
     void OnEnable() override;
     void OnDisable() override;
+    void OnSettingsEdited() override { Refresh(); }
 
     bool isKinematic() const { return m_IsKinematic; }
     void isKinematic(bool value);
