@@ -446,3 +446,43 @@ TEST_F(PhysicsFixture, HandlersReshapingTheWorldDuringDeliveryLeaveNoPairHalfTol
         EXPECT_EQ(PhysicsWorld::Find()->overlapCount(), 0u);
     }
 }
+
+// A trigger turned solid while something is inside: the trigger overlap ends and a contact
+// begins, so every entry has its own kind of exit.
+TEST_F(PhysicsFixture, TriggerTurnedSolidInsideEndsAsTriggerAndBeginsAsContact) {
+    GameObject* gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
+    auto* rec = gate->AddComponent<Recorder>();
+    GameObject* ball = Ball("Shot", {0, 0, 0}, 0.2f, true);
+    Step(2);
+    gate->GetComponent<BoxCollider>()->isTrigger(false);
+    Step(2);
+    ball->GetComponent<Rigidbody>()->MovePosition({0, 0, 10});
+    Step(2);
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"enter:Shot", "left:Shot", "began:Shot", "ended:Shot"}));
+}
+
+// 2D entries whose handler destroys either object at once: no touch of what is gone.
+TEST_F(PhysicsFixture, Trigger2DHandlerDestroyingAtOnceIsSafe) {
+    struct Destroyer : Component {
+        bool self = false;
+        void OnTriggerEntered2D(Collider2D& c) override {
+            Runtime::Current()->DestroyNow(self ? gameObject() : c.gameObject());
+        }
+    };
+    for (bool self : {false, true}) {
+        SCOPED_TRACE(self ? "itself" : "the other");
+        GameObject* zone = GameObject::Create("Zone");
+        zone->AddComponent<Collider2D>();
+        zone->AddComponent<Destroyer>()->self = self;
+        Ref<Recorder> zoneRec = zone->AddComponent<Recorder>();
+        GameObject* needle = GameObject::Create("Needle");
+        needle->AddComponent<Collider2D>();
+        Ref<Recorder> needleRec = needle->AddComponent<Recorder>();
+        Step();
+        if (zoneRec) EXPECT_TRUE(zoneRec->log.empty());
+        if (needleRec) EXPECT_TRUE(needleRec->log.empty());
+        EXPECT_FALSE(self ? bool(zoneRec) : bool(needleRec));
+        if (zoneRec) Runtime::Current()->DestroyNow(zoneRec->gameObject());
+        if (needleRec) Runtime::Current()->DestroyNow(needleRec->gameObject());
+    }
+}
