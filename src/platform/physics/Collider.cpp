@@ -1,5 +1,9 @@
 #include "platform/physics/Collider.h"
 
+#include <cmath>
+#include <string>
+
+#include "platform/base/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
@@ -31,6 +35,11 @@ void Collider::isTrigger(bool value) {
     ShapeChanged();
 }
 void Collider::center(const glm::vec3& c) {
+    if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) {
+        Log::Warning("Collider.center on \"" + (gameObject() ? gameObject()->name() : std::string("?")) +
+                     "\": the centre is not finite; ignored");
+        return;
+    }
     m_Center = c;
     ShapeChanged();
 }
