@@ -159,7 +159,9 @@ void Deliver(PhysicsWorldImpl& m, const std::vector<Event>& events) {
     };
     static const Contact none;
     for (const Event& e : events) {
-        if (e.kind == EventKind::Entered && !FindPair(m.pairs, e.key)) continue;  // ended before it was announced
+        BodyPair* pair = nullptr;
+        uint64_t found = m.pairsErased;
+        if (e.kind == EventKind::Entered && !(pair = FindPair(m.pairs, e.key))) continue;  // ended before it was announced
         for (int side = 0; side < 2; ++side) {
             Collider* self = resolve(e, side);
             Collider* other = resolve(e, 1 - side);
@@ -167,20 +169,24 @@ void Deliver(PhysicsWorldImpl& m, const std::vector<Event>& events) {
             if (e.kind == EventKind::Left && !e.heard[side]) continue;
             if (e.kind == EventKind::Entered) {
                 // From here on, this side hears the pair's left when one of them leaves the world.
-                BodyPair* p = FindPair(m.pairs, e.key);
-                if (!p) break;
-                (side == 0 ? p->heardA : p->heardB) = true;
+                if (found != m.pairsErased) {
+                    found = m.pairsErased;
+                    if (!(pair = FindPair(m.pairs, e.key))) break;
+                }
+                (side == 0 ? pair->heardA : pair->heardB) = true;
             }
             const Contact& contact =
                 e.contact < 0 ? none : (side == 0 ? m.contacts[e.contact].first : m.contacts[e.contact].second);
+            bool called = false;
             for (size_t k = 0;; ++k) {
                 // Only a handler can have made either of them go away (its left went out then);
                 // the object itself may be gone, so nothing of it is read before this.
-                if (k > 0 && (resolve(e, side) != self || resolve(e, 1 - side) != other)) break;
+                if (called && (resolve(e, side) != self || resolve(e, 1 - side) != other)) break;
                 GameObject* go = self->gameObject();
                 if (!go || k >= go->components().size()) break;
                 Component* comp = go->components()[k].get();
                 if (!comp->isActiveAndEnabled()) continue;
+                called = true;
                 switch (e.kind) {
                 case EventKind::Entered:
                     if (e.trigger) comp->OnTriggerEntered(*other);

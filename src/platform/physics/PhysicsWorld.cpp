@@ -40,14 +40,6 @@ std::pair<uint64_t, uint64_t> PhysicsWorldImpl::IgnoreKey(const Collider* a, con
     return {x, y};
 }
 
-bool PhysicsWorldImpl::PairAllowed(const PhysicsBody* a, const PhysicsBody* b) const {
-    if (a->owner == b->owner) return false;
-    if (!a->dynamic && !a->moving && !b->dynamic && !b->moving) return false;  // two still statics
-    if (!LayersTouch(a->layer, b->layer)) return false;
-    if (!ignoredPairs.empty() && ignoredPairs.count(IgnoreKey(a->collider, b->collider))) return false;
-    return true;
-}
-
 void PhysicsWorldImpl::SetGravity(const glm::vec3& g) {
     gravity = g;
     world.setGravity(Bt(g));
@@ -241,6 +233,7 @@ void PhysicsWorld::Shutdown() {
     m_Impl->dynamicBodies = 0;
     m_Impl->index.clear();
     m_Impl->pairs.clear();
+    ++m_Impl->pairsErased;
 }
 
 void PhysicsWorld::Register(Collider& c) {
@@ -289,6 +282,7 @@ void PhysicsWorld::Unregister(Collider& c) {
         Contact contact[2];
     };
     std::vector<Left> left;
+    ++m.pairsErased;
     std::erase_if(m.pairs, [&](const std::pair<uint64_t, BodyPair>& kv) {
         const BodyPair& p = kv.second;
         if (p.a != pb && p.b != pb) return false;

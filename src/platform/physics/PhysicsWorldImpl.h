@@ -54,6 +54,7 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::unordered_map<PhysicsBody*, size_t> index;
     std::vector<std::pair<uint64_t, BodyPair>> pairs;  // overlaps after the last step, by key
+    uint64_t pairsErased = 0;  // counts removals from `pairs`, after which pointers into it are stale
     std::vector<std::pair<Contact, Contact>> contacts;  // of the step being delivered
     uint32_t nextSerial = 1;
     bool delivering = false;
@@ -74,7 +75,13 @@ struct PhysicsWorldImpl {
 
     bool LayersTouch(int a, int b) const { return ((layerMatrix[a & 31] >> (b & 31)) & 1u) != 0; }
     static std::pair<uint64_t, uint64_t> IgnoreKey(const Collider* a, const Collider* b);
-    bool PairAllowed(const PhysicsBody* a, const PhysicsBody* b) const;
+    bool PairAllowed(const PhysicsBody* a, const PhysicsBody* b) const {
+        if (a->owner == b->owner) return false;
+        if (!a->dynamic && !a->moving && !b->dynamic && !b->moving) return false;  // two still statics
+        if (!LayersTouch(a->layer, b->layer)) return false;
+        if (!ignoredPairs.empty() && ignoredPairs.count(IgnoreKey(a->collider, b->collider))) return false;
+        return true;
+    }
     void SetGravity(const glm::vec3& g);
 
     void BuildShape(PhysicsBody& pb);
