@@ -160,7 +160,7 @@ void Deliver(PhysicsWorldImpl& m, const std::vector<Event>& events) {
     static const Contact none;
     for (const Event& e : events) {
         BodyPair* pair = nullptr;
-        uint64_t found = m.pairsErased;
+        uint64_t found = m.departures;
         if (e.kind == EventKind::Entered && !(pair = FindPair(m.pairs, e.key))) continue;  // ended before it was announced
         for (int side = 0; side < 2; ++side) {
             Collider* self = resolve(e, side);
@@ -169,21 +169,29 @@ void Deliver(PhysicsWorldImpl& m, const std::vector<Event>& events) {
             if (e.kind == EventKind::Left && !e.heard[side]) continue;
             if (e.kind == EventKind::Entered) {
                 // From here on, this side hears the pair's left when one of them leaves the world.
-                if (found != m.pairsErased) {
-                    found = m.pairsErased;
+                if (found != m.departures) {
+                    found = m.departures;
                     if (!(pair = FindPair(m.pairs, e.key))) break;
                 }
                 (side == 0 ? pair->heardA : pair->heardB) = true;
             }
             const Contact& contact =
                 e.contact < 0 ? none : (side == 0 ? m.contacts[e.contact].first : m.contacts[e.contact].second);
+            // Only a handler can make either of them go away (its left went out then), and the
+            // object itself may go with it: after a call nothing of it is read before they are
+            // looked up again. While no collider leaves the world, colliders in it stay put.
+            const bool inWorld = e.pa->alive && e.pb->alive;
+            uint64_t seen = m.departures;
             bool called = false;
+            GameObject* go = self->gameObject();
             for (size_t k = 0;; ++k) {
-                // Only a handler can have made either of them go away (its left went out then);
-                // the object itself may be gone, so nothing of it is read before this.
-                if (called && (resolve(e, side) != self || resolve(e, 1 - side) != other)) break;
-                GameObject* go = self->gameObject();
-                if (!go || k >= go->components().size()) break;
+                if (called && (!inWorld || seen != m.departures)) {
+                    if (resolve(e, side) != self || resolve(e, 1 - side) != other) break;
+                    seen = m.departures;
+                    go = self->gameObject();
+                    if (!go) break;
+                }
+                if (k >= go->components().size()) break;
                 Component* comp = go->components()[k].get();
                 if (!comp->isActiveAndEnabled()) continue;
                 called = true;

@@ -233,7 +233,7 @@ void PhysicsWorld::Shutdown() {
     m_Impl->dynamicBodies = 0;
     m_Impl->index.clear();
     m_Impl->pairs.clear();
-    ++m_Impl->pairsErased;
+    ++m_Impl->departures;
 }
 
 void PhysicsWorld::Register(Collider& c) {
@@ -282,7 +282,7 @@ void PhysicsWorld::Unregister(Collider& c) {
         Contact contact[2];
     };
     std::vector<Left> left;
-    ++m.pairsErased;
+    ++m.departures;
     std::erase_if(m.pairs, [&](const std::pair<uint64_t, BodyPair>& kv) {
         const BodyPair& p = kv.second;
         if (p.a != pb && p.b != pb) return false;

@@ -54,7 +54,9 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::unordered_map<PhysicsBody*, size_t> index;
     std::vector<std::pair<uint64_t, BodyPair>> pairs;  // overlaps after the last step, by key
-    uint64_t pairsErased = 0;  // counts removals from `pairs`, after which pointers into it are stale
+    // Counts colliders leaving the world: after one, pointers into `pairs` are stale and the
+    // delivery looks its colliders up again.
+    uint64_t departures = 0;
     std::vector<std::pair<Contact, Contact>> contacts;  // of the step being delivered
     uint32_t nextSerial = 1;
     bool delivering = false;
