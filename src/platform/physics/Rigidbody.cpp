@@ -90,16 +90,14 @@ glm::quat Rigidbody::rotation() const { return transform()->rotation(); }
 void Rigidbody::MovePosition(const glm::vec3& p) {
     if (!Accept(Finite(p), *this, "MovePosition", "the position")) return;
     transform()->position(p);
-    if (PhysicsBody* pb = Body()) {
-        if (auto* w = PhysicsWorldImpl::Find()) {
-            w->Place(*pb, transform()->position(), transform()->rotation());
-            if (pb->dynamic) pb->body->activate(true);
-        }
-    }
+    PlaceBody();
 }
 void Rigidbody::MoveRotation(const glm::quat& q) {
     if (!Accept(QuatOk(q), *this, "MoveRotation", "the rotation")) return;
     transform()->rotation(q);
+    PlaceBody();
+}
+void Rigidbody::PlaceBody() {
     if (PhysicsBody* pb = Body()) {
         if (auto* w = PhysicsWorldImpl::Find()) {
             w->Place(*pb, transform()->position(), transform()->rotation());
