@@ -34,9 +34,10 @@ struct RaycastHit {
 
 enum class QueryTriggerInteraction { Collide, Ignore };
 
-// Queries and settings of the 3D physics world of the running runtime. Casts with a
-// non-positive length, a zero or non-finite direction or origin hit nothing. Casts that list
-// all hits order them by distance.
+// Queries and settings of the 3D physics world of the running runtime; the settings last as
+// long as that runtime. Casts with a non-positive length or a zero direction hit nothing; a
+// NaN or infinite origin, direction, size or radius (or a NaN length) hits nothing with one
+// warning. Casts that list all hits order them by distance.
 class Physics {
 public:
     static constexpr uint32_t AllLayers = 0xFFFFFFFFu;
