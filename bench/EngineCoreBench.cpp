@@ -10,7 +10,7 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 using namespace eng;
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/Scene.h"
-#include "platform/time/RuntimeModule.h"
+#include "platform/scene/RuntimeModule.h"
 
 namespace Vantorix::Debug {
 

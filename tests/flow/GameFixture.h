@@ -19,7 +19,7 @@
 #include "platform/base/Log.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 // The game's own content in a fresh runtime, with a scratch data folder, a captured log and a
 // journal of every level-loop event ("LevelClearStart:0").

@@ -21,9 +21,9 @@
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
 #include "platform/debugpanel/DebugPanel.h"
-#include "platform/time/FrameRateCounter.h"
-#include "platform/time/Runtime.h"
-#include "platform/time/RuntimeModule.h"
+#include "platform/scene/FrameRateCounter.h"
+#include "platform/scene/Runtime.h"
+#include "platform/scene/RuntimeModule.h"
 #include "platform/time/Time.h"
 
 namespace eng {

@@ -5,7 +5,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/base/Ref.h"
-#include "platform/render/LiveList.h"
+#include "platform/scene/LiveList.h"
 #include "platform/scene/Component.h"
 
 namespace eng {

@@ -6,7 +6,7 @@
 #include "platform/base/ObjectTable.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 namespace eng {
 

@@ -8,7 +8,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/serialize/EnumInfo.h"
-#include "platform/time/RuntimeModule.h"
+#include "platform/scene/RuntimeModule.h"
 
 namespace eng {
 

@@ -14,7 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 namespace eng {
 

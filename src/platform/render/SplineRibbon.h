@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/base/Color.h"
-#include "platform/render/LiveList.h"
+#include "platform/scene/LiveList.h"
 #include "platform/scene/Component.h"
 
 namespace eng {

@@ -7,7 +7,7 @@
 #include "platform/scene/SceneState.h"
 #include "platform/serialize/ContentError.h"
 #include "platform/serialize/JsonFile.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 namespace eng {
 

@@ -10,7 +10,7 @@
 #include "platform/scene/ObjectBuilder.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 
 #include "platform/base/Ref.h"
 #include "platform/render/Camera.h"
-#include "platform/render/LiveList.h"
+#include "platform/scene/LiveList.h"
 #include "platform/scene/Component.h"
 #include "platform/serialize/EnumInfo.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/time/Routine.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 #include "platform/time/Time.h"
 #include "support/TestRuntime.h"
 
@@ -128,7 +128,7 @@ TEST_F(Routines, NestedRoutineRunsToItsEndFirst) {
 }
 
 TEST_F(Routines, StopByHandleAndByDeactivation) {
-    RoutineHandle h = r->StartRoutine(r->DoForever());
+    RoutineId h = r->StartRoutine(r->DoForever());
     t.Frames(2);
     r->StopRoutine(h);
     t.Frames(2);
