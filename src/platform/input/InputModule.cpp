@@ -5,8 +5,8 @@
 
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Transform.h"
 #include "platform/scene/Runtime.h"
+#include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
 
 namespace eng {

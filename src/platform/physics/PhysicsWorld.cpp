@@ -13,8 +13,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
-#include "platform/serialize/TypeRegistry.h"
 #include "platform/scene/Runtime.h"
+#include "platform/serialize/TypeRegistry.h"
 
 namespace eng {
 

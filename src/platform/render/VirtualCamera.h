@@ -5,8 +5,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/base/Ref.h"
-#include "platform/scene/LiveList.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LiveList.h"
 
 namespace eng {
 

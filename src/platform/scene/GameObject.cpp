@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/scene/Runtime.h"
 
 namespace eng {
 

@@ -73,15 +73,20 @@ RoutineTask* Scheduler::Find(eng::Handle id) const {
 
 RoutineId Scheduler::Start(Routine routine, eng::Handle ownerComponent, eng::Handle ownerObject) {
     if (!routine.valid()) return {};
-    auto owned = std::make_unique<RoutineTask>();
-    RoutineTask& task = *owned;
-    task.id = m_Tasks.Add(std::move(owned));
+    auto made = std::make_unique<RoutineTask>();
+    RoutineTask& task = *made;
+    task.id = m_Tasks.Add(std::move(made));
     task.root = routine.release();
     task.leaf = task.root;
     task.root.promise().task = &task;
     task.ownerComponent = ownerComponent;
     task.ownerObject = ownerObject;
-    m_ByObject[ownerObject].push_back(task.id);
+    OwnedRoutines& owned = m_ByObject[ownerObject];
+    if (owned.ids.size() >= owned.sweepAt) {
+        std::erase_if(owned.ids, [&](eng::Handle h) { return !Find(h); });
+        owned.sweepAt = std::max<size_t>(16, owned.ids.size() * 2);
+    }
+    owned.ids.push_back(task.id);
     const RoutineId id{task.id};
     Resume(task);
     return id;
@@ -114,10 +119,6 @@ void Scheduler::Finish(RoutineTask& task) {
 void Scheduler::Release(RoutineTask& task) {
     Routine::Coroutine root = task.root;
     task.root = {};
-    if (auto it = m_ByObject.find(task.ownerObject); it != m_ByObject.end()) {
-        std::erase(it->second, task.id);
-        if (it->second.empty()) m_ByObject.erase(it);
-    }
     std::unique_ptr<RoutineTask> owned = m_Tasks.Remove(task.id);
     // Destroying the frames may run destructors that start or stop other routines.
     if (root) root.destroy();
@@ -133,7 +134,7 @@ void Scheduler::Stop(RoutineId id) {
 void Scheduler::StopAllOf(eng::Handle ownerComponent, eng::Handle ownerObject) {
     auto it = m_ByObject.find(ownerObject);
     if (it == m_ByObject.end()) return;
-    for (eng::Handle id : std::vector<eng::Handle>(it->second)) {
+    for (eng::Handle id : std::vector<eng::Handle>(it->second.ids)) {
         RoutineTask* t = Find(id);
         if (t && t->ownerComponent == ownerComponent) Stop(RoutineId{id});
     }
@@ -142,7 +143,7 @@ void Scheduler::StopAllOf(eng::Handle ownerComponent, eng::Handle ownerObject) {
 void Scheduler::StopAllOn(eng::Handle ownerObject) {
     auto it = m_ByObject.find(ownerObject);
     if (it == m_ByObject.end()) return;
-    std::vector<eng::Handle> ids = std::move(it->second);
+    std::vector<eng::Handle> ids = std::move(it->second.ids);
     m_ByObject.erase(it);
     for (eng::Handle id : ids) Stop(RoutineId{id});
 }
@@ -236,6 +237,7 @@ void Scheduler::Clear() {
             Release(task);
         }
     }
+    m_ByObject.clear();
     m_NextFrame.clear();
     m_Seconds.clear();
     m_EndOfFrame.clear();

@@ -56,8 +56,14 @@ private:
     void Release(RoutineTask& task);
     void ResumeList(std::vector<eng::Handle>& list, WaitKind kind);
 
+    // The routines started on one object, in start order; ended ones are swept out now and then.
+    struct OwnedRoutines {
+        std::vector<eng::Handle> ids;
+        size_t sweepAt = 16;
+    };
+
     SlotTable<std::unique_ptr<RoutineTask>> m_Tasks;
-    std::unordered_map<eng::Handle, std::vector<eng::Handle>> m_ByObject;  // owner object -> its routines
+    std::unordered_map<eng::Handle, OwnedRoutines> m_ByObject;  // until the object stops them all
     std::vector<eng::Handle> m_NextFrame, m_Seconds, m_EndOfFrame, m_Physics;
 };
 
