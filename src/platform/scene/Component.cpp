@@ -62,7 +62,8 @@ void Component::StopRoutine(RoutineId handle) {
 }
 
 void Component::StopAllRoutines() {
-    if (Runtime* rt = Runtime::Current(); rt && m_GameObject) rt->scheduler().StopAllOf(handle(), m_GameObject->handle());
+    Runtime* rt = Runtime::Current();
+    if (rt && m_GameObject) rt->scheduler().StopAllOf(handle(), m_GameObject->handle());
 }
 
 } // namespace eng
