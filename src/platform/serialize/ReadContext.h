@@ -21,8 +21,8 @@ struct RefTarget {
 // The registered name of a reference field's type ("Runner"), for messages.
 std::string RefTargetName(const RefTarget& target);
 
-// One kind of reference, written {"<key>": value}. The folder that owns the objects it names
-// registers it, so this folder needs to know none of them.
+// One kind of reference, written {"<key>": value}. The code that owns the objects it names
+// registers it, so reading fields needs to know none of them.
 struct RefKindEntry {
     // The object the value names; fails through ctx when there is none or it does not fit.
     Object* (*resolve)(const nlohmann::json& value, const RefTarget& target, ReadContext& ctx,
@@ -49,7 +49,8 @@ public:
     // Object ids are meaningful only inside scene and template files.
     virtual Object* ObjectById(long long id, const std::string& path);
 
-    // Adds a reference kind; a second entry under the same key replaces the first.
+    // Adds a reference kind; a second entry under the same key replaces the first. Returns true,
+    // so a static initialiser can hold the call.
     static bool AddRefKind(const std::string& key, RefKindEntry entry);
     static const RefKindEntry* FindRefKind(const std::string& key);
 
