@@ -6,7 +6,7 @@
 
 #include "platform/base/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/time/RuntimeModule.h"
+#include "platform/scene/RuntimeModule.h"
 
 namespace Vantorix::Debug {
 

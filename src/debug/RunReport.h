@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/RuntimeModule.h"
 #include "platform/scene/Scene.h"
-#include "platform/time/RuntimeModule.h"
 
 namespace Vantorix::Debug {
 

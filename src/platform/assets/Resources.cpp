@@ -206,4 +206,24 @@ void Resources::UnloadAll() {
     s.indexed = false;
 }
 
+// {"asset": "path or name"} in any content file; references to assets are written back that way.
+namespace {
+Object* ResolveAsset(const json& value, const RefTarget& target, ReadContext& ctx, const std::string& path) {
+    if (!value.is_string()) ctx.Fail(path + "/asset", "expected string, got " + JsonTypeName(value));
+    Asset* a = Resources::LoadOrThrow(value.get<std::string>(), ctx.file(), path);
+    if (!target.isInstance(a))
+        ctx.Fail(path, "asset \"" + value.get<std::string>() + "\" is a " + a->typeName() + ", not a " + RefTargetName(target));
+    return a;
+}
+
+bool WriteAsset(const Object& target, ordered_json& out) {
+    auto* a = dynamic_cast<const Asset*>(&target);
+    if (!a) return false;
+    out = ordered_json{{"asset", a->resourcePath().empty() ? a->name() : a->resourcePath()}};
+    return true;
+}
+
+const bool g_kindAdded = ReadContext::AddRefKind("asset", {&ResolveAsset, &WriteAsset});
+} // namespace
+
 } // namespace eng

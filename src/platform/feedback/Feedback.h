@@ -87,7 +87,7 @@ private:
     Routine DoDelayedPlay(glm::vec3 position, float intensity);
     Ref<GameObject> m_OwnerObject;
     Ref<FeedbackPlayer> m_Player;
-    RoutineHandle m_Delayed;
+    RoutineId m_Delayed;
     bool m_Initialized = false;
     int m_PlayCount = 0;
 };
@@ -142,7 +142,7 @@ private:
     Routine DoPlay(std::vector<Ref<Feedback>> steps, glm::vec3 position, float intensity, float wait, bool unscaled);
     void PlaySteps(std::vector<Ref<Feedback>> steps, const glm::vec3& position, float intensity);
     std::vector<Feedback*> PlayOrder() const;
-    RoutineHandle m_Sequence;
+    RoutineId m_Sequence;
     bool m_Initialized = false;
     int m_PlayCount = 0;
     double m_StartedAt = -1.0;

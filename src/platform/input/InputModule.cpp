@@ -6,9 +6,8 @@
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
 #include "platform/base/ProcessState.h"
-#include "platform/render/Camera.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Runtime.h"
 #include "platform/time/Time.h"
 
 namespace eng {
@@ -38,6 +37,7 @@ std::function<bool(CameraView&)>& CameraProvider() {
     static auto* f = new std::function<bool(CameraView&)>;  // never destroyed, see ObjectTable
     return *f;
 }
+bool (*g_MainCameraLookup)(CameraView&) = nullptr;
 InputModule::State::Lists& H() {
     static auto* none = new InputModule::State::Lists;  // without a runtime nothing is ever notified
     InputModule* m = InputModule::Get();
@@ -246,20 +246,11 @@ void Touch::SetCameraProvider(std::function<bool(CameraView&)> provider) { Camer
 CameraView Touch::MainCameraView() {
     CameraView v;
     if (CameraProvider() && CameraProvider()(v)) return v;
-    if (Camera* cam = Camera::main()) return CameraView::From(*cam);
+    if (g_MainCameraLookup && g_MainCameraLookup(v)) return v;
     return CameraView{};
 }
 
-CameraView CameraView::From(const Camera& cam) {
-    CameraView v;
-    v.position = cam.transform()->position();
-    v.rotation = cam.transform()->rotation();
-    v.fieldOfView = cam.m_FieldOfView;
-    v.orthographic = cam.orthographic();
-    v.orthographicSize = cam.m_OrthographicSize;
-    v.nearClip = cam.m_NearClipPlane;
-    return v;
-}
+void Touch::SetMainCameraLookup(bool (*lookup)(CameraView&)) { g_MainCameraLookup = lookup; }
 
 // --- Finger ----------------------------------------------------------------------------------
 

@@ -5,8 +5,8 @@
 
 #include "platform/base/ObjectTable.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/time/Runtime.h"
 
 namespace eng {
 

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/base/MathUtil.h"
 #include "platform/base/Ref.h"
 #include "platform/physics/Collider.h"
 
@@ -13,12 +14,6 @@ namespace eng {
 
 class Transform;
 class Rigidbody;
-
-struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};
-    glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 // One hit of a cast. The collider reads absent once it is destroyed.
 struct RaycastHit {

@@ -7,7 +7,8 @@
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
+#include "platform/serialize/TypeRegistry.h"
 
 namespace eng {
 

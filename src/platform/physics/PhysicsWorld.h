@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/time/RuntimeModule.h"
+#include "platform/scene/RuntimeModule.h"
 
 namespace eng {
 

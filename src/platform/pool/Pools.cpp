@@ -8,8 +8,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/time/Runtime.h"
-#include "platform/time/RuntimeModule.h"
+#include "platform/scene/Runtime.h"
+#include "platform/scene/RuntimeModule.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 namespace eng {
 
@@ -48,21 +48,22 @@ void Component::enabled(bool value) {
     }
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) {
+RoutineId Component::StartRoutine(Routine routine) {
     if (!m_GameObject || !m_GameObject->activeInHierarchy()) {
         Log::Warning("Routine '" + std::string(routine.name()) +
                      "' couldn't be started because the game object '" + name() + "' is inactive!");
         return {};
     }
-    return Runtime::Get().scheduler().Start(std::move(routine), *this);
+    return Runtime::Get().scheduler().Start(std::move(routine), handle(), m_GameObject->handle());
 }
 
-void Component::StopRoutine(RoutineHandle handle) {
+void Component::StopRoutine(RoutineId handle) {
     if (Runtime* rt = Runtime::Current()) rt->scheduler().Stop(handle);
 }
 
 void Component::StopAllRoutines() {
-    if (Runtime* rt = Runtime::Current()) rt->scheduler().StopAllOf(*this);
+    Runtime* rt = Runtime::Current();
+    if (rt && m_GameObject) rt->scheduler().StopAllOf(handle(), m_GameObject->handle());
 }
 
 } // namespace eng

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/time/Runtime.h"
 
 namespace eng {
 
@@ -82,7 +82,7 @@ void GameObject::RefreshActive() {
             if (rt) rt->HookListRemove(c);
             c->OnDisable();
         }
-        if (rt) rt->scheduler().StopAllOn(*go);
+        if (rt) rt->scheduler().StopAllOn(go->handle());
     }
     // Every creation hook of the tree runs before any enable hook.
     for (GameObject* go : on) {

@@ -16,6 +16,8 @@ struct TypeInfo;
 // A node of a scene: name, tag, layer, active flag, a transform and its components.
 class GameObject : public Object {
 public:
+    static constexpr RefKind kRefKind = RefKind::GameObject;
+
     // A new active object with a transform, in the active scene (or under `parent`).
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     ~GameObject() override;
@@ -112,7 +114,6 @@ private:
     friend class Component;
     friend class ObjectBuilder;
     friend class Scene;
-    friend class Scheduler;
     friend struct InstantiateImpl;
     GameObject();
     static GameObject* NewDetached(std::string name);
@@ -129,7 +130,6 @@ private:
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
     bool m_Prototype = false;
-    std::vector<eng::Handle> m_Routines;
 };
 
 template <class T>

@@ -4,10 +4,10 @@
 
 #include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/SceneState.h"
 #include "platform/serialize/ContentError.h"
 #include "platform/serialize/JsonFile.h"
-#include "platform/time/Runtime.h"
 
 namespace eng {
 

@@ -9,7 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 #include "support/TestRuntime.h"
 
 using namespace eng;

@@ -3,7 +3,7 @@
 #include "platform/base/Ref.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 #include "platform/time/Time.h"
 #include "support/Probe.h"
 #include "support/TestRuntime.h"

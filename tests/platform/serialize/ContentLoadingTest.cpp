@@ -224,6 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"DanglingAsset", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Tuning": {"asset": "Tuning/Nope"}}}]}]})", "m_Tuning: no asset \"Tuning/Nope\""},
         BadInput{"BrokenAsset", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Tuning": {"asset": "Broken"}}}]}]})", "asset \"Broken\" could not be loaded"},
         BadInput{"WrongAssetType", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Other": {"asset": "First"}}}]}]})", "is a Tuning, not a GameObject"},
+        BadInput{"UnknownRefKind", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Other": {"prefab": "Bullet"}}}]}]})", "m_Other/prefab: unknown reference kind"},
         BadInput{"BrokenTemplate", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Template": {"template": "Bad"}}}]}]})", "template \"Bad\" could not be loaded"},
         BadInput{"ParentAfterChild", R"({"objects": [{"id": 1, "parent": 2}, {"id": 2}]})", "/objects/0/parent: parent 2 must be listed before its child"},
         BadInput{"DuplicateId", R"({"objects": [{"id": 1}, {"id": 1}]})", "/objects/1/id: id 1 is used twice"}),

@@ -1,4 +1,4 @@
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +52,11 @@ Runtime::~Runtime() {
     Resources::UnloadAll();
     Scheduler::SetCurrent(nullptr);
     s_Current = nullptr;
+}
+
+void Object::Destroy(Object* object, float delaySeconds) {
+    if (!object) return;
+    if (Runtime* rt = Runtime::Current()) rt->QueueDestroy(object, delaySeconds);
 }
 
 Runtime& Runtime::Get() {
@@ -224,7 +229,7 @@ void Runtime::DestroyNow(Object* object) {
             c->OnDisable();
         }
         if (!ObjectTable::Lookup(h)) return;
-        m_Scheduler.StopAllOf(*c);
+        m_Scheduler.StopAllOf(h, go->handle());
         if (c->m_Created) c->OnDestroy();
         if (!ObjectTable::Lookup(h)) return;
         EachModule(m_Modules, [&](RuntimeModule& m) { m.ComponentDestroyed(*c); });
@@ -266,7 +271,7 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
             HookListRemove(c);
             c->OnDisable();
         }
-        m_Scheduler.StopAllOn(*g);
+        m_Scheduler.StopAllOn(g->handle());
     }
     for (Handle gh : handles) {
         auto* g = static_cast<GameObject*>(ObjectTable::Lookup(gh));
@@ -283,7 +288,7 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
     if (!root) return;
     for (Handle gh : handles) {
         if (auto* g = static_cast<GameObject*>(ObjectTable::Lookup(gh))) {
-            m_Scheduler.StopAllOn(*g);
+            m_Scheduler.StopAllOn(g->handle());
             EachModule(m_Modules, [&](RuntimeModule& m) {
                 for (auto& c : g->m_Components) m.ComponentDestroyed(*c);
             });

@@ -13,7 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/pool/Pools.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 #include "support/TestRuntime.h"
 
 using namespace eng;

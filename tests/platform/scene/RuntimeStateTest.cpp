@@ -22,9 +22,9 @@
 #include "platform/render/Light.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Layers.h"
-#include "platform/time/EventTrace.h"
+#include "platform/base/EventTrace.h"
 #include "platform/time/Routine.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UIInput.h"
 #include "support/TestRuntime.h"
@@ -78,7 +78,7 @@ TEST(RuntimeState, SecondRuntimeSeesEveryServiceClean) {
          [] { return Analytics::Reports().empty(); }},
         {"haptics", [] { Haptics::SetEnabled(false); Haptics::Pulse(HapticType::Success); },
          [] { return Haptics::Enabled() && Haptics::Requests().empty(); }},
-        {"event trace", [] { EventTrace::Record("first_run", {}); },
+        {"event trace", [] { EventTrace::Record("first_run", {}, 1, 0.0); },
          [] { return EventTrace::Count() == 0 && EventTrace::FirstNames().empty(); }},
         {"ui input", [] { UIInput::dragThreshold(99.0f); }, [] { return UIInput::dragThreshold() == 10.0f; }},
         {"render settings", [] { RenderSettings::fog(true); RenderSettings::fogEndDistance(5); },

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/time/RuntimeModule.h"
+#include "platform/scene/RuntimeModule.h"
 #include "platform/time/Scheduler.h"
 
 namespace eng {
