@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/core/Random.h"
+#include "platform/base/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/spline/Spline.h"
 #include "platform/time/Runtime.h"

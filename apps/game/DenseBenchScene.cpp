@@ -1,6 +1,6 @@
 #include "DenseBenchScene.h"
 
-#include "platform/core/Random.h"
+#include "platform/base/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"

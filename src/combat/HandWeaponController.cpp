@@ -5,7 +5,7 @@
 #include "combat/FanAngles.h"
 #include "combat/ObjectSpawner.h"
 #include "combat/PlayerIncrementalController.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Find.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"

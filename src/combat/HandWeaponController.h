@@ -4,7 +4,7 @@
 #include "combat/Projectile.h"
 #include "combat/ShooterWeapon.h"
 #include "combat/Weapon.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/scene/Component.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/scene/Find.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 #include "platform/serialize/TypeRegistry.h"
 
 ENG_REGISTER_TYPE(ObjectSpawner, "ObjectSpawner");

@@ -2,7 +2,7 @@
 #include "combat/Projectile.h"
 #include "platform/animation/Animator.h"
 #include "platform/assets/Asset.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace _GameScripts {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "platform/core/Color.h"
-#include "platform/core/Log.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Color.h"
+#include "platform/base/Log.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Text.h"
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/core/Log.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Log.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Find.h"
 #include "platform/serialize/TypeRegistry.h"

@@ -5,7 +5,7 @@
 
 #include "platform/assets/Asset.h"
 #include "platform/assets/Resources.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace Vantorix::Core::Utilities {
 

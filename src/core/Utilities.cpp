@@ -6,8 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/RoutineStarter.h"
-#include "platform/core/Application.h"
-#include "platform/core/MathUtil.h"
+#include "platform/base/Application.h"
+#include "platform/base/MathUtil.h"
 #include "platform/render/Camera.h"
 
 namespace Vantorix::Core::Utilities {

@@ -10,8 +10,8 @@
 
 #include "core/PrettyValue.h"
 #include "platform/assets/Resources.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Transform.h"
 #include "platform/serialize/TypeRegistry.h"

@@ -5,8 +5,8 @@
 #include "core/Logger.h"
 #include "data/LenientJson.h"
 #include "data/LocalVariables.h"
-#include "platform/core/Application.h"
-#include "platform/core/Files.h"
+#include "platform/base/Application.h"
+#include "platform/base/Files.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace Vantorix::Data::Local {

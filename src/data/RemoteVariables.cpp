@@ -1,7 +1,7 @@
 #include "data/RemoteVariables.h"
 
 #include "data/LenientJson.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace Vantorix::Data::Remote {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "debug/GateChooser.h"
-#include "platform/core/Application.h"
+#include "platform/base/Application.h"
 #include "platform/input/InputModule.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"

@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/time/RuntimeModule.h"
 

@@ -2,8 +2,8 @@
 
 #include "combat/PlayerIncrementalController.h"
 #include "flow/GameManager.h"
-#include "platform/core/Files.h"
-#include "platform/core/Log.h"
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
 #include "platform/serialize/FieldIO.h"
 #include "runner/RunnerCollisionController.h"
 #include "runner/RunnerPlayer.h"

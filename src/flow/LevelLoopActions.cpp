@@ -6,8 +6,8 @@
 #include "data/RemoteVariables.h"
 #include "flow/GameManager.h"
 #include "flow/LevelLoopStateDB.h"
-#include "platform/core/Analytics.h"
-#include "platform/core/Log.h"
+#include "platform/base/Analytics.h"
+#include "platform/base/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/serialize/TypeRegistry.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/assets/Asset.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/time/Routine.h"
 
 namespace Vantorix::Core::LevelLoop {

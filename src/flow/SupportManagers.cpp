@@ -6,7 +6,7 @@
 #include "flow/LevelManager.h"
 #include "flow/PerformanceManager.h"
 #include "flow/TutorialManager.h"
-#include "platform/core/Application.h"
+#include "platform/base/Application.h"
 #include "platform/debugpanel/DebugPanel.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/serialize/TypeRegistry.h"

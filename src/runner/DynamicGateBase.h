@@ -4,7 +4,7 @@
 
 #include "combat/EGateType.h"
 #include "core/EventManager.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"

@@ -9,7 +9,7 @@
 #include "combat/PlayerIncrementalController.h"
 #include "core/Utilities.h"
 #include "data/RemoteVariables.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/input/Touch.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"

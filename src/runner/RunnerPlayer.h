@@ -7,7 +7,7 @@
 #include "combat/ShooterWeapon.h"
 #include "core/EventManager.h"
 #include "platform/animation/Animator.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Component.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "core/SingletonComponent.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/GameObject.h"
 #include "runner_kit/GameState.h"
 

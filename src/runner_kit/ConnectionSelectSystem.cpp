@@ -1,6 +1,6 @@
 #include "runner_kit/ConnectionSelectSystem.h"
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
 

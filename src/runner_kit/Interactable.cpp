@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/Utilities.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "runner_kit/Collectible.h"
 #include "runner_kit/ColorGate.h"

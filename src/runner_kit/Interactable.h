@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Component.h"

@@ -7,7 +7,7 @@
 #include "core/EventManager.h"
 #include "core/SingletonComponent.h"
 #include "platform/animation/Animator.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/spline/SplineFollower.h"

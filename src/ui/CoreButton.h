@@ -1,8 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "platform/core/Color.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Color.h"
+#include "platform/base/Ref.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/serialize/EnumInfo.h"
 #include "platform/ui/Graphic.h"

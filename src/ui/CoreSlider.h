@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/time/Routine.h"
 #include "platform/ui/Graphic.h"

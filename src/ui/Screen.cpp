@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/Application.h"
+#include "platform/base/Application.h"
 
 namespace Vantorix::Core::UI {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace Vantorix::Core::UI {

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/SingletonDataAsset.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/GameObject.h"
 
 namespace Vantorix::Core::Settings {

@@ -4,7 +4,7 @@
 #include "core/Logger.h"
 #include "core/PrettyValue.h"
 #include "core/Utilities.h"
-#include "platform/core/Random.h"
+#include "platform/base/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"

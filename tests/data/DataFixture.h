@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Application.h"
+#include "platform/base/Application.h"
 #include "support/TestRuntime.h"
 
 // A scratch runtime with the data assets the save and tuning code needs, and its own data folder.

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/GameObject.h"
 
 namespace testing_support {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/time/Runtime.h"
 
 namespace testing_support {

@@ -1,7 +1,7 @@
 #include "data/PlayerData.h"
 #include "flow/GameFixture.h"
 #include "platform/input/InputModule.h"
-#include "platform/core/Application.h"
+#include "platform/base/Application.h"
 #include "platform/scene/Find.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

@@ -10,8 +10,8 @@
 
 #include "core/EventManager.h"
 #include "data/PlayerData.h"
-#include "platform/core/Application.h"
-#include "platform/core/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/feedback/FeedbackSteps.h"
 #include "platform/ui/Text.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/core/Color.h"
+#include "platform/base/Color.h"
 #include "platform/serialize/EnumInfo.h"
 
 namespace eng {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/assets/Asset.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/serialize/EnumInfo.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/app/GlRenderer.h"
-#include "platform/core/Handle.h"
+#include "platform/base/Handle.h"
 
 struct ImFont;
 

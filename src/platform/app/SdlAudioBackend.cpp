@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 
 namespace eng {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <set>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/serialize/ContentError.h"
 #include "platform/serialize/JsonFile.h"
 #include "platform/serialize/TypeRegistry.h"

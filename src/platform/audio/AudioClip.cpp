@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/assets/Resources.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/serialize/TypeRegistry.h"
 
 ENG_REGISTER_TYPE(eng::AudioClip, "AudioClip");

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/assets/Asset.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/render/LiveList.h"
 #include "platform/scene/Component.h"
 

@@ -1,7 +1,7 @@
-#include "platform/core/Analytics.h"
+#include "platform/base/Analytics.h"
 
-#include "platform/core/Application.h"
-#include "platform/core/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 
 #include <cerrno>
 #include <chrono>

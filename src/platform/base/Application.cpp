@@ -1,7 +1,7 @@
-#include "platform/core/Application.h"
+#include "platform/base/Application.h"
 
-#include "platform/core/Files.h"
-#include "platform/core/Log.h"
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
 
 #include <algorithm>
 #include <cmath>

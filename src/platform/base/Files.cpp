@@ -1,4 +1,4 @@
-#include "platform/core/Files.h"
+#include "platform/base/Files.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "platform/core/Haptics.h"
+#include "platform/base/Haptics.h"
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 #include <string>
 

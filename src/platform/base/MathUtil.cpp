@@ -1,4 +1,4 @@
-#include "platform/core/MathUtil.h"
+#include "platform/base/MathUtil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/core/Handle.h"
-#include "platform/core/ObjectTable.h"
+#include "platform/base/Handle.h"
+#include "platform/base/ObjectTable.h"
 
 namespace eng {
 

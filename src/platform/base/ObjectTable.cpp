@@ -1,4 +1,4 @@
-#include "platform/core/ObjectTable.h"
+#include "platform/base/ObjectTable.h"
 
 namespace eng {
 

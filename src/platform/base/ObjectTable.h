@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/core/Handle.h"
+#include "platform/base/Handle.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
-#include "platform/core/Random.h"
+#include "platform/base/Random.h"
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/core/Color.h"
+#include "platform/base/Color.h"
 
 namespace eng {
 

@@ -6,7 +6,7 @@
 #include <exception>
 #include <limits>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/Component.h"
 
 namespace eng {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Application.h"
-#include "platform/core/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Runtime.h"

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Files.h"
+#include "platform/base/Files.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/Touch.h"
 

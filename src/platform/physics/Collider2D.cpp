@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/ObjectTable.h"
+#include "platform/base/ObjectTable.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Runtime.h"

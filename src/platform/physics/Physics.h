@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/physics/Collider.h"
 
 namespace eng {

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Log.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Log.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/time/Runtime.h"
 #include "platform/time/RuntimeModule.h"

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/Color.h"
+#include "platform/base/Color.h"
 #include "platform/render/LiveList.h"
 #include "platform/scene/Component.h"
 #include "platform/serialize/EnumInfo.h"

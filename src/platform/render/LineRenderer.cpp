@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Transform.h"
 #include "platform/serialize/TypeRegistry.h"
 

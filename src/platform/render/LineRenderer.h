@@ -3,8 +3,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/Color.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Color.h"
+#include "platform/base/Ref.h"
 #include "platform/render/LiveList.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Component.h"

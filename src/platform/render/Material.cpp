@@ -1,6 +1,6 @@
 #include "platform/render/Material.h"
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/serialize/TypeRegistry.h"
 
 ENG_REGISTER_TYPE(eng::Material, "Material");

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/assets/Asset.h"
-#include "platform/core/Color.h"
+#include "platform/base/Color.h"
 
 namespace eng {
 

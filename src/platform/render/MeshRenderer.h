@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/render/LiveList.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"

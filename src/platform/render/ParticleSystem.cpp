@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Random.h"
+#include "platform/base/Random.h"
 #include "platform/scene/Transform.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/serialize/EnumInfo.h"
 

@@ -1,6 +1,6 @@
 #include "platform/scene/Component.h"
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Runtime.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 #include "platform/time/Routine.h"
 
 namespace eng {

@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 

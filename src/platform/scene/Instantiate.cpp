@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/serialize/TypeRegistry.h"

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/MathUtil.h"
+#include "platform/base/MathUtil.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 

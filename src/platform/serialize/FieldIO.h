@@ -11,9 +11,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Color.h"
-#include "platform/core/MathUtil.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Color.h"
+#include "platform/base/MathUtil.h"
+#include "platform/base/Ref.h"
 #include "platform/serialize/EnumInfo.h"
 #include "platform/serialize/ReadContext.h"
 #include "platform/scene/GameObject.h"

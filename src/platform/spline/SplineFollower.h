@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/spline/Spline.h"
 

@@ -4,7 +4,7 @@
 #include <source_location>
 #include <utility>
 
-#include "platform/core/Handle.h"
+#include "platform/base/Handle.h"
 
 namespace eng {
 

@@ -5,9 +5,9 @@
 
 #include "platform/assets/Asset.h"
 #include "platform/assets/Resources.h"
-#include "platform/core/Application.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneState.h"
 #include "platform/time/Time.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Handle.h"
+#include "platform/base/Handle.h"
 #include "platform/time/Routine.h"
 
 namespace eng {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/Application.h"
+#include "platform/base/Application.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Layout.h"

@@ -1,6 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/input/Touch.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/UIInput.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/core/Color.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Color.h"
+#include "platform/base/Ref.h"
 #include "platform/render/LiveList.h"
 #include "platform/scene/Component.h"
 #include "platform/serialize/EnumInfo.h"

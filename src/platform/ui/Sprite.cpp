@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/assets/Resources.h"
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 #include "platform/serialize/TypeRegistry.h"
 
 ENG_REGISTER_TYPE(eng::Sprite, "Sprite");

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/core/Color.h"
+#include "platform/base/Color.h"
 #include "platform/render/LiveList.h"
 #include "platform/serialize/EnumInfo.h"
 #include "platform/ui/Graphic.h"

@@ -1,7 +1,7 @@
 #include "CoreTestSupport.h"
-#include "platform/core/Analytics.h"
-#include "platform/core/Application.h"
-#include "platform/core/Files.h"
+#include "platform/base/Analytics.h"
+#include "platform/base/Application.h"
+#include "platform/base/Files.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "CoreTestSupport.h"
-#include "platform/core/Application.h"
+#include "platform/base/Application.h"
 
 #include <cmath>
 #include <csignal>

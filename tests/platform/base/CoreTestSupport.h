@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Log.h"
+#include "platform/base/Log.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "CoreTestSupport.h"
-#include "platform/core/Files.h"
+#include "platform/base/Files.h"
 
 #include <gtest/gtest.h>
 

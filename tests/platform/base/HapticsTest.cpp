@@ -1,5 +1,5 @@
 #include "CoreTestSupport.h"
-#include "platform/core/Haptics.h"
+#include "platform/base/Haptics.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

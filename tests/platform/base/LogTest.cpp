@@ -1,6 +1,6 @@
 #include "CoreTestSupport.h"
-#include "platform/core/Files.h"
-#include "platform/core/Log.h"
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "CoreTestSupport.h"
-#include "platform/core/Random.h"
+#include "platform/base/Random.h"
 
 #include <climits>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Application.h"
+#include "platform/base/Application.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/Touch.h"

@@ -3,7 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/assets/Resources.h"
-#include "platform/core/Application.h"
+#include "platform/base/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"

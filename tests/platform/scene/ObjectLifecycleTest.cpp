@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Runtime.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/MathUtil.h"
+#include "platform/base/MathUtil.h"
 #include "platform/scene/GameObject.h"
 #include "support/TestRuntime.h"
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/assets/Asset.h"
-#include "platform/core/Color.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Color.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/EnumInfo.h"
 
