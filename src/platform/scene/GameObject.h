@@ -121,6 +121,10 @@ private:
     void RefreshActive();
     bool ParentActive() const;
     static void CollectChanges(GameObject* go, bool parentActive, std::vector<GameObject*>& on, std::vector<GameObject*>& off);
+    // Calls `f` for each component present now that is still attached when its turn comes:
+    // hooks run by `f` may add or destroy components.
+    template <class F>
+    void EachComponent(const F& f);
 
     std::vector<std::unique_ptr<Component>> m_Components;  // [0] is the transform
     Scene* m_Scene = nullptr;
@@ -129,8 +133,20 @@ private:
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
     bool m_Prototype = false;
+    bool m_BeingDestroyed = false;  // in a destroy set whose hooks are running; never active again
     std::vector<eng::Handle> m_Routines;
 };
+
+template <class F>
+void GameObject::EachComponent(const F& f) {
+    std::vector<Handle> handles;
+    handles.reserve(m_Components.size());
+    for (auto& c : m_Components) handles.push_back(c->handle());
+    for (Handle h : handles) {
+        auto* c = static_cast<Component*>(ObjectTable::Lookup(h));
+        if (c && c->m_GameObject == this) f(c);
+    }
+}
 
 template <class T>
 T* Component::GetComponent() const {
