@@ -41,7 +41,4 @@ private:
     bool m_DestroyPending = false;
 };
 
-// True when the object exists and has not been destroyed.
-inline bool IsAlive(const Object* o) { return o != nullptr; }
-
 } // namespace eng
