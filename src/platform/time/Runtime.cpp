@@ -188,7 +188,10 @@ void Runtime::DestroyNow(Object* object) {
         c->RunDisable();
         if (!ObjectTable::Lookup(h)) return;
         m_Scheduler.StopAllOf(*c);
-        if (c->m_Created) c->OnDestroy();
+        if (c->m_Created) {
+            c->m_Created = false;  // a destroy asked for by its own destroy hook is not a second one
+            c->OnDestroy();
+        }
         if (!ObjectTable::Lookup(h)) return;
         for (auto& m : m_Modules) m->ComponentDestroyed(*c);
         auto& comps = go->m_Components;

@@ -251,4 +251,22 @@ TEST_F(Lifecycle, HooksThatDestroyOrRemoveWhatTheWalkReaches) {
     EXPECT_FALSE(first);
     EXPECT_EQ(J(), (std::vector<std::string>{"C.OnCreate", "C.OnCreate", "C.OnEnable", "C.OnDisable", "C.OnDestroy", "C.OnEnable"}))
         << "the component after the removed one still gets its enable hook";
+
+    // A destroy hook destroying its own component or object at once: each hook runs once.
+    for (bool wholeObject : {false, true}) {
+        GameObject* d = GameObject::Create("D");
+        auto* self = d->AddComponent<HookAction>();
+        int destroyed = 0;
+        self->onDestroy = [&](HookAction& me) {
+            ++destroyed;
+            if (wholeObject) Runtime::Get().DestroyNow(me.gameObject());
+            else Runtime::Get().DestroyNow(&me);
+        };
+        Ref<HookAction> ref = self;
+        Object::Destroy(wholeObject ? static_cast<Object*>(d) : self);
+        t.Frames(1);
+        EXPECT_FALSE(ref);
+        EXPECT_EQ(destroyed, 1) << wholeObject;
+        if (!wholeObject) Object::Destroy(d);
+    }
 }
