@@ -211,22 +211,24 @@ GameObject* LiveObject(Handle h) { return static_cast<GameObject*>(ObjectTable::
 } // namespace
 
 void Runtime::DestroyGameObjectNow(GameObject* go) {
-    if (go->m_BeingDestroyed) return;  // its destroy is already under way
     // The set is taken before any hook runs, and every member goes whatever its hooks do to the
     // tree: a child that detaches itself still goes. Objects the hooks put under a member join
-    // and run their hooks in a further round.
+    // and run their hooks in a further round. A hook may destroy a member at once; that inner
+    // call finishes the member's subtree and the hooks that already ran do not run again.
+    const Handle self = go->handle();
     std::vector<Handle> set;
-    // Adds an object and everything below it, depth first, parents before children.
-    const auto join = [&set](auto& self, GameObject* g) -> void {
-        if (!g->m_BeingDestroyed) {
+    // Adds an object and everything below it, depth first, parents before children; `all`
+    // takes members of a destroy already under way too.
+    const auto join = [&set](auto& self, GameObject* g, bool all) -> void {
+        if (all || !g->m_BeingDestroyed) {
             g->m_BeingDestroyed = true;
             g->m_ActiveInHierarchy = false;
             g->m_DestroyPending = true;
             set.push_back(g->handle());
         }
-        for (Transform* c : g->transform()->children()) self(self, c->gameObject());
+        for (Transform* c : g->transform()->children()) self(self, c->gameObject(), all);
     };
-    join(join, go);
+    join(join, go, true);
     size_t done = 0;
     while (done < set.size()) {
         const size_t end = set.size();
@@ -245,7 +247,7 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
         }
         done = end;
         for (size_t i = 0; i < end; ++i)
-            if (GameObject* g = LiveObject(set[i])) join(join, g);
+            if (GameObject* g = LiveObject(set[i])) join(join, g, false);
     }
     // The tops of what is left: the object itself and members its hooks moved out from under it.
     std::vector<GameObject*> tops;
@@ -256,7 +258,7 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
         for (auto& m : m_Modules)
             for (auto& c : g->m_Components) m->ComponentDestroyed(*c);
         const Transform* p = g->transform()->m_Parent;
-        if (!p || !p->gameObject()->m_BeingDestroyed) tops.push_back(g);
+        if (gh == self || !p || !p->gameObject()->m_BeingDestroyed) tops.push_back(g);
     }
     for (GameObject* top : tops) {
         Transform* t = top->transform();

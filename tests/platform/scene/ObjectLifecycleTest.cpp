@@ -269,4 +269,18 @@ TEST_F(Lifecycle, HooksThatDestroyOrRemoveWhatTheWalkReaches) {
         EXPECT_EQ(destroyed, 1) << wholeObject;
         if (!wholeObject) Object::Destroy(d);
     }
+
+    // A child's disable hook destroying its dying parent at once.
+    GameObject* parent = GameObject::Create("P");
+    GameObject* child = GameObject::Create("C", parent->transform());
+    child->AddComponent<Probe>();
+    auto* killer = child->AddComponent<HookAction>();
+    Ref<GameObject> parentRef = parent;
+    killer->onDisable = [&](HookAction&) {
+        if (GameObject* p = parentRef.get()) Runtime::Get().DestroyNow(p);
+    };
+    J().clear();
+    Runtime::Get().DestroyNow(parent);
+    EXPECT_FALSE(parentRef);
+    EXPECT_EQ(J(), (std::vector<std::string>{"C.OnDisable", "C.OnDestroy"}));
 }
