@@ -139,11 +139,19 @@ private:
 
 template <class F>
 void GameObject::EachComponent(const F& f) {
-    std::vector<Handle> handles;
-    handles.reserve(m_Components.size());
-    for (auto& c : m_Components) handles.push_back(c->handle());
-    for (Handle h : handles) {
-        auto* c = static_cast<Component*>(ObjectTable::Lookup(h));
+    // Most objects hold a handful of components; their handles stay on the stack.
+    constexpr size_t kSmall = 8;
+    Handle small[kSmall];
+    std::vector<Handle> large;
+    const size_t n = m_Components.size();
+    Handle* handles = small;
+    if (n > kSmall) {
+        large.resize(n);
+        handles = large.data();
+    }
+    for (size_t i = 0; i < n; ++i) handles[i] = m_Components[i]->handle();
+    for (size_t i = 0; i < n; ++i) {
+        auto* c = static_cast<Component*>(ObjectTable::Lookup(handles[i]));
         if (c && c->m_GameObject == this) f(c);
     }
 }
