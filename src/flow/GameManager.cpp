@@ -26,9 +26,9 @@ Vantorix::Data::Remote::Parameters* Params() {
     return rv ? &rv->m_Parameters : nullptr;
 }
 
-// Waits a frame at a time until the operation is done; a failed one is logged and ends it.
+// Waits until the operation is done; a failed one is logged.
 eng::Routine DoAwait(std::shared_ptr<eng::AsyncOperation> op) {
-    while (op && !op->isDone() && !op->failed()) co_await eng::WaitForNextFrame();
+    co_await op;
     if (op && op->failed()) eng::Log::Error("[GameManager] " + op->error());
 }
 } // namespace

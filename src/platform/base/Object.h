@@ -53,7 +53,4 @@ private:
 // The compiler's readable name of a type ("eng::Transform").
 std::string DemangledName(const std::type_info& type);
 
-// True when the object exists and has not been destroyed.
-inline bool IsAlive(const Object* o) { return o != nullptr; }
-
 } // namespace eng

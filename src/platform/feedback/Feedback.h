@@ -87,7 +87,7 @@ private:
     Routine DoDelayedPlay(glm::vec3 position, float intensity);
     Ref<GameObject> m_OwnerObject;
     Ref<FeedbackPlayer> m_Player;
-    RoutineId m_Delayed;
+    std::vector<RoutineId> m_Delayed;  // every play still waiting out its delay
     bool m_Initialized = false;
     int m_PlayCount = 0;
 };

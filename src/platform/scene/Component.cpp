@@ -36,16 +36,22 @@ void Component::enabled(bool value) {
     if (m_Enabled == value) return;
     m_Enabled = value;
     if (!m_GameObject || !m_GameObject->activeInHierarchy() || !m_Created) return;
-    Runtime* rt = Runtime::Current();
-    if (value && !m_IsEnabledLive) {
-        m_IsEnabledLive = true;
-        if (rt && takesFrameHooks()) rt->HookListAdd(this);
-        OnEnable();
-    } else if (!value && m_IsEnabledLive) {
-        m_IsEnabledLive = false;
-        if (rt) rt->HookListRemove(this);
-        OnDisable();
-    }
+    if (value) RunEnable();
+    else RunDisable();
+}
+
+void Component::RunEnable() {
+    if (m_IsEnabledLive) return;
+    m_IsEnabledLive = true;
+    if (Runtime* rt = Runtime::Current(); rt && takesFrameHooks()) rt->HookListAdd(this);
+    OnEnable();
+}
+
+void Component::RunDisable() {
+    if (!m_IsEnabledLive) return;
+    m_IsEnabledLive = false;
+    if (Runtime* rt = Runtime::Current()) rt->HookListRemove(this);
+    OnDisable();
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

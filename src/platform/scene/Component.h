@@ -77,6 +77,10 @@ private:
     friend class Runtime;
     friend class ObjectBuilder;
     friend struct InstantiateImpl;
+    // The one way into and out of the enabled state: the hook list, then the hook. Each does
+    // nothing when the component is already there.
+    void RunEnable();
+    void RunDisable();
     GameObject* m_GameObject = nullptr;
     bool m_Enabled = true;
     bool m_Created = false;   // OnCreate has run

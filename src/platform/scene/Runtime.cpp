@@ -223,14 +223,13 @@ void Runtime::DestroyNow(Object* object) {
             return;
         }
         const Handle h = c->handle();
-        if (c->m_IsEnabledLive) {
-            c->m_IsEnabledLive = false;
-            HookListRemove(c);
-            c->OnDisable();
-        }
+        c->RunDisable();
         if (!ObjectTable::Lookup(h)) return;
         m_Scheduler.StopAllOf(h, go->handle());
-        if (c->m_Created) c->OnDestroy();
+        if (c->m_Created) {
+            c->m_Created = false;  // a destroy asked for by its own destroy hook is not a second one
+            c->OnDestroy();
+        }
         if (!ObjectTable::Lookup(h)) return;
         EachModule(m_Modules, [&](RuntimeModule& m) { m.ComponentDestroyed(*c); });
         auto& comps = go->m_Components;
@@ -245,64 +244,72 @@ void Runtime::DestroyNow(Object* object) {
     }
 }
 
+namespace {
+GameObject* LiveObject(Handle h) { return static_cast<GameObject*>(ObjectTable::Lookup(h)); }
+} // namespace
+
 void Runtime::DestroyGameObjectNow(GameObject* go) {
-    const Handle h = go->handle();
-    // Disable hooks first, as if the object were deactivated.
-    std::vector<GameObject*> tree;
-    std::vector<GameObject*> stack{go};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        tree.push_back(g);
-        for (auto it = g->transform()->children().rbegin(); it != g->transform()->children().rend(); ++it)
-            stack.push_back((*it)->gameObject());
-    }
-    std::vector<Handle> handles;
-    for (GameObject* g : tree) handles.push_back(g->handle());
-    for (Handle gh : handles) {
-        auto* g = static_cast<GameObject*>(ObjectTable::Lookup(gh));
-        if (!g) continue;
-        g->m_ActiveInHierarchy = false;
-        g->m_DestroyPending = true;
-        for (size_t i = 0; i < g->m_Components.size(); ++i) {
-            Component* c = g->m_Components[i].get();
-            if (!c->m_IsEnabledLive) continue;
-            c->m_IsEnabledLive = false;
-            HookListRemove(c);
-            c->OnDisable();
+    // The set is taken before any hook runs, and every member goes whatever its hooks do to the
+    // tree: a child that detaches itself still goes. Objects the hooks put under a member join
+    // and run their hooks in a further round. A hook may destroy a member at once; that inner
+    // call finishes the member's subtree and the hooks that already ran do not run again.
+    const Handle self = go->handle();
+    std::vector<Handle> set;
+    // Adds an object and everything below it, depth first, parents before children; `all`
+    // takes members of a destroy already under way too.
+    const auto join = [&set](auto& self, GameObject* g, bool all) -> void {
+        if (all || !g->m_BeingDestroyed) {
+            g->m_BeingDestroyed = true;
+            g->m_ActiveInHierarchy = false;
+            g->m_DestroyPending = true;
+            set.push_back(g->handle());
         }
+        for (Transform* c : g->transform()->children()) self(self, c->gameObject(), all);
+    };
+    join(join, go, true);
+    size_t done = 0;
+    while (done < set.size()) {
+        const size_t end = set.size();
+        // Disable hooks first, as if the objects were deactivated.
+        for (size_t i = done; i < end; ++i) {
+            if (GameObject* g = LiveObject(set[i])) g->EachComponent([](Component* c) { c->RunDisable(); });
+            if (GameObject* g = LiveObject(set[i])) m_Scheduler.StopAllOn(g->handle());
+        }
+        for (size_t i = done; i < end; ++i) {
+            if (GameObject* g = LiveObject(set[i]))
+                g->EachComponent([](Component* c) {
+                    if (!c->m_Created) return;
+                    c->m_Created = false;
+                    c->OnDestroy();
+                });
+        }
+        done = end;
+        for (size_t i = 0; i < end; ++i)
+            if (GameObject* g = LiveObject(set[i])) join(join, g, false);
+    }
+    // The tops of what is left: the object itself and members its hooks moved out from under it.
+    std::vector<GameObject*> tops;
+    for (Handle gh : set) {
+        GameObject* g = LiveObject(gh);
+        if (!g) continue;
         m_Scheduler.StopAllOn(g->handle());
+        EachModule(m_Modules, [&](RuntimeModule& m) {
+            for (auto& c : g->m_Components) m.ComponentDestroyed(*c);
+        });
+        const Transform* p = g->transform()->m_Parent;
+        if (gh == self || !p || !p->gameObject()->m_BeingDestroyed) tops.push_back(g);
     }
-    for (Handle gh : handles) {
-        auto* g = static_cast<GameObject*>(ObjectTable::Lookup(gh));
-        if (!g) continue;
-        for (size_t i = 0; i < g->m_Components.size(); ++i) {
-            Component* c = g->m_Components[i].get();
-            if (c->m_Created) {
-                c->m_Created = false;
-                c->OnDestroy();
-            }
+    for (GameObject* top : tops) {
+        Transform* t = top->transform();
+        if (Transform* p = t->m_Parent) {
+            auto& c = p->m_Children;
+            c.erase(std::find(c.begin(), c.end(), t));
+            t->m_Parent = nullptr;
+        } else if (top->m_Scene) {
+            top->m_Scene->RemoveRoot(top);
         }
+        delete top;
     }
-    auto* root = static_cast<GameObject*>(ObjectTable::Lookup(h));
-    if (!root) return;
-    for (Handle gh : handles) {
-        if (auto* g = static_cast<GameObject*>(ObjectTable::Lookup(gh))) {
-            m_Scheduler.StopAllOn(g->handle());
-            EachModule(m_Modules, [&](RuntimeModule& m) {
-                for (auto& c : g->m_Components) m.ComponentDestroyed(*c);
-            });
-        }
-    }
-    Transform* t = root->transform();
-    if (Transform* p = t->m_Parent) {
-        auto& c = p->m_Children;
-        c.erase(std::find(c.begin(), c.end(), t));
-        t->m_Parent = nullptr;
-    } else if (root->m_Scene) {
-        root->m_Scene->RemoveRoot(root);
-    }
-    delete root;
 }
 
 void Runtime::Quit() {

@@ -18,6 +18,13 @@ constexpr size_t kBatch = 2000;
 Runtime::SceneState& S() { return Runtime::Get().scenes(); }
 } // namespace
 
+Routine WaitUntilDone(std::shared_ptr<AsyncOperation> op, std::function<void(float progress)> eachFrame) {
+    while (op && !op->isDone()) {
+        if (eachFrame) eachFrame(op->progress());
+        co_await WaitForNextFrame();
+    }
+}
+
 void SceneManager::Fail(LoadJob& job, const std::string& message) {
     Log::Error(message);
     job.op->m_Error = message;
