@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -35,6 +36,12 @@ double Number(const json& j, const std::string& path) {
     const double v = j.get<double>();
     if (!std::isfinite(v)) throw Fail{path + ": not a finite number"};
     return v;
+}
+// Positions are floats: a finite double past their range would turn into an infinite finger.
+float Coordinate(const json& j, const std::string& path) {
+    const double v = Number(j, path);
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) throw Fail{path + ": out of range for a position"};
+    return static_cast<float>(v);
 }
 std::string String(const json& j, const std::string& path) {
     if (!j.is_string()) throw Fail{path + ": expected string, got " + TypeOf(j)};
@@ -89,8 +96,7 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
                 const char* ky = px ? "y" : "v";
                 if (!e.contains(kx)) throw Fail{at + "/" + kx + ": missing"};
                 if (!e.contains(ky)) throw Fail{at + "/" + ky + ": missing"};
-                st.position = {static_cast<float>(Number(e[kx], at + "/" + kx)),
-                               static_cast<float>(Number(e[ky], at + "/" + ky))};
+                st.position = {Coordinate(e[kx], at + "/" + kx), Coordinate(e[ky], at + "/" + ky)};
                 st.hasPosition = true;
                 st.normalized = uv;
             }

@@ -116,6 +116,11 @@ TEST_F(Input, BadScriptsNameTheFaultAndWhere) {
         {R"({"events": [{"time": "0", "type": "down", "x": 1, "y": 1}]})",
          "test.json: /events/0/time: expected number, got string"},
         {R"({"events": [{"time": 0, "type": "down", "x": 1}]})", "test.json: /events/0/y: missing"},
+        // Finite as a double, infinite as the float a position is.
+        {R"({"events": [{"time": 0, "type": "down", "x": 1e300, "y": 1}]})",
+         "test.json: /events/0/x: out of range for a position"},
+        {R"({"events": [{"time": 0, "type": "down", "u": 0.5, "v": -4e38}]})",
+         "test.json: /events/0/v: out of range for a position"},
     };
     for (const Case& c : cases) {
         InputScript s;
