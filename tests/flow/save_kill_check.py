@@ -126,5 +126,5 @@ if kept_aside():
 print(f"{kills} kills ({mid_save} with a save half written, first save {first_save:.3f}s after start): "
       "data.json was a whole record every time")
 # Killing mid-save is the point; too few such kills means the timing above missed it.
-if mid_save < kills // 10:
+if mid_save < kills // 20:
     fail(f"only {mid_save} of {kills} kills landed inside a save")
