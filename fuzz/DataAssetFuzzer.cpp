@@ -1,6 +1,8 @@
 // Data assets: any text as an asset file beside the shipped ones loads or is refused with one
 // error; a loaded asset copies and writes its fields, and the written fields read back the same.
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -29,5 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!copy) fuzzing::Violated("a loaded asset that cannot be copied");
     const eng::ordered_json written = info->write(*asset);
     if (info->write(*copy) != written) fuzzing::Violated("a copy writes different fields");
+    // What it writes is what a file of it would hold: read into a fresh asset, it writes the same.
+    if (!info->create) return 0;
+    std::unique_ptr<eng::Object> fresh(info->create());
+    eng::ReadContext ctx("Fuzzed.asset.json");
+    try {
+        info->read(*fresh, eng::json::parse(written.dump()), ctx, "/fields");
+    } catch (const std::exception&) {
+        fuzzing::Violated("the written fields of an asset are refused when read back");
+    }
+    if (info->write(*fresh) != written) fuzzing::Violated("written fields read back write differently");
     return 0;
 }

@@ -1,11 +1,14 @@
 // Input scripts: any text parses to a script or to one message naming the source; a parsed
-// script is in time order with finite times and positions.
+// script is in time order with finite times and positions, and plays through the input module
+// of a runtime for a few seconds.
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "FuzzSupport.h"
+#include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"
+#include "platform/time/Runtime.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzing::QuietLog();
@@ -27,5 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!std::isfinite(step.position.x) || !std::isfinite(step.position.y)) fuzzing::Violated("a position not finite");
         last = step.time;
     }
+    eng::Runtime runtime(eng::RuntimeOptions{});
+    eng::InputModule* input = eng::InputModule::Get();
+    if (!input) fuzzing::Violated("no input module in a runtime");
+    input->SetScript(std::move(script));
+    runtime.RunFrames(40, 0.05f);
     return 0;
 }

@@ -10,6 +10,9 @@ case "$seconds" in
 esac
 ./scripts/install-deps.sh
 build=build-fuzz
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++-16$' "$build/CMakeCache.txt"; then
+  rm -rf "$build"
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-16 \
   -DGAME_SANITIZE=ON -DGAME_FUZZ=ON -DGAME_BUILD_BENCH=OFF -DGAME_FUZZ_SECONDS="$seconds"
 jobs=$(nproc 2>/dev/null || echo 2)
