@@ -293,7 +293,8 @@ TEST(LocalRecords, EveryRecordClonesToAnEqualSeparateCopy) {
         auto c = part->Clone();
         ASSERT_NE(c, nullptr);
         EXPECT_NE(c.get(), part);
-        EXPECT_EQ(typeid(*c), typeid(*part));
+        const auto& copy = *c;
+        EXPECT_EQ(typeid(copy), typeid(*part));
     }
     EXPECT_EQ(std::dynamic_pointer_cast<CurrencyData>(d.m_Currencies.Clone())->groupTitle(), "Currency");
     EXPECT_NE(InventoryData().Clone(), nullptr);

@@ -197,7 +197,7 @@ TEST_F(UISceneTest, FailedScreenComesUpAndItsRestartButtonWorksWhereItIsDrawn) {
 // Every text and button on screen lies inside the screen, on the tap-to-play screen, the ready
 // prompt and the run: a text placed off the screen leaves an empty strip where words belong.
 TEST_F(UISceneTest, EveryTextAndButtonOnScreenLiesInsideTheScreen) {
-    auto checkShown = [this](const char* moment) {
+    auto checkShown = [](const char* moment) {
         eng::Canvas::ForceUpdateCanvases();
         const float w = static_cast<float>(eng::Application::screenWidth()), h = static_cast<float>(eng::Application::screenHeight());
         int checked = 0;

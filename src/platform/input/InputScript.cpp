@@ -39,10 +39,10 @@ double Number(const json& j, const std::string& path) {
     if (!std::isfinite(v)) throw Fail{path + ": not a finite number"};
     return v;
 }
-// Positions are floats: past their range the conversion is undefined.
+// Positions are floats: a finite double past their range would turn into an infinite finger.
 float Coordinate(const json& j, const std::string& path) {
     const double v = Number(j, path);
-    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) throw Fail{path + ": number out of range"};
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) throw Fail{path + ": out of range for a position"};
     return static_cast<float>(v);
 }
 std::string String(const json& j, const std::string& path) {
