@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "combat/EnemyHealth.h"
 #include "combat/PlayerIncrementalController.h"
+#include "core/Logger.h"
 #include "data/RemoteVariables.h"
 #include "flow/GameManager.h"
 #include "platform/physics/Collider.h"
@@ -36,7 +38,14 @@ void Weapon::OnTriggerEntered(eng::Collider& other) {
         LoseCrashYears();
     }
     if (tag == "Enemy") {
+        auto* enemy = other.gameObject()->GetComponent<EnemyHealth>();
+        if (!enemy) {
+            Vantorix::Core::Logger::LogWarning("Weapon", "\"" + other.gameObject()->name() +
+                                                             "\" is tagged \"Enemy\" but has no enemy health; the contact is ignored");
+            return;
+        }
         if (runner) runner->BackwardMovement();
+        enemy->BumpEnemy();
         LoseCrashYears();
     }
 }
