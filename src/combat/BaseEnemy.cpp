@@ -1,11 +1,16 @@
 #include "combat/BaseEnemy.h"
 
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/time/Time.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "ui/GameScreen.h"
 
 ENG_REGISTER_TYPE(BaseEnemy, "BaseEnemy");
-ENG_REGISTER_TYPE(EnemyWeaponController, "EnemyWeaponController");
 
 namespace {
 int& Killed() {
@@ -41,6 +46,19 @@ eng::Routine BaseEnemy::DoDie() {
     if (auto* a = _enemyAnimator.get()) a->SetTrigger("Die");
     ++Killed();
     if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->CreateMoneyIncome(_moneyValue, transform());
-    co_await eng::WaitForSeconds(3.0f);
+    // Without an animator to play the death, the enemy falls over backwards, within the same
+    // three seconds.
+    float waited = 0;
+    if (!_enemyAnimator) {
+        const glm::quat start = transform()->localRotation();
+        const glm::quat end = start * glm::angleAxis(glm::radians(80.0f), glm::vec3(1, 0, 0));
+        for (float t = 0; t < 1.0f; t += eng::Time::deltaTime() / 0.35f) {
+            transform()->localRotation(glm::slerp(start, end, t));
+            waited += eng::Time::deltaTime();
+            co_await eng::WaitForNextFrame();
+        }
+        transform()->localRotation(end);
+    }
+    co_await eng::WaitForSeconds(std::max(3.0f - waited, 0.0f));
     gameObject()->SetActive(false);
 }
