@@ -11,7 +11,8 @@ ENG_REGISTER_TYPE(Health, "Health");
 
 float Health::LevelMultiplier() {
     auto* rv = Vantorix::Data::Remote::RemoteVariables::Instance();
-    if (!rv || rv->m_Parameters.m_CompletedLevelBuggyObstacleHealthMultiplier.empty()) {
+    if (!rv) return 1.0f;
+    if (rv->m_Parameters.m_CompletedLevelBuggyObstacleHealthMultiplier.empty()) {
         Vantorix::Core::Logger::LogError("Health", "m_CompletedLevelBuggyObstacleHealthMultiplier needs at least one entry");
         return 1.0f;
     }
