@@ -52,8 +52,11 @@ TEST_F(GameFixture, ALevelsCoinsAreCreditedOnceHoweverOftenItsWinIsReported) {
 
     PlayLevel(*this, 1);
     D().m_InGameCurrencies.m_Coin.m_Value = 30;
-    GM()->CompleteLevel();
+    D().m_CompletedLevelCount = 5;  // at the highest item level already
+    ASSERT_NE(CompletedLevelController::Instance(), nullptr);
+    CompletedLevelController::Instance()->LevelFinish();
     GM()->CompleteLevel();
     EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 150);
+    EXPECT_EQ(D().m_CompletedLevelCount, 5) << "held at m_MaximumItemLevel";
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
