@@ -5,7 +5,6 @@
 #include "combat/EnemyHealth.h"
 #include "combat/PlayerIncrementalController.h"
 #include "core/Logger.h"
-#include "data/RemoteVariables.h"
 #include "flow/GameManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -52,12 +51,6 @@ Runner* RunnerCollisionController::runner() const {
     return Runner::Instance();
 }
 
-void RunnerCollisionController::LoseCrashYears() {
-    auto* rv = Vantorix::Data::Remote::RemoteVariables::Instance();
-    const int crash = rv ? rv->m_Parameters.m_ObstacleCrashYear : 15;
-    if (auto* stats = PlayerIncrementalController::Instance()) stats->GateInteracted(EGateType::Year, static_cast<float>(-crash));
-}
-
 void RunnerCollisionController::Crash(const std::string& tag) {
     ++TrackTally::Get().crashes[tag];
     if (Runner* r = runner()) r->BackwardMovement();
@@ -102,12 +95,12 @@ void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
         // The high score is stored here once the ending stretch has its score keeper.
         if (gm) gm->CompleteLevel();
         if (player) player->StopFiring();
-        LoseCrashYears();
+        PlayerIncrementalController::LoseCrashYears();
         // The exit figure stops firing here too once it exists.
     }
     if (tag == "RunnerObstacle" || tag == "RopeObstacle") {
         Crash(tag);
-        LoseCrashYears();
+        PlayerIncrementalController::LoseCrashYears();
     }
     if (tag == "SpeedObstacle") {
         if (auto* zone = Required<SpeedChangerObstacle>(other, "speed zone"))
@@ -122,7 +115,7 @@ void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
         if (auto* enemy = Required<EnemyHealth>(other, "enemy health")) {
             Crash(tag);
             enemy->BumpEnemy();
-            LoseCrashYears();
+            PlayerIncrementalController::LoseCrashYears();
         }
     }
     if (tag == "LevelCompleted") {

@@ -30,6 +30,4 @@ private:
     Vantorix::RunnerGenerator::Runner* runner() const;
     void PassGate(eng::Collider& other);
     void Crash(const std::string& tag);
-    // Years lost on a crash; never below 0 (the stat owner holds that).
-    static void LoseCrashYears();
 };
