@@ -310,3 +310,18 @@ TEST_F(Track, ACoinIsCountedOnce) {
     EXPECT_EQ(TrackTally::Get().coinsPickedUp, 1);
     EXPECT_EQ(TrackTally::Get().coinsFromPickups, 12);
 }
+
+// The ending's tags: the finish line starts the bonus stretch; a bonus block run into costs the
+// crash years without running the character back.
+TEST_F(Track, TheFinishStartsTheBonusStretchAndABlockCostsYearsOnly) {
+    collisions->OnTriggerEntered(*Bare("Finish"));
+    EXPECT_EQ(runner->GetState(), GameState::BuggyLevel);
+    stats->_collectedYear = 20;
+    collisions->OnTriggerEntered(*Bare("BuggyObstacle"));
+    EXPECT_EQ(stats->_collectedYear, 5);
+    EXPECT_EQ(direction(), eng::Spline::Direction::Forward);
+    collisions->OnTriggerEntered(*Bare("Untagged"));
+    EXPECT_EQ(stats->_collectedYear, 5);
+    EXPECT_TRUE(TrackTally::Get().crashes.empty());
+    EXPECT_TRUE(t.warnings.empty());
+}
