@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/Find.h"
 #include "runner/CompletedLevelController.h"
+#include "runner/DynamicGateBase.h"
 #include "runner/FinishCollision.h"
 #include "runner/GateObstacle.h"
 #include "runner/Money.h"
@@ -69,7 +70,14 @@ TEST_F(GameFixture, ShippedLevelsCarryTheirObstaclesAndTheirEnding) {
         EXPECT_GE(CountIn<BuggyLevelObstacleHealth>(scene), 24);
         EXPECT_EQ(CountIn<CompletedLevelController>(scene), 1);
         for (auto* g : eng::FindObjectsOfType<GateObstacle>(true))
-            if (g->gameObject()->scene() == scene) EXPECT_TRUE(g->m_GateCollider) << g->gameObject()->name();
+            if (g->gameObject()->scene() == scene) {
+                // The gate behind knows its barrier and keeps it standing.
+                auto* gate = g->m_GateCollider ? g->m_GateCollider->gameObject()->GetComponent<DynamicGateBase>() : nullptr;
+                ASSERT_NE(gate, nullptr) << g->gameObject()->name();
+                EXPECT_EQ(gate->_gateObstacle.get(), g);
+                EXPECT_TRUE(gate->_isGateObstacleActive);
+                EXPECT_TRUE(g->gameObject()->activeSelf());
+            }
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
