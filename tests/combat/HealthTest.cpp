@@ -7,6 +7,7 @@
 #include "combat/ImpactEffect.h"
 #include "combat/ObjectSpawner.h"
 #include "combat/Projectile.h"
+#include "combat/Weapon.h"
 #include "data/RemoteVariables.h"
 #include "platform/pool/Pools.h"
 #include "platform/scene/Find.h"
@@ -114,4 +115,27 @@ TEST_F(Blocks, HitEffectsAreRecycledNotLeftBehind) {
     EXPECT_LE(Pools::CountSpawned(fx) + Pools::CountPooled(fx), 4);
     Frames(40);
     EXPECT_EQ(Pools::CountSpawned(fx), 0);
+}
+
+// A hand weapon running into an enemy bumps it and costs the crash years; an "Enemy" without
+// enemy health is warned about once and changes nothing.
+TEST_F(Blocks, AHandWeaponBumpsEnemiesAndPassesOverOnesWithoutHealth) {
+    auto* weapon = GameObject::Create("HandWeapon")->AddComponent<Weapon>();
+    auto* bare = GameObject::Create("Scarecrow");
+    bare->tag("Enemy");
+    bare->transform()->position({0, 0, 600});
+    auto* enemy = GameObject::Create("Enemy");
+    enemy->tag("Enemy");
+    enemy->transform()->position({0, 0, 700});
+    auto* health = enemy->AddComponent<EnemyHealth>();
+    Frames(1);
+    stats->_collectedYear = 20;
+    weapon->OnTriggerEntered(*bare->AddComponent<BoxCollider>());
+    ASSERT_EQ(t.warnings.size(), 1u);
+    EXPECT_NE(t.warnings[0].find("Scarecrow"), std::string::npos);
+    EXPECT_EQ(stats->_collectedYear, 20);
+    weapon->OnTriggerEntered(*enemy->AddComponent<BoxCollider>());
+    EXPECT_EQ(health->_bumpTimes, 1);
+    EXPECT_EQ(stats->_collectedYear, 5);
+    EXPECT_EQ(t.warnings.size(), 1u);
 }
