@@ -8,7 +8,7 @@
 #include "FuzzSupport.h"
 #include "platform/assets/Resources.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzing::QuietLog();

@@ -8,7 +8,7 @@
 #include "FuzzSupport.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzing::QuietLog();

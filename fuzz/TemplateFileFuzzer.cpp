@@ -9,7 +9,7 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzing::QuietLog();

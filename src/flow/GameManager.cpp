@@ -109,9 +109,22 @@ std::string GameManager::GetLevel(int _index) const {
     return origin[static_cast<size_t>(start - 1 + (_index - n) % tail)];
 }
 
+// The finish, the last trigger and every hand weapon may all report one win: the level's coins
+// go to the wallet on the first report only, and a later one changes nothing once the loop has
+// moved on.
 void GameManager::CompleteLevel() {
+    if (_levelCoinsCredited) {
+        if (m_State == State::Playing || m_State == State::Finishing) m_State = State::Completed;
+        return;
+    }
+    _levelCoinsCredited = true;
     m_State = State::Completed;
     PlayerData::SaveInGameCurrencies();
+}
+
+void GameManager::BeginPlay() {
+    _levelCoinsCredited = false;
+    m_State = State::Playing;
 }
 
 void GameManager::Initialization() {

@@ -117,7 +117,7 @@ eng::Routine ActionPlay::Action() {
     eng::Analytics::LevelStarted(GameManager::m_CurrentLevelIndex() + 1);
     GameManager* gm = GM();
     if (!gm) co_return;
-    gm->m_State = GMState::Playing;
+    gm->BeginPlay();
     while (GameManager::Instance() && GameManager::Instance()->m_State == GMState::Playing) co_await WaitForNextFrame();
 }
 
