@@ -95,7 +95,11 @@ read_record("after the timing run")
 
 mid_save = 0
 lowest_completed = 5
-for i in range(kills):
+# Killing mid-save is the point: when the timing above misses too often (a loaded machine, a slow
+# build), more kills follow until enough land inside a save.
+wanted_mid_save = kills // 20
+i = 0
+while i < kills or (mid_save < wanted_mid_save and i < 4 * kills):
     # Most kills land while the game saves frame after frame; some during the boot.
     delay = rng.uniform(0.6 * first_save, first_save + 0.4) if i % 5 else rng.uniform(0, first_save)
     p = subprocess.Popen([game] + args + ["--seconds", "100000"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -112,6 +116,7 @@ for i in range(kills):
     lowest_completed = record["m_CompletedLevelCount"]
     if kept_aside():
         fail(f"kill {i}: the game found an unreadable save and kept it aside: {kept_aside()}")
+    i += 1
 
 # A clean run after all that reads the last record, saves and leaves no temporary file.
 r = subprocess.run([game] + args + ["--seconds", "1"], capture_output=True, text=True, timeout=120)
@@ -123,8 +128,7 @@ if left:
     fail(f"temporary files left in the data folder: {left}")
 if kept_aside():
     fail(f"unreadable saves kept aside: {kept_aside()}")
-print(f"{kills} kills ({mid_save} with a save half written, first save {first_save:.3f}s after start): "
+print(f"{i} kills ({mid_save} with a save half written, first save {first_save:.3f}s after start): "
       "data.json was a whole record every time")
-# Killing mid-save is the point; too few such kills means the timing above missed it.
-if mid_save < kills // 20:
-    fail(f"only {mid_save} of {kills} kills landed inside a save")
+if mid_save < wanted_mid_save:
+    fail(f"only {mid_save} of {i} kills landed inside a save")

@@ -239,6 +239,7 @@ TEST_F(Lifecycle, HooksThatDestroyOrRemoveWhatTheWalkReaches) {
     root->SetActive(false);
     EXPECT_FALSE(bRef);
     root->SetActive(true);
+    h->onDisable = nullptr;  // its captures live on this stack; the runtime's teardown disables A later
 
     GameObject* c = GameObject::Create("C");
     c->SetActive(false);
