@@ -8,20 +8,11 @@
 #include "FuzzSupport.h"
 #include "platform/assets/Resources.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/scene/Runtime.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::QuietLog();
-    fuzzing::ScratchAssets();
-    return 0;
-}
+FUZZ_CONTENT_HARNESS_INIT()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& assets = fuzzing::ScratchAssets();
-    fuzzing::WriteFile(assets + "/Resources/Fuzzed.asset.json", data, size);
-    eng::RuntimeOptions options;
-    options.assetsDir = assets;
-    eng::Runtime runtime(options);
+    fuzzing::ContentRun run("Resources/Fuzzed.asset.json", data, size);
     eng::Resources::Rescan();
     eng::Asset* asset = eng::Resources::Load("Fuzzed");
     if (!asset) return 0;

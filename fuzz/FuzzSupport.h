@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/base/Log.h"
+#include "platform/scene/Runtime.h"
 
 namespace fuzzing {
 
@@ -52,6 +53,32 @@ inline void WriteFile(const std::string& path, const uint8_t* data, size_t size)
 
 // Refused content is logged as an error; thousands of those a second are noise, not findings.
 inline void QuietLog() { eng::Log::SetQuiet(true); }
+
+// One fuzzed content file: the text written at its place in the scratch assets and a fresh
+// runtime over them.
+struct ContentRun {
+    ContentRun(const std::string& relativePath, const uint8_t* data, size_t size)
+        : assets(ScratchAssets()), runtime(Options(assets, relativePath, data, size)) {}
+    const std::string& assets;
+    eng::Runtime runtime;
+
+private:
+    static eng::RuntimeOptions Options(const std::string& assets, const std::string& relativePath, const uint8_t* data,
+                                       size_t size) {
+        WriteFile(assets + "/" + relativePath, data, size);
+        eng::RuntimeOptions options;
+        options.assetsDir = assets;
+        return options;
+    }
+};
+
+// The start of a harness over content files: a quiet log and the scratch assets made up front.
+#define FUZZ_CONTENT_HARNESS_INIT()                               \
+    extern "C" int LLVMFuzzerInitialize(int*, char***) {         \
+        fuzzing::QuietLog();                                      \
+        fuzzing::ScratchAssets();                                 \
+        return 0;                                                 \
+    }
 
 // A crash the fuzzer reports; used for properties that must hold on every input.
 [[noreturn]] inline void Violated(const char* what) {

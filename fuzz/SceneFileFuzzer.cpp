@@ -6,20 +6,13 @@
 #include "FuzzSupport.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/scene/Runtime.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::QuietLog();
-    fuzzing::ScratchAssets();
-    return 0;
-}
+FUZZ_CONTENT_HARNESS_INIT()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& assets = fuzzing::ScratchAssets();
-    fuzzing::WriteFile(assets + "/scenes/Fuzzed.scene.json", data, size);
-    eng::RuntimeOptions options;
-    options.assetsDir = assets;
-    eng::Runtime runtime(options);
+    fuzzing::ContentRun run("scenes/Fuzzed.scene.json", data, size);
+    const std::string& assets = run.assets;
+    eng::Runtime& runtime = run.runtime;
     eng::Layers::LoadSettings(assets + "/ProjectSettings.json", nullptr);
     std::string error;
     if (!eng::SceneManager::LoadScene("Fuzzed", eng::LoadSceneMode::Additive, &error)) {

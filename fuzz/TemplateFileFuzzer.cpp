@@ -9,20 +9,13 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/scene/Runtime.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::QuietLog();
-    fuzzing::ScratchAssets();
-    return 0;
-}
+FUZZ_CONTENT_HARNESS_INIT()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& assets = fuzzing::ScratchAssets();
-    fuzzing::WriteFile(assets + "/templates/Fuzzed.template.json", data, size);
-    eng::RuntimeOptions options;
-    options.assetsDir = assets;
-    eng::Runtime runtime(options);
+    fuzzing::ContentRun run("templates/Fuzzed.template.json", data, size);
+    const std::string& assets = run.assets;
+    eng::Runtime& runtime = run.runtime;
     eng::Layers::LoadSettings(assets + "/ProjectSettings.json", nullptr);
     eng::SceneManager::CreateScene("Play");
     eng::GameObject* prototype = eng::SceneManager::GetTemplate("Fuzzed");
