@@ -58,8 +58,9 @@ public:
     // The routine's function, for messages.
     const char* name() const { return m_Handle ? m_Handle.promise().origin.function_name() : "<empty routine>"; }
 
-    // Awaiting a routine runs it as a nested routine of the awaiting one.
-    bool await_ready() const noexcept { return !m_Handle; }
+    // Awaiting a routine runs it as a nested routine of the awaiting one; one that has already
+    // finished (awaited before) is not resumed again.
+    bool await_ready() const noexcept { return !m_Handle || m_Handle.done(); }
     std::coroutine_handle<> await_suspend(Coroutine awaiting);
     void await_resume();
 

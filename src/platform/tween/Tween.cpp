@@ -10,7 +10,7 @@
 namespace eng {
 
 float Tween::Evaluate(Ease ease, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
+    t = std::isnan(t) ? 0.0f : std::clamp(t, 0.0f, 1.0f);  // NaN passes a clamp untouched
     switch (ease) {
     case Ease::Linear: return t;
     case Ease::InQuad: return t * t;

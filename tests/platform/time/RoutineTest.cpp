@@ -65,6 +65,13 @@ public:
         co_await DoThrowInner();
         Mark("never");
     }
+    // Awaits one routine object twice: the second await finds it finished and goes straight on.
+    Routine DoAwaitTwice() {
+        Routine inner = DoInner();
+        co_await inner;
+        co_await inner;
+        Mark("after-both");
+    }
     void OnFrame() override { Mark("frame"); }
 };
 
@@ -142,6 +149,26 @@ TEST_F(Routines, StopByHandleAndByDeactivation) {
     t.Frames(3);
     EXPECT_TRUE(Without("frame").empty()) << "deactivating stops routines for good";
     EXPECT_EQ(t.rt().scheduler().ActiveCount(), 0u);
+}
+
+TEST_F(Routines, HandlesAndRoutinesUsedTwiceOrAfterTheyEnded) {
+    // A finished routine awaited again does not run again.
+    r->StartRoutine(r->DoAwaitTwice());
+    t.Frames(1);
+    EXPECT_EQ(Without("frame"), (std::vector<std::string>{"inner-start@1", "inner-end@2", "after-both@2"}));
+
+    // Stopping twice, stopping one that ended, and a stale id that a later routine's slot took.
+    RoutineId ended = r->StartRoutine(r->DoWaitFrames(1));
+    t.Frames(1);
+    EXPECT_FALSE(t.rt().scheduler().IsRunning(ended));
+    r->StopRoutine(ended);
+    RoutineId later = r->StartRoutine(r->DoForever());
+    r->StopRoutine(ended);
+    EXPECT_TRUE(t.rt().scheduler().IsRunning(later)) << "a stale id never stops the routine that reused its slot";
+    r->StopRoutine(later);
+    r->StopRoutine(later);
+    EXPECT_EQ(t.rt().scheduler().ActiveCount(), 0u);
+    EXPECT_TRUE(t.errors.empty());
 }
 
 TEST_F(Routines, DestroyedOwnerEndsItsRoutines) {

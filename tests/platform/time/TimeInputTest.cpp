@@ -11,6 +11,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/time/Routine.h"
 #include "platform/time/Time.h"
+#include "platform/tween/Tween.h"
 #include "support/TestRuntime.h"
 
 using namespace eng;
@@ -80,6 +81,7 @@ TEST(TimeInput, NotANumberAndInfinityFromACaller) {
         {"destroy after endless seconds", [](TestRuntime& t) { return AliveAfter(t, kInf, 3); }, 1},
         {"random range NaN", [](TestRuntime&) { return std::isfinite(Random::Range(kNaN, 1.0f)); }, 1},
         {"random range infinite", [](TestRuntime&) { return std::isfinite(Random::Range(0.0f, kInf)); }, 1},
+        {"ease of NaN", [](TestRuntime&) { return Tween::Evaluate(Ease::InOutSine, kNaN) == 0.0f; }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
