@@ -103,6 +103,10 @@ private:
 } // namespace
 
 nlohmann::json ParseJsonText(const std::string& text, const std::string& name) {
+    // Good content takes the library's own, faster parser; only a refused text is read again
+    // with the tracking builder, to say where the fault is.
+    json fast = json::parse(text, nullptr, false);
+    if (!fast.is_discarded()) return fast;
     json doc;
     TrackingBuilder builder(doc);
     if (json::sax_parse(text, &builder)) return doc;
