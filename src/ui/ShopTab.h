@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/base/Ref.h"
+#include "platform/feedback/Feedback.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "ui/CoreButton.h"
+
+namespace Vantorix::UI {
+
+// One tab of the shop: open while its container is active.
+class ShopTab : public eng::Component {
+public:
+    eng::Ref<eng::GameObject> m_Container;
+    eng::Ref<Vantorix::Core::UI::CoreButton> m_Button;  // bound in the layout; kept for authors
+    eng::Ref<eng::FeedbackPlayer> m_BtnShowFeedback;
+    eng::Ref<eng::FeedbackPlayer> m_BtnHideFeedback;
+
+    template <class V>
+    void Fields(V& v) {
+        eng::Component::Fields(v);
+        v("m_Container", m_Container);
+        v("m_Button", m_Button);
+        v("m_BtnShowFeedback", m_BtnShowFeedback);
+        v("m_BtnHideFeedback", m_BtnHideFeedback);
+    }
+    bool takesFrameHooks() const override { return false; }
+
+    // Its container is there and switched on itself, whatever its parents are.
+    bool m_IsActive() const;
+
+    virtual void Show();
+    virtual void Hide();
+};
+
+} // namespace Vantorix::UI
