@@ -5,6 +5,7 @@
 #include "combat/PlayerIncrementalController.h"
 #include "data/RemoteVariables.h"
 #include "flow/GameManager.h"
+#include "merge/SimulationExitPlayer.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "runner/RunnerPlayer.h"
@@ -30,6 +31,8 @@ void Weapon::OnTriggerEntered(eng::Collider& other) {
         if (auto* gm = Vantorix::Managers::GameManager::Instance()) gm->CompleteLevel();
         if (RunnerPlayer* rp = runner ? Runner::Get<RunnerPlayer>(runner->m_RunnerPlayer) : nullptr) rp->StopFiring();
         LoseCrashYears();
+        if (auto* figure = runner ? Runner::Get<SimulationExitPlayer>(runner->m_SimulationExitPlayer) : nullptr) figure->StopFiring();
+        if (auto* figure = SimulationExitPlayer::Instance()) figure->StopFiring();
     }
     if (tag == "RunnerObstacle" || tag == "RopeObstacle") {
         if (runner) runner->BackwardMovement();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "combat/PlayerIncrementalController.h"
+#include "merge/SimulationExitPlayer.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
 #include "runner/RunnerPlayer.h"
@@ -14,6 +15,7 @@ ENG_REGISTER_TYPE(WeaponGate, "WeaponGate");
 
 using Vantorix::Managers::EventListener;
 using Vantorix::Managers::EventManager;
+using Vantorix::RunnerGenerator::Runner;
 
 std::string DynamicGateBase::FormatG(float value) {
     if (value == 0.0f) return "0";  // also for -0
@@ -139,7 +141,11 @@ void DynamicGateBase::OnInteraction(eng::Collider& _collider) {
         CloseRow();
         const float v = bulletGate ? static_cast<float>(_addBulletCount) : _currentValue;
         if (auto* stats = PlayerIncrementalController::Instance()) stats->GateInteracted(_gateType, v);
-        // The exit figure takes the gate's weapon changes once the merge phase exists.
+        Runner* runner = Runner::Instance();
+        if (auto* figure = runner ? Runner::Get<SimulationExitPlayer>(runner->m_SimulationExitPlayer) : nullptr)
+            figure->GateInteracted(_gateType);
+        else if (auto* only = SimulationExitPlayer::Instance())
+            only->GateInteracted(_gateType);
     }
 }
 
