@@ -107,6 +107,8 @@ eng::Routine MergeableItem::GoConveyor() {
         t += eng::Time::deltaTime() / 0.5f;
         co_await eng::WaitForNextFrame();
     }
+    // The summed steps can pass 1 just short of the end; the ride runs on the lane itself.
+    MoveBody(end);
     const glm::quat startRot = transform()->rotation();
     const glm::quat straight(1, 0, 0, 0);
     t = 0;
