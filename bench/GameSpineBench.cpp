@@ -13,7 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 using namespace Vantorix::Managers;
 

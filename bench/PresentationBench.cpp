@@ -13,7 +13,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"

@@ -6,7 +6,7 @@
 
 #include "platform/rope/Rope.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "platform/base/Random.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
 #include "platform/spline/Spline.h"
-#include "platform/time/Runtime.h"
 
 namespace {
 

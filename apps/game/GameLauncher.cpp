@@ -8,13 +8,13 @@
 #include "debug/RunReport.h"
 #include "platform/app/WindowApp.h"
 #include "platform/base/Application.h"
+#include "platform/base/EventTrace.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/input/InputScript.h"
 #include "platform/scene/Layers.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/time/EventTrace.h"
-#include "platform/time/Runtime.h"
 #include "platform/time/Time.h"
 
 #ifndef GAME_ASSETS_DIR

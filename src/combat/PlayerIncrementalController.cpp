@@ -46,6 +46,12 @@ void PlayerIncrementalController::GateInteracted(EGateType gateType, float value
     }
 }
 
+void PlayerIncrementalController::LoseCrashYears() {
+    RemoteVariables* rv = RemoteVariables::Instance();
+    const int crash = rv ? rv->m_Parameters.m_ObstacleCrashYear : 15;
+    if (auto* stats = Instance()) stats->GateInteracted(EGateType::Year, static_cast<float>(-crash));
+}
+
 float PlayerIncrementalController::UpgradeValue(const char* propertyId) {
     IncrementalManager* im = IncrementalManager::Instance();
     if (!im) return 0;

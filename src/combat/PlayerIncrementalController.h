@@ -32,6 +32,8 @@ public:
     int GetBulletCount() const { return _collectedBullet; }
     void SetBulletCount(int count) { _collectedBullet = count; }
 
+    // A crash costs the tuning's crash years (never below 0), on the stat owner of the level.
+    static void LoseCrashYears();
     // The current value of a bought upgrade, 0 when the property or its manager is missing.
     static float UpgradeValue(const char* propertyId);
 };

@@ -5,6 +5,7 @@
 #include "combat/IDamagable.h"
 #include "combat/ObjectSpawner.h"
 #include "platform/physics/Collider.h"
+#include "platform/pool/Pools.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
 
@@ -43,7 +44,7 @@ void Projectile::OnTriggerEntered(eng::Collider& other) {
     const std::string& tag = other.tag();
     if (tag == "BuggyObstacle" || tag == "GateObstacle" || tag == "Enemy") {
         if (eng::GameObject* fx = m_ImpactFX.get())
-            ObjectSpawner::Spawn(fx, transform()->position(), glm::quat(1, 0, 0, 0));
+            eng::Pools::Spawn(fx, transform()->position());
         for (auto& c : other.gameObject()->components())
             if (auto* d = dynamic_cast<IDamagable*>(c.get())) {
                 d->TakeDamage(_damage);

@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "combat/EnemyHealth.h"
 #include "combat/PlayerIncrementalController.h"
-#include "data/RemoteVariables.h"
+#include "core/Logger.h"
 #include "flow/GameManager.h"
 #include "merge/SimulationExitPlayer.h"
 #include "platform/physics/Collider.h"
@@ -15,14 +16,6 @@ ENG_REGISTER_TYPE(Weapon, "Weapon");
 
 using Vantorix::RunnerGenerator::Runner;
 
-namespace {
-void LoseCrashYears() {
-    auto* rv = Vantorix::Data::Remote::RemoteVariables::Instance();
-    const int crash = rv ? rv->m_Parameters.m_ObstacleCrashYear : 15;
-    if (auto* stats = PlayerIncrementalController::Instance()) stats->GateInteracted(EGateType::Year, static_cast<float>(-crash));
-}
-} // namespace
-
 void Weapon::OnTriggerEntered(eng::Collider& other) {
     const std::string& tag = other.tag();
     Runner* runner = Runner::Instance();
@@ -30,16 +23,24 @@ void Weapon::OnTriggerEntered(eng::Collider& other) {
         // The high score and the exit figure's firing belong to the ending stretch.
         if (auto* gm = Vantorix::Managers::GameManager::Instance()) gm->CompleteLevel();
         if (RunnerPlayer* rp = runner ? Runner::Get<RunnerPlayer>(runner->m_RunnerPlayer) : nullptr) rp->StopFiring();
-        LoseCrashYears();
-        if (auto* figure = runner ? Runner::Get<SimulationExitPlayer>(runner->m_SimulationExitPlayer) : nullptr) figure->StopFiring();
-        if (auto* figure = SimulationExitPlayer::Instance()) figure->StopFiring();
+        PlayerIncrementalController::LoseCrashYears();
+        auto* figure = runner ? Runner::Get<SimulationExitPlayer>(runner->m_SimulationExitPlayer) : nullptr;
+        if (!figure) figure = SimulationExitPlayer::Instance();
+        if (figure) figure->StopFiring();
     }
     if (tag == "RunnerObstacle" || tag == "RopeObstacle") {
         if (runner) runner->BackwardMovement();
-        LoseCrashYears();
+        PlayerIncrementalController::LoseCrashYears();
     }
     if (tag == "Enemy") {
+        auto* enemy = other.gameObject()->GetComponent<EnemyHealth>();
+        if (!enemy) {
+            Vantorix::Core::Logger::LogWarning("Weapon", "\"" + other.gameObject()->name() +
+                                                             "\" is tagged \"Enemy\" but has no enemy health; the contact is ignored");
+            return;
+        }
         if (runner) runner->BackwardMovement();
-        LoseCrashYears();
+        enemy->BumpEnemy();
+        PlayerIncrementalController::LoseCrashYears();
     }
 }

@@ -1,12 +1,14 @@
 #include "data/PlayerData.h"
 
 #include <filesystem>
+#include <limits>
 
 #include "core/Logger.h"
 #include "data/LenientJson.h"
 #include "data/LocalVariables.h"
 #include "platform/base/Application.h"
 #include "platform/base/Files.h"
+#include "platform/serialize/JsonFile.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace Vantorix::Data::Local {
@@ -37,6 +39,9 @@ std::string KeepAside(const std::string& path) {
     return {};
 }
 
+void ReadSave(PlayerData& self, const std::string& path);
+void TellCannotSave(PlayerData& self, const std::string& why);
+
 void RecoverFrom(const std::string& path, const std::string& why) {
     const std::string aside = KeepAside(path);
     if (aside.empty())
@@ -46,6 +51,11 @@ void RecoverFrom(const std::string& path, const std::string& why) {
 }
 } // namespace
 
+bool PlayerData::CannotSave() {
+    const PlayerData* self = PlayerData::Instance();
+    return self && self->m_CannotSave;
+}
+
 std::string PlayerData::DataPath() { return eng::Application::persistentDataPath() + "/" + m_FileName; }
 
 std::string PlayerData::ToJson(const GameData& data) { return eng::WriteFields(data).dump(); }
@@ -54,9 +64,17 @@ void PlayerData::LoadData() {
     PlayerData* self = Data();
     if (!self) return;
     const std::string path = DataPath();
+    ReadSave(*self, path);
+    // Found out now rather than at the first save, a minute into the run.
+    std::string why;
+    if (!eng::Files::CheckWritable(path, &why)) TellCannotSave(*self, path + ": " + why);
+}
+
+namespace {
+void ReadSave(PlayerData& self, const std::string& path) {
     if (!eng::Files::Exists(path)) {
         Vantorix::Core::Logger::Log(kTag, " Player Data Can't Load. New Data Created");
-        self->m_Data = std::make_shared<GameData>();
+        self.m_Data = std::make_shared<GameData>();
         return;
     }
     std::string text, err;
@@ -65,15 +83,22 @@ void PlayerData::LoadData() {
         // the fresh record, so it goes aside first like an unparsable one.
         RecoverFrom(path, err);
         Vantorix::Core::Logger::Log(kTag, " Player Data Can't Load. New Data Created");
-        self->m_Data = std::make_shared<GameData>();
+        self.m_Data = std::make_shared<GameData>();
         return;
     }
     auto fresh = std::make_shared<GameData>();
-    const eng::json doc = eng::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !(doc.is_object() || doc.is_null())) {
-        RecoverFrom(path, doc.is_discarded() ? "not valid JSON" : "expected an object, got " + eng::JsonTypeName(doc));
+    eng::json doc;
+    std::string refused;
+    try {
+        doc = eng::ParseJsonText(text, path);
+        if (!(doc.is_object() || doc.is_null())) refused = "expected an object, got " + eng::JsonTypeName(doc);
+    } catch (const eng::ContentError& e) {
+        refused = e.path().empty() ? e.message() : e.path() + ": " + e.message();
+    }
+    if (!refused.empty()) {
+        RecoverFrom(path, refused);
         Vantorix::Core::Logger::Log(kTag, " Player Data Can't Load. New Data Created");
-        self->m_Data = fresh;
+        self.m_Data = fresh;
         return;
     }
     if (doc.is_object()) {
@@ -87,9 +112,17 @@ void PlayerData::LoadData() {
                                                          (aside.empty() ? "" : "; original kept as " + aside));
         }
     }
-    self->m_Data = fresh;
+    self.m_Data = fresh;
     Vantorix::Core::Logger::Log(kTag, " Player Data Loaded " + path);
 }
+
+// Said once while saving keeps failing (a read-only or full data folder), not at every save
+// period; the game plays on and the screen shows it too.
+void TellCannotSave(PlayerData& self, const std::string& why) {
+    if (!self.m_CannotSave) Vantorix::Core::Logger::LogError(kTag, " Player Data Can't Save " + why + "; progress cannot be saved");
+    self.m_CannotSave = true;
+}
+} // namespace
 
 bool PlayerData::SaveData() {
     PlayerData* self = Data();
@@ -98,9 +131,10 @@ bool PlayerData::SaveData() {
     const std::string path = DataPath();
     std::string err;
     if (!eng::Files::WriteTextAtomic(path, ToJson(*self->m_Data), &err)) {
-        Vantorix::Core::Logger::LogError(kTag, " Player Data Can't Save " + err);
+        TellCannotSave(*self, err);
         return false;
     }
+    self->m_CannotSave = false;
     Vantorix::Core::Logger::Log(kTag, " Player Data Saved " + path);
     return true;
 }
@@ -120,22 +154,52 @@ void PlayerData::SaveInGameCurrencies() {
     if (PlayerData* self = Data()) IncreaseCoin(self->m_Data->m_InGameCurrencies.m_Coin.m_Value, "ingame_coin_save");
 }
 
-void PlayerData::IncreaseCoin(int64_t _amount, const std::string&) {
-    if (PlayerData* self = Data()) self->m_Data->m_Currencies.m_Coin.m_Value += _amount;
+namespace {
+// Coin sums hold at the 64-bit limits instead of wrapping round to the other end; the first time
+// in a session that happens is logged.
+int64_t Held(PlayerData& self, int64_t value, int64_t amount, bool subtract, const std::string& source) {
+    int64_t out;
+    const bool past = subtract ? __builtin_sub_overflow(value, amount, &out) : __builtin_add_overflow(value, amount, &out);
+    if (!past) return out;
+    out = (amount < 0) == subtract ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    if (!self.m_CoinLimitWarned) {
+        self.m_CoinLimitWarned = true;
+        Vantorix::Core::Logger::LogWarning(kTag, "Coins held at the limit " + std::to_string(out) + " (" + source + ")");
+    }
+    return out;
+}
+} // namespace
+
+void PlayerData::IncreaseCoin(int64_t _amount, const std::string& _source) {
+    if (PlayerData* self = Data()) {
+        int64_t& coins = self->m_Data->m_Currencies.m_Coin.m_Value;
+        coins = Held(*self, coins, _amount, false, _source);
+    }
 }
 
-void PlayerData::DecreaseCoin(int64_t _amount, const std::string&) {
-    if (PlayerData* self = Data()) self->m_Data->m_Currencies.m_Coin.m_Value -= _amount;
+void PlayerData::DecreaseCoin(int64_t _amount, const std::string& _source) {
+    if (PlayerData* self = Data()) {
+        int64_t& coins = self->m_Data->m_Currencies.m_Coin.m_Value;
+        coins = Held(*self, coins, _amount, true, _source);
+    }
 }
 
-void PlayerData::IncreaseInGameCoin(int _amount, const std::string&) {
-    if (PlayerData* self = Data()) self->m_Data->m_InGameCurrencies.m_Coin.m_Value += _amount;
-    if (auto* lv = Vantorix::Data::LocalVariables::Instance()) lv->m_TotalEarnedMoney += _amount;
+void PlayerData::IncreaseInGameCoin(int _amount, const std::string& _source) {
+    PlayerData* self = Data();
+    if (!self) return;
+    int64_t& coins = self->m_Data->m_InGameCurrencies.m_Coin.m_Value;
+    coins = Held(*self, coins, _amount, false, _source);
+    if (auto* lv = Vantorix::Data::LocalVariables::Instance())
+        lv->m_TotalEarnedMoney = Held(*self, lv->m_TotalEarnedMoney, _amount, false, _source);
 }
 
-void PlayerData::DecreaseInGameCoin(int _amount, const std::string&) {
-    if (PlayerData* self = Data()) self->m_Data->m_InGameCurrencies.m_Coin.m_Value -= _amount;
-    if (auto* lv = Vantorix::Data::LocalVariables::Instance()) lv->m_TotalSpentMoney += _amount;
+void PlayerData::DecreaseInGameCoin(int _amount, const std::string& _source) {
+    PlayerData* self = Data();
+    if (!self) return;
+    int64_t& coins = self->m_Data->m_InGameCurrencies.m_Coin.m_Value;
+    coins = Held(*self, coins, _amount, true, _source);
+    if (auto* lv = Vantorix::Data::LocalVariables::Instance())
+        lv->m_TotalSpentMoney = Held(*self, lv->m_TotalSpentMoney, _amount, false, _source);
 }
 
 } // namespace Vantorix::Data::Local

@@ -15,6 +15,10 @@ class PlayerData : public Vantorix::Core::Utilities::SingletonDataAsset<PlayerDa
 public:
     static constexpr const char* m_FileName = "data.json";
     std::shared_ptr<GameData> m_Data = std::make_shared<GameData>();
+    // Coins have been held at a 64-bit limit this session (said once).
+    bool m_CoinLimitWarned = false;
+    // The last save failed; cleared by the next one that works.
+    bool m_CannotSave = false;
 
     template <class V>
     void Fields(V&) {}
@@ -22,6 +26,8 @@ public:
     static void LoadData();
     // True when the file was written.
     static bool SaveData();
+    // True while saves fail, so the player can be told that progress is not kept.
+    static bool CannotSave();
     static void ResetData();
     static void CreateInGameCurrencies();
     static void SaveInGameCurrencies();

@@ -2,6 +2,7 @@
 
 #include "data/LenientJson.h"
 #include "platform/base/Log.h"
+#include "platform/serialize/JsonFile.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace Vantorix::Data::Remote {
@@ -19,10 +20,12 @@ void ParseInto(const RemoteVariables& rv, const char* key, T& record) {
         eng::Log::Error(where + ": missing or empty; the authored values stay");
         return;
     }
-    const eng::json doc = eng::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        eng::Log::Error(where + ": " + (doc.is_discarded() ? "not valid JSON" : "expected an object, got " + eng::JsonTypeName(doc)) +
-                        "; the authored values stay");
+    eng::json doc;
+    try {
+        doc = eng::ParseJsonText(text, where);
+        if (!doc.is_object()) throw eng::ContentError(where, "", "expected an object, got " + eng::JsonTypeName(doc));
+    } catch (const eng::ContentError& e) {
+        eng::Log::Error(std::string(e.what()) + "; the authored values stay");
         return;
     }
     T fresh;

@@ -1,5 +1,7 @@
 #include "data/ShopData.h"
 
+#include <limits>
+
 #include "platform/serialize/TypeRegistry.h"
 
 namespace Vantorix::Data {
@@ -18,7 +20,9 @@ void ShopItem::Unlock() {
 }
 
 void ShopItem::Payout(int _amount) {
-    m_DynamicData.m_PaidAmount += _amount;
+    int& paid = m_DynamicData.m_PaidAmount;
+    // Held at the limits rather than wrapped round; past the price it is bought at the price.
+    if (__builtin_add_overflow(paid, _amount, &paid)) paid = _amount > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
     if (ShopData* db = ShopData::Instance(); db && db->onItemPayout) db->onItemPayout(this, _amount);
     if (m_DynamicData.m_PaidAmount >= m_StaticData.m_Price) Purchase();
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/EnemyHealth.h"
+#include "combat/Projectile.h"
 #include "debug/GateChooser.h"
+#include "platform/physics/Collider.h"
 #include "platform/base/Application.h"
 #include "platform/input/InputModule.h"
 #include "platform/scene/Find.h"
@@ -85,6 +88,82 @@ void AutoPlayer::TapPlayButtons() {
     }
 }
 
+namespace {
+// What lies across the runner's way: a sideways span it must keep out of, this far ahead.
+struct Hazard {
+    float ahead = 0;
+    float lateral = 0;
+    float halfWidth = 0;
+};
+constexpr float kRunnerHalfWidth = 0.45f;
+constexpr float kMargin = 0.2f;
+
+// Shots the runner lands in one second in its own lane: its throw pauses 1 / rate² seconds.
+float ShotsPerSecond(const RunnerPlayer* rp) {
+    const float rate = rp ? std::max(rp->m_FireRate, 0.0f) : 1.0f;
+    return rate * rate * static_cast<float>(rp ? std::max(rp->m_NumberOfBullets, 1) : 1);
+}
+} // namespace
+
+// Plain obstacles, barriers about to be run into and enemies that will still stand when the
+// runner gets there are kept out of; an enemy that falls in time and stands alone ahead is
+// aimed at for its coins. The bot sees only what stands on the track.
+float AutoPlayer::AvoidHazards(const glm::vec3& origin, const glm::vec3& forward, const glm::vec3& right, float gateAhead,
+                               float targetX) {
+    Runner* runner = Runner::Instance();
+    auto* hms = runner->m_MovementSystem.get();
+    auto* rp = Runner::Get<RunnerPlayer>(runner->m_RunnerPlayer);
+    const float speed = std::max(hms->m_MoveSpeed(), 0.5f);
+    const float range = rp ? rp->m_Range : 10.0f;
+    const float damage = rp && rp->m_Projectile ? std::max(rp->m_Projectile->_damage, 0.01f) : 1.0f;
+    std::vector<Hazard> hazards;
+    float enemyAhead = -1, enemyX = 0;
+    for (auto* box : eng::FindObjectsOfType<eng::BoxCollider>()) {
+        if (!box->enabled() || !box->isTrigger()) continue;
+        const std::string& tag = box->tag();
+        const bool obstacle = tag == "RunnerObstacle", barrier = tag == "GateObstacle", enemy = tag == "Enemy";
+        if (!obstacle && !barrier && !enemy) continue;
+        const glm::vec3 d = box->worldCenter() - origin;
+        Hazard h{glm::dot(d, forward), glm::dot(d, right), 0};
+        const float depth = box->size().z * 0.5f * box->transform()->lossyScale().z;
+        if (h.ahead + depth < -kRunnerHalfWidth || h.ahead > 16.0f) continue;
+        h.halfWidth = box->size().x * 0.5f * box->transform()->lossyScale().x + kRunnerHalfWidth + kMargin;
+        if (barrier && h.ahead > 3.5f) continue;  // still being shot at
+        if (enemy) {
+            auto* health = box->gameObject()->GetComponent<EnemyHealth>();
+            const float window = std::max(std::min(h.ahead, range) - 1.5f, 0.0f) / speed;
+            const float needed = health ? std::ceil(std::max(health->_currentHealth, 0.0f) / damage) : 1e9f;
+            if (window * ShotsPerSecond(rp) >= needed * 1.5f) {
+                if (enemyAhead < 0 || h.ahead < enemyAhead) {
+                    enemyAhead = h.ahead;
+                    enemyX = h.lateral;
+                }
+                continue;
+            }
+        }
+        if (h.ahead > 7.0f) continue;
+        hazards.push_back(h);
+    }
+    if (enemyAhead >= 0 && (gateAhead < 0 || enemyAhead < gateAhead)) targetX = enemyX;
+    auto blocked = [&](float x) {
+        for (const Hazard& h : hazards)
+            if (std::abs(x - h.lateral) < h.halfWidth) return true;
+        return false;
+    };
+    if (!blocked(targetX)) return targetX;
+    const glm::vec2 limits = hms->m_HorizontalLimits;
+    float best = targetX, bestCost = 1e9f;
+    for (float x = limits.x; x <= limits.y + 1e-4f; x += 0.1f) {
+        if (blocked(x)) continue;
+        const float cost = std::abs(x - targetX) + 0.5f * std::abs(x - hms->HorizontalPos);
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = x;
+        }
+    }
+    return best;
+}
+
 void AutoPlayer::Steer() {
     Runner* runner = Runner::Instance();
     auto* hms = runner->m_MovementSystem.get();
@@ -137,6 +216,7 @@ void AutoPlayer::Steer() {
     } else {
         m_Target.reset();
     }
+    targetX = AvoidHazards(origin, forward, right, pick >= 0 ? views[static_cast<size_t>(pick)].ahead : -1.0f, targetX);
     targetX = std::clamp(targetX, hms->m_HorizontalLimits.x, hms->m_HorizontalLimits.y);
 
     eng::InputModule* input = eng::InputModule::Get();

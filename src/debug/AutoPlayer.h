@@ -3,10 +3,11 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/base/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/time/RuntimeModule.h"
+#include "platform/scene/RuntimeModule.h"
 
 namespace Vantorix::Debug {
 
@@ -30,6 +31,8 @@ public:
 private:
     void TapPlayButtons();
     void Steer();
+    // Where to steer instead of `targetX` to keep out of what would stop the runner.
+    float AvoidHazards(const glm::vec3& origin, const glm::vec3& forward, const glm::vec3& right, float gateAhead, float targetX);
     void LiftFinger();
 
     static constexpr int kFinger = 0;

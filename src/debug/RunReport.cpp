@@ -1,5 +1,8 @@
 #include "debug/RunReport.h"
 
+#include <algorithm>
+
+#include "combat/BaseEnemy.h"
 #include "combat/PlayerIncrementalController.h"
 #include "flow/GameManager.h"
 #include "platform/base/Files.h"
@@ -26,6 +29,8 @@ void RunReport::AfterFrame() {
         l.index = Vantorix::Managers::GameManager::m_CurrentLevelIndex();
         l.scene = scene->name();
         l.gatesAtStart = passed.size();
+        l.trackAtStart = TrackTally::Get();
+        l.killedAtStart = BaseEnemy::killed();
         m_Levels.push_back(std::move(l));
     }
     Level& l = m_Levels.back();
@@ -33,6 +38,23 @@ void RunReport::AfterFrame() {
     l.gates.clear();
     for (size_t i = l.gatesAtStart; i < passed.size(); ++i) l.gates.emplace_back(passed[i].type, passed[i].value);
     l.lastState = eng::EnumName(runner->GetState());
+    // Counters cleared since the level began count from zero again.
+    const TrackTally& now = TrackTally::Get();
+    if (now.coinsPickedUp < l.trackAtStart.coinsPickedUp || now.ropesCut < l.trackAtStart.ropesCut ||
+        now.barriersBroken < l.trackAtStart.barriersBroken || now.ropeBarriersCut < l.trackAtStart.ropeBarriersCut)
+        l.trackAtStart = TrackTally{};
+    if (BaseEnemy::killed() < l.killedAtStart) l.killedAtStart = 0;
+    l.track = now;
+    for (auto& [tag, n] : l.track.crashes) {
+        auto it = l.trackAtStart.crashes.find(tag);
+        if (it != l.trackAtStart.crashes.end()) n = std::max(0, n - it->second);
+    }
+    l.track.barriersBroken -= l.trackAtStart.barriersBroken;
+    l.track.ropeBarriersCut -= l.trackAtStart.ropeBarriersCut;
+    l.track.ropesCut -= l.trackAtStart.ropesCut;
+    l.track.coinsPickedUp -= l.trackAtStart.coinsPickedUp;
+    l.track.coinsFromPickups -= l.trackAtStart.coinsFromPickups;
+    l.enemiesKilled = BaseEnemy::killed() - l.killedAtStart;
     if (auto* f = runner->m_SplineController.get()) {
         l.trackPosition = f->percent();
         l.runSpeed = f->followSpeed();
@@ -57,13 +79,23 @@ nlohmann::ordered_json RunReport::ToJson() const {
     for (const Level& l : m_Levels) {
         nlohmann::ordered_json gates = nlohmann::ordered_json::array();
         for (const auto& [type, value] : l.gates) gates.push_back({{"type", type}, {"value", value}});
+        nlohmann::ordered_json crashes = nlohmann::ordered_json::object();
+        for (const auto& [tag, n] : l.track.crashes)
+            if (n > 0) crashes[tag] = n;
         levels.push_back({{"index", l.index},
                           {"scene", l.scene},
                           {"gates", gates},
                           {"lastState", l.lastState},
                           {"trackPosition", l.trackPosition},
                           {"runSpeed", l.runSpeed},
-                          {"stats", l.stats}});
+                          {"stats", l.stats},
+                          {"crashes", crashes},
+                          {"enemiesKilled", l.enemiesKilled},
+                          {"barriersBroken", l.track.barriersBroken},
+                          {"ropeBarriersCut", l.track.ropeBarriersCut},
+                          {"ropesCut", l.track.ropesCut},
+                          {"coinsPickedUp", l.track.coinsPickedUp},
+                          {"coinsFromPickups", l.track.coinsFromPickups}});
     }
     return {{"levels", levels}};
 }

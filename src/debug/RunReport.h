@@ -4,17 +4,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/RuntimeModule.h"
 #include "platform/scene/Scene.h"
-#include "platform/time/RuntimeModule.h"
+#include "runner/TrackTally.h"
 
 namespace Vantorix::Debug {
 
 // Watches the run and writes a JSON summary when it ends: for each level played, its index and
 // scene, the gates the runner passed in order with what they handed over, the last phase reached,
-// where the runner was on the track (0..1) and how fast it ran then, and the player's collected
-// stats.
+// where the runner was on the track (0..1) and how fast it ran then, the player's collected
+// stats, and what met the runner on the track: crashes by the tag of what it ran into, enemies
+// killed, gate barriers broken, rope barriers and single ropes cut, coins picked up and their value.
 //   {"levels": [{"index": 0, "scene": "Level01", "gates": [{"type": "Range", "value": 5}],
-//                "lastState": "Simulation", "trackPosition": 0.93, "runSpeed": 0, "stats": {...}}]}
+//                "lastState": "Simulation", "trackPosition": 0.93, "runSpeed": 0, "stats": {...},
+//                "crashes": {"RunnerObstacle": 1}, "enemiesKilled": 1, "barriersBroken": 1,
+//                "ropeBarriersCut": 1, "ropesCut": 2, "coinsPickedUp": 3, "coinsFromPickups": 30}]}
 class RunReport : public eng::RuntimeModule {
 public:
     explicit RunReport(std::string path) : m_Path(std::move(path)) {}
@@ -37,6 +41,11 @@ public:
         float runSpeed = 0;
         nlohmann::ordered_json stats = nlohmann::ordered_json::object();
         size_t gatesAtStart = 0;  // passed gates already listed when the level began
+        // What the track did and what was done to it during this level.
+        TrackTally track;
+        int enemiesKilled = 0;
+        TrackTally trackAtStart;  // the counts already made when the level began
+        int killedAtStart = 0;
     };
     const std::vector<Level>& levels() const { return m_Levels; }
 

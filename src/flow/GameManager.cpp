@@ -26,9 +26,9 @@ Vantorix::Data::Remote::Parameters* Params() {
     return rv ? &rv->m_Parameters : nullptr;
 }
 
-// Waits a frame at a time until the operation is done; a failed one is logged and ends it.
+// Waits until the operation is done; a failed one is logged.
 eng::Routine DoAwait(std::shared_ptr<eng::AsyncOperation> op) {
-    while (op && !op->isDone() && !op->failed()) co_await eng::WaitForNextFrame();
+    co_await op;
     if (op && op->failed()) eng::Log::Error("[GameManager] " + op->error());
 }
 } // namespace
@@ -109,9 +109,22 @@ std::string GameManager::GetLevel(int _index) const {
     return origin[static_cast<size_t>(start - 1 + (_index - n) % tail)];
 }
 
+// The finish, the last trigger and every hand weapon may all report one win: the level's coins
+// go to the wallet on the first report only, and a later one changes nothing once the loop has
+// moved on.
 void GameManager::CompleteLevel() {
+    if (_levelCoinsCredited) {
+        if (m_State == State::Playing || m_State == State::Finishing) m_State = State::Completed;
+        return;
+    }
+    _levelCoinsCredited = true;
     m_State = State::Completed;
     PlayerData::SaveInGameCurrencies();
+}
+
+void GameManager::BeginPlay() {
+    _levelCoinsCredited = false;
+    m_State = State::Playing;
 }
 
 void GameManager::Initialization() {

@@ -83,6 +83,8 @@ public:
     std::string GetCurrentLevel() const { return GetLevel(m_CurrentLevelIndex()); }
     void FinishLevel() { m_State = State::Finishing; }
     void CompleteLevel();
+    // Play of a level begins: its coins are not yet credited.
+    void BeginPlay();
     void FailLevel() { m_State = State::Failed; }
     void NextLevel() { m_State = State::NextLevel; }
     void RestartLevel() { m_State = State::RestartLevel; }
@@ -114,6 +116,7 @@ private:
     // Until the boot has read the save file, the record in memory is only a placeholder: saving
     // it (a quit on the very first frame) would overwrite the player's progress.
     bool _isDataLoaded = false;
+    bool _levelCoinsCredited = false;
 };
 
 ENG_ENUM_NAMES(GameManager::State, Initializing, Awaiting, ClearingLevel, LevelSetingUp, WaitingTapToPlay,

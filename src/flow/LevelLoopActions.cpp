@@ -57,7 +57,7 @@ eng::Routine ActionLevelClear::Action() {
 eng::Routine ActionLevelClear::DoUnloadScene(std::string _sceneName) {
     if (!SceneManager::GetSceneByName(_sceneName)) co_return;
     auto op = SceneManager::UnloadSceneAsync(_sceneName);
-    while (!op->isDone() && !op->failed()) co_await WaitForNextFrame();
+    co_await op;
     if (op->failed()) eng::Log::Error("[LevelLoop] " + op->error());
 }
 
@@ -75,10 +75,9 @@ eng::Routine ActionLevelSetup::Action() {
 
 eng::Routine ActionLevelSetup::DoLoadScene(std::string _sceneName) {
     auto op = SceneManager::LoadSceneAsync(_sceneName, eng::LoadSceneMode::Additive);
-    while (!op->isDone() && !op->failed()) {
-        if (GameManager* gm = GameManager::Instance()) gm->m_LevelLoadProgression = op->progress();
-        co_await WaitForNextFrame();
-    }
+    co_await eng::WaitUntilDone(op, [](float progress) {
+        if (GameManager* gm = GameManager::Instance()) gm->m_LevelLoadProgression = progress;
+    });
     if (op->failed()) eng::Log::Error("[LevelLoop] Level scene \"" + _sceneName + "\" did not load: " + op->error());
 }
 
@@ -118,7 +117,7 @@ eng::Routine ActionPlay::Action() {
     eng::Analytics::LevelStarted(GameManager::m_CurrentLevelIndex() + 1);
     GameManager* gm = GM();
     if (!gm) co_return;
-    gm->m_State = GMState::Playing;
+    gm->BeginPlay();
     while (GameManager::Instance() && GameManager::Instance()->m_State == GMState::Playing) co_await WaitForNextFrame();
 }
 

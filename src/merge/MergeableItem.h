@@ -25,7 +25,7 @@ public:
     int m_Level = 1;
     eng::Ref<eng::Rigidbody> m_Rigidbody;
     float m_Speed = 5;
-    eng::RoutineHandle m_CurrentRoutine;
+    eng::RoutineId m_CurrentRoutine;
     eng::Ref<SimulationAreaController> m_SimulationAreaController;
     eng::Ref<Cell> m_CurrentCell;
     int32_t m_SlotLayer = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/Transform.h"
 #include "platform/serialize/TypeRegistry.h"
 
 ENG_REGISTER_TYPE(GateMeterBar, "GateMeterBar");

@@ -2,15 +2,21 @@
 
 #include <vector>
 
+#include "combat/EnemyHealth.h"
 #include "combat/PlayerIncrementalController.h"
+#include "core/Logger.h"
+#include "flow/GameManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "runner/DynamicGateBase.h"
 #include "runner/RunnerPlayer.h"
+#include "runner/SpeedChangerObstacle.h"
+#include "runner/TrackTally.h"
 #include "ui/GameScreen.h"
 
 ENG_REGISTER_TYPE(RunnerCollisionController, "RunnerCollisionController");
 
+using Vantorix::Core::Logger;
 using Vantorix::RunnerGenerator::Runner;
 
 namespace {
@@ -25,6 +31,16 @@ bool RowAlreadyPassed(const DynamicGateBase& gate) {
         if (auto* other = dynamic_cast<DynamicGateBase*>(g.get()); other && other->_isTriggered) return true;
     return false;
 }
+// A tagged object without the part its tag promises is a content slip: said once per contact,
+// and the contact is passed over.
+template <class T>
+T* Required(eng::Collider& other, const char* what) {
+    T* c = other.gameObject()->GetComponent<T>();
+    if (!c)
+        Logger::LogWarning("RunnerCollisionController", "\"" + other.gameObject()->name() + "\" is tagged \"" + other.tag() +
+                                                             "\" but has no " + what + "; the contact is ignored");
+    return c;
+}
 } // namespace
 
 const std::vector<RunnerCollisionController::PassedGate>& RunnerCollisionController::passedGates() { return Passed(); }
@@ -35,27 +51,35 @@ Runner* RunnerCollisionController::runner() const {
     return Runner::Instance();
 }
 
+void RunnerCollisionController::Crash(const std::string& tag) {
+    ++TrackTally::Get().crashes[tag];
+    if (Runner* r = runner()) r->BackwardMovement();
+}
+
+void RunnerCollisionController::PassGate(eng::Collider& other) {
+    DynamicGateBase* gate = Required<DynamicGateBase>(other, "weapon gate");
+    if (!gate || RowAlreadyPassed(*gate)) return;
+    const EGateType type = gate->GetGateType();
+    float value = gate->GetValue();
+    if (type == EGateType::AdditionalBullet) {
+        // An empty bullet gate gives nothing.
+        if (gate->GetBulletCount() < 1) return;
+        value = static_cast<float>(gate->GetBulletCount());
+    }
+    Runner* r = runner();
+    RunnerPlayer* player = r ? Runner::Get<RunnerPlayer>(r->m_RunnerPlayer) : nullptr;
+    if (auto* stats = PlayerIncrementalController::Instance()) stats->GateInteracted(type, value);
+    if (player && player->gameObject()->activeInHierarchy()) player->GateInteracted(type);
+    // The exit figure takes the gate here too once it exists.
+    Passed().push_back({eng::EnumName(type), value});
+}
+
 void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
     const std::string& tag = other.tag();
     Runner* r = runner();
     RunnerPlayer* player = r ? Runner::Get<RunnerPlayer>(r->m_RunnerPlayer) : nullptr;
-    if (tag == "Gate") {
-        DynamicGateBase* gate = other.gameObject()->GetComponent<DynamicGateBase>();
-        if (gate && !RowAlreadyPassed(*gate)) {
-            const EGateType type = gate->GetGateType();
-            float value = gate->GetValue();
-            bool handOver = true;
-            if (type == EGateType::AdditionalBullet) {
-                handOver = gate->GetBulletCount() >= 1;
-                value = static_cast<float>(gate->GetBulletCount());
-            }
-            if (handOver) {
-                if (auto* stats = PlayerIncrementalController::Instance()) stats->GateInteracted(type, value);
-                if (player && player->gameObject()->activeInHierarchy()) player->GateInteracted(type);
-                Passed().push_back({eng::EnumName(type), value});
-            }
-        }
-    }
+    auto* gm = Vantorix::Managers::GameManager::Instance();
+    if (tag == "Gate") PassGate(other);
     if (tag == "SimulationEnter") {
         if (r) {
             r->SetState(GameState::Simulation);
@@ -64,6 +88,44 @@ void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
         if (player) player->StopFiring();
         if (auto* stats = PlayerIncrementalController::Instance()) stats->_collectedBullet = 0;
         if (player) player->gameObject()->SetActive(false);
+        // The merge area found in the trigger's parents is set up here once it exists.
         if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->ShowTutorial();
     }
+    if (tag == "BuggyObstacle") {
+        // The high score is stored here once the ending stretch has its score keeper.
+        if (gm) gm->CompleteLevel();
+        if (player) player->StopFiring();
+        PlayerIncrementalController::LoseCrashYears();
+        // The exit figure stops firing here too once it exists.
+    }
+    if (tag == "RunnerObstacle" || tag == "RopeObstacle") {
+        Crash(tag);
+        PlayerIncrementalController::LoseCrashYears();
+    }
+    if (tag == "SpeedObstacle") {
+        if (auto* zone = Required<SpeedChangerObstacle>(other, "speed zone"))
+            if (r) r->SpeedObstacle(zone->GetSpeedValue());
+    }
+    if (tag == "Finish") {
+        if (r) r->SetState(GameState::BuggyLevel);
+        // The high-score measurement starts here once the ending stretch has its score keeper.
+    }
+    if (tag == "GateObstacle") Crash(tag);
+    if (tag == "Enemy") {
+        if (auto* enemy = Required<EnemyHealth>(other, "enemy health")) {
+            Crash(tag);
+            enemy->BumpEnemy();
+            PlayerIncrementalController::LoseCrashYears();
+        }
+    }
+    if (tag == "LevelCompleted") {
+        if (player) player->StopFiring();
+        // The exit figure stops firing here too once it exists.
+        if (gm) gm->CompleteLevel();
+    }
+}
+
+void RunnerCollisionController::OnTriggerLeft(eng::Collider& other) {
+    if (other.tag() != "SpeedObstacle") return;
+    if (Runner* r = runner()) r->StartMove();
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "platform/base/Ref.h"
 #include "platform/scene/Component.h"
 #include "runner_kit/Runner.h"
@@ -13,6 +16,7 @@ public:
     void Fields(V& v) { v("_runner", _runner); }
     bool takesFrameHooks() const override { return false; }
     void OnTriggerEntered(eng::Collider& other) override;
+    void OnTriggerLeft(eng::Collider& other) override;
 
     // One gate passed by the character, in order; kept for the run report.
     struct PassedGate {
@@ -24,4 +28,6 @@ public:
 
 private:
     Vantorix::RunnerGenerator::Runner* runner() const;
+    void PassGate(eng::Collider& other);
+    void Crash(const std::string& tag);
 };

@@ -8,11 +8,14 @@
 #include "combat/ObjectSpawner.h"
 #include "combat/PlayerIncrementalController.h"
 #include "core/Utilities.h"
+#include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
 #include "platform/base/Log.h"
 #include "platform/input/Touch.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "platform/render/Material.h"
 #include "platform/time/Time.h"
+#include "runner/CompletedLevelController.h"
 #include "ui/CoreSlider.h"
 #include "upgrades/IncrementalManager.h"
 #include "ui/GameScreen.h"
@@ -271,6 +274,15 @@ void RunnerPlayer::Event_OnLevelSetupEnd(const Vantorix::Managers::EventParams*)
     PlayerIncrementalController* stats = Stats();
     m_Year = stats ? stats->GetYear() : 0;
     GetIndexFromYear();
+    // The hand shows how many levels the player has completed.
+    auto* pd = Vantorix::Data::Local::PlayerData::Instance();
+    const int completed = pd && pd->m_Data ? pd->m_Data->m_CompletedLevelCount : 0;
+    auto* end = CompletedLevelController::Instance();
+    if (completed >= 1 && end && !end->m_MaterialList.empty())
+        if (eng::MeshRenderer* hand = m_Hand.get()) {
+            const size_t i = std::min(static_cast<size_t>(completed - 1), end->m_MaterialList.size() - 1);
+            if (eng::Material* m = end->m_MaterialList[i].get()) hand->sharedMaterial(m);
+        }
     ChangeWeapon();
     SetTapToPlayScreenSlider();
 }

@@ -38,5 +38,5 @@ public:
     float fillAmount() const;
 
 private:
-    eng::RoutineHandle _fillRoutine;
+    eng::RoutineId _fillRoutine;
 };

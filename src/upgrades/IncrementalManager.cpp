@@ -79,7 +79,7 @@ void IncrementalManager::IncrementValue(const std::string& _propertyId) {
         eng::Log::Info("Max Level (" + _propertyId + ")");
         return;
     }
-    if (static_cast<float>(next->m_Cost) > static_cast<float>(balance)) {
+    if (next->m_Cost > balance) {
         eng::Log::Info("Insufficient Coin (" + _propertyId + ")");
         return;
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <limits>
+
 #include "data/DataFixture.h"
 #include "data/LocalVariables.h"
 #include "data/PlayerData.h"
@@ -92,6 +94,7 @@ TEST_F(SaveData, SaveTheSystemCannotReadIsMovedAsideBeforeTheNextSave) {
     PlayerData::LoadData();
     EXPECT_EQ(D(), GameData());
     EXPECT_TRUE(Logged(t.warnings, "data.unreadable-1.json"));
+    EXPECT_TRUE(Logged(t.warnings, "is a folder, not a file"));
     EXPECT_EQ(File("data.unreadable-1.json/inside.txt"), "kept");
     EXPECT_TRUE(PlayerData::SaveData()) << "the progress of this run can be saved";
 
@@ -142,6 +145,16 @@ TEST_F(SaveData, NumberPastTheFieldsRangeIsRefusedSoTheNextSaveReadsBack) {
     EXPECT_EQ(D().m_CurrentLevelIndex, 4);
 }
 
+TEST_F(SaveData, NumberPastDoubleIsNamedByItsPathAndTheFileKeptAside) {
+    const std::string text = R"({"m_CurrentLevelIndex": 4, "m_Currencies": {"m_Coin": {"m_Value": -1e400}}})";
+    WriteFile(text);
+    PlayerData::LoadData();
+    EXPECT_EQ(D(), GameData());
+    ASSERT_EQ(t.warnings.size(), 1u);
+    EXPECT_TRUE(Logged(t.warnings, "(/m_Currencies/m_Coin/m_Value: number -1e400 is out of range); kept as")) << t.warnings[0];
+    EXPECT_EQ(File("data.unreadable-1.json"), text);
+}
+
 TEST_F(SaveData, NullTextLoadsAFreshRecord) {
     WriteFile("null");
     PlayerData::LoadData();
@@ -159,6 +172,17 @@ TEST_F(SaveData, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_FALSE(PlayerData::SaveData());
     EXPECT_EQ(File(), good);
     EXPECT_TRUE(Logged(t.errors, "[PlayerData]  Player Data Can't Save"));
+    EXPECT_TRUE(PlayerData::CannotSave());
+    // Said once while it keeps failing, again after saving has worked in between.
+    const size_t told = t.errors.size();
+    EXPECT_FALSE(PlayerData::SaveData());
+    EXPECT_EQ(t.errors.size(), told);
+    std::filesystem::remove_all(dataDir / "data.json.tmp");
+    EXPECT_TRUE(PlayerData::SaveData());
+    EXPECT_FALSE(PlayerData::CannotSave());
+    std::filesystem::create_directories(dataDir / "data.json.tmp" / "x");
+    EXPECT_FALSE(PlayerData::SaveData());
+    EXPECT_EQ(t.errors.size(), told + 1);
 }
 
 TEST_F(SaveData, ResetWritesDefaults) {
@@ -186,6 +210,58 @@ TEST_F(SaveData, CoinsCreditedAtCompletionAndAgainIfStillHeld) {
     PlayerData::DecreaseCoin(2000, "test");
     EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, -760) << "no bounds: callers check first";
     EXPECT_EQ(D().m_Currencies.m_Coin.m_PrettyValue().m_PrettyValue(), "-760");
+}
+
+TEST_F(SaveData, CoinsHoldAtThe64BitLimitsWithOneWarningAndTheSaveReadsBack) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max(), kMin = std::numeric_limits<int64_t>::min();
+    WriteFile(R"({"m_Currencies": {"m_Coin": {"m_Value": 9223372036854775807}}})");
+    PlayerData::LoadData();
+    ASSERT_EQ(D().m_Currencies.m_Coin.m_Value, kMax) << "a save at the limit loads";
+    EXPECT_TRUE(t.warnings.empty());
+
+    PlayerData::IncreaseCoin(1, "test");
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, kMax);
+    PlayerData::DecreaseCoin(kMin, "test");
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, kMax);
+    D().m_Currencies.m_Coin.m_Value = kMin + 2;
+    PlayerData::DecreaseCoin(5, "test");
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, kMin);
+    PlayerData::IncreaseCoin(kMin, "test");
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, kMin);
+
+    // Level coins, their running totals, and crediting them to the wallet.
+    LocalVariables* lv = LocalVariables::Instance();
+    D().m_InGameCurrencies.m_Coin.m_Value = kMax - 3;
+    lv->m_TotalEarnedMoney = kMax - 1;
+    lv->m_TotalSpentMoney = kMax;
+    PlayerData::IncreaseInGameCoin(10, "pickup");
+    EXPECT_EQ(D().m_InGameCurrencies.m_Coin.m_Value, kMax);
+    EXPECT_EQ(lv->m_TotalEarnedMoney, kMax);
+    PlayerData::DecreaseInGameCoin(std::numeric_limits<int>::min(), "pickup");
+    EXPECT_EQ(D().m_InGameCurrencies.m_Coin.m_Value, kMax);
+    EXPECT_EQ(lv->m_TotalSpentMoney, kMax - (int64_t{1} << 31)) << "a negative spend lowers the total, as a positive one raises it";
+    D().m_Currencies.m_Coin.m_Value = kMax - 5;
+    PlayerData::SaveInGameCurrencies();
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, kMax);
+    ASSERT_EQ(t.warnings.size(), 1u) << "held at the limit: said once";
+    EXPECT_NE(t.warnings[0].find("limit"), std::string::npos) << t.warnings[0];
+
+    ASSERT_TRUE(PlayerData::SaveData());
+    PlayerData::LoadData();
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, kMax);
+    EXPECT_EQ(t.warnings.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "data.unreadable-1.json"));
+}
+
+TEST_F(SaveData, CoinsPastTheirRangeAreRefusedOnceAndTheFileKeptAside) {
+    const std::string text = R"({"m_CurrentLevelIndex": 3, "m_Currencies": {"m_Coin": {"m_Value": 9223372036854775808}}})";
+    WriteFile(text);
+    PlayerData::LoadData();
+    EXPECT_EQ(D().m_CurrentLevelIndex, 3);
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 0);
+    ASSERT_EQ(t.warnings.size(), 1u);
+    EXPECT_TRUE(Logged(t.warnings, "/m_Currencies/m_Coin/m_Value: integer out of range")) << t.warnings[0];
+    EXPECT_EQ(File("data.unreadable-1.json"), text);
 }
 
 TEST_F(SaveData, EconomyChartStartsWithTwoZeroKeys) {
@@ -217,7 +293,8 @@ TEST(LocalRecords, EveryRecordClonesToAnEqualSeparateCopy) {
         auto c = part->Clone();
         ASSERT_NE(c, nullptr);
         EXPECT_NE(c.get(), part);
-        EXPECT_EQ(typeid(*c), typeid(*part));
+        const auto& copy = *c;
+        EXPECT_EQ(typeid(copy), typeid(*part));
     }
     EXPECT_EQ(std::dynamic_pointer_cast<CurrencyData>(d.m_Currencies.Clone())->groupTitle(), "Currency");
     EXPECT_NE(InventoryData().Clone(), nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/DataFixture.h"
 #include "data/RemoteVariables.h"
 #include "data/ShopData.h"
@@ -55,6 +57,14 @@ TEST_F(Tuning, BrokenTextsAreReportedAndDoNotWipeTheRecords) {
     EXPECT_EQ(rv->m_IncrementalData.m_List.size(), 1u);
     EXPECT_EQ(rv->m_LevelOrderData.m_LevelList, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(t.errors.size(), 3u);
+
+    t.errors.clear();
+    rv->m_OutPuts = {{"Parameters", R"({"m_SavePeriod": 1e400})"}};
+    rv->m_Parameters.m_RunnerSpeed = 4;
+    rv->JsonToData();
+    EXPECT_EQ(rv->m_Parameters.m_RunnerSpeed, 4) << "the record is left as it was";
+    ASSERT_FALSE(t.errors.empty());
+    EXPECT_EQ(t.errors[0], "RemoteVariables output \"Parameters\": /m_SavePeriod: number 1e400 is out of range; the authored values stay");
 }
 
 TEST_F(Tuning, OutputsByKeyAndTheirJson) {
@@ -121,6 +131,17 @@ TEST_F(Shop, PayoutsCapAtThePriceAndFireCallbacks) {
     EXPECT_EQ(b->m_DynamicData.m_State, ShopItem::State::Locked);
     b->Unlock();
     EXPECT_EQ(b->m_DynamicData.m_State, ShopItem::State::Unlocked);
+
+    // Sums at the int limits hold there instead of wrapping round.
+    ShopItem* c = db->GetItem("C");
+    c->m_DynamicData.m_PaidAmount = std::numeric_limits<int>::min() + 1;
+    c->Payout(-5);
+    EXPECT_EQ(c->m_DynamicData.m_PaidAmount, std::numeric_limits<int>::min());
+    EXPECT_EQ(c->m_DynamicData.m_State, ShopItem::State::Locked);
+    c->m_DynamicData.m_PaidAmount = std::numeric_limits<int>::max() - 1;
+    c->Payout(5);
+    EXPECT_EQ(c->m_DynamicData.m_PaidAmount, 50);
+    EXPECT_EQ(c->m_DynamicData.m_State, ShopItem::State::Purchased);
 }
 
 TEST_F(Shop, CategoriesAndNextLockedItem) {

@@ -14,6 +14,7 @@
 #include "platform/spline/SplineFollower.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneManager.h"
+#include "runner/TrackTally.h"
 #include "runner/DynamicGateBase.h"
 #include "runner/RunnerCollisionController.h"
 #include "runner_kit/HorizontalMovementSystem.h"
@@ -208,4 +209,44 @@ TEST_F(ReportScene, OneEntryPerLevelPlayedEachWithItsOwnGates) {
     ASSERT_EQ(second["gates"].size(), 1u);
     EXPECT_EQ(second["gates"][0]["type"], "FireRate");
     EXPECT_EQ(second["lastState"], "Simulation");
+}
+
+// The track counts go to the level they happened in: a replayed level starts from zero.
+TEST_F(ReportScene, TrackCountsArePerLevel) {
+    TrackTally::Clear();
+    const std::string path = t.assets() + "/report.json";
+    auto* report = static_cast<Vantorix::Debug::RunReport*>(t.rt().AddModule(std::make_unique<Vantorix::Debug::RunReport>(path)));
+    ++TrackTally::Get().crashes["Enemy"];  // before any level: counted nowhere
+    Level("Level01");
+    t.Frames(1);
+    TrackTally& tally = TrackTally::Get();
+    ++tally.crashes["RunnerObstacle"];
+    ++tally.crashes["Enemy"];
+    tally.coinsPickedUp += 2;
+    tally.coinsFromPickups += 20;
+    tally.barriersBroken += 1;
+    t.Frames(1);
+    eng::SceneManager::UnloadSceneAsync("Level01");
+    t.Frames(3);
+    Level("Level01");
+    t.Frames(1);
+    tally.ropesCut += 2;
+    tally.ropeBarriersCut += 1;
+    t.Frames(1);
+    ASSERT_TRUE(report->Write());
+    const auto doc = nlohmann::json::parse(std::ifstream(path));
+    ASSERT_EQ(doc["levels"].size(), 2u);
+    const auto& a = doc["levels"][0];
+    const auto& b = doc["levels"][1];
+    EXPECT_EQ(a["crashes"], (nlohmann::json{{"Enemy", 1}, {"RunnerObstacle", 1}}));
+    EXPECT_EQ(a["coinsPickedUp"], 2);
+    EXPECT_EQ(a["coinsFromPickups"], 20.0);
+    EXPECT_EQ(a["barriersBroken"], 1);
+    EXPECT_EQ(a["ropesCut"], 0);
+    EXPECT_EQ(b["crashes"], nlohmann::json::object());
+    EXPECT_EQ(b["coinsPickedUp"], 0);
+    EXPECT_EQ(b["barriersBroken"], 0);
+    EXPECT_EQ(b["ropesCut"], 2);
+    EXPECT_EQ(b["ropeBarriersCut"], 1);
+    EXPECT_EQ(b["enemiesKilled"], 0);
 }

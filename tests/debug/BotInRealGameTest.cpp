@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/BaseEnemy.h"
 #include "debug/AutoPlayer.h"
 #include "debug/GateChooser.h"
 #include "flow/GameFixture.h"
 #include "platform/scene/Find.h"
 #include "platform/render/VirtualCamera.h"
 #include "runner/DynamicGateBase.h"
+#include "runner/GateObstacle.h"
+#include "runner/TrackTally.h"
 #include "runner_kit/CameraController.h"
 #include "runner_kit/Runner.h"
 #include "platform/ui/EventSystem.h"
@@ -77,4 +80,30 @@ TEST_F(BotInRealGame, PlaysTheFirstStretchToTheMergeAreaTakingTheBetterGateOfEac
         }
     }
     EXPECT_GE(rows, 3);
+}
+
+// On the first level the bot keeps out of the plain obstacle, shoots away the barrier of the
+// gate worth taking and passes that gate, cuts through the rope barrier and kills the enemy it
+// has time for.
+TEST_F(BotInRealGame, ShootsBarriersWorthItAndKeepsOutOfWhatItCannotClear) {
+    TrackTally::Clear();
+    BaseEnemy::ClearKilled();
+    Boot();
+    rt->AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>());
+    ASSERT_TRUE(RunUntil("PlayStart:0"));
+    auto* runner = Vantorix::RunnerGenerator::Runner::Instance();
+    ASSERT_NE(runner, nullptr);
+    for (int i = 0; i < 60 * 60 && runner->GetState() != GameState::Simulation; ++i) Frames(1);
+    ASSERT_EQ(runner->GetState(), GameState::Simulation);
+    const TrackTally& tally = TrackTally::Get();
+    EXPECT_EQ(tally.crashes.count("RunnerObstacle"), 0u);
+    EXPECT_EQ(tally.crashes.count("GateObstacle"), 0u);
+    EXPECT_EQ(tally.barriersBroken, 1);
+    EXPECT_EQ(tally.ropeBarriersCut, 1);
+    EXPECT_EQ(BaseEnemy::killed(), 1);
+    auto* barrier = eng::FindObjectOfType<GateObstacle>(true);
+    ASSERT_NE(barrier, nullptr);
+    auto* shielded = barrier->m_GateCollider ? barrier->m_GateCollider->gameObject()->GetComponent<DynamicGateBase>() : nullptr;
+    ASSERT_NE(shielded, nullptr);
+    EXPECT_TRUE(shielded->_isTriggered) << "the gate behind the barrier was taken";
 }

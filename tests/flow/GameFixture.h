@@ -18,8 +18,8 @@
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Layers.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/time/Runtime.h"
 
 // The game's own content in a fresh runtime, with a scratch data folder, a captured log and a
 // journal of every level-loop event ("LevelClearStart:0").

@@ -7,6 +7,10 @@
 #include "combat/Projectile.h"
 #include "platform/scene/Find.h"
 #include "platform/ui/Graphic.h"
+#include "data/PlayerData.h"
+#include "platform/assets/Resources.h"
+#include "platform/render/Material.h"
+#include "runner/CompletedLevelController.h"
 #include "runner/RunnerCollisionController.h"
 #include "runner/RunnerPlayer.h"
 #include "runner/RunnerWorld.h"
@@ -220,4 +224,22 @@ TEST_F(Figure, TheThrowAnimationReleasesTheShotsAndStoppingFreezesIt) {
     const int fired = player->fireTriggers();
     Frames(50);
     EXPECT_EQ(player->fireTriggers(), fired);
+}
+
+// With three completed levels and two hand materials, level set-up gives the hand the second.
+TEST_F(Figure, TheHandShowsTheCompletedLevels) {
+    t.Write("Resources/Programming/Assets/PlayerData.asset.json", R"({"type": "PlayerData"})");
+    eng::Resources::Rescan();
+    auto* pd = eng::Resources::Load<Vantorix::Data::Local::PlayerData>("Programming/Assets/PlayerData");
+    ASSERT_NE(pd, nullptr);
+    ASSERT_EQ(Vantorix::Data::Local::PlayerData::Instance(), pd);
+    auto* end = GameObject::Create("End")->AddComponent<CompletedLevelController>();
+    for (const char* m : {"Combat/Materials/HandLevel0", "Combat/Materials/HandLevel1"}) end->m_MaterialList.emplace_back(Resources::Load<Material>(m));
+    MakePlayer();
+    pd->m_Data->m_CompletedLevelCount = 0;
+    Raise("LevelSetupEnd");
+    EXPECT_NE(player->m_Hand->sharedMaterial(), end->m_MaterialList[0].get()) << "no level completed: the hand keeps its own";
+    pd->m_Data->m_CompletedLevelCount = 3;
+    Raise("LevelSetupEnd");
+    EXPECT_EQ(player->m_Hand->sharedMaterial(), end->m_MaterialList[1].get());
 }

@@ -35,7 +35,8 @@ struct RunnerWorld : ::testing::Test {
             fs::copy(src / dir, fs::path(t.assets()) / dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         t.Write("Resources/Programming/Assets/RemoteVariables.asset.json",
                 R"({"type": "RemoteVariables", "fields": {"m_Parameters": {"m_RunnerSpeed": 4, "m_EvolveYearList": [0, 10, 20],
-                    "m_FireRateGateMultiplier": 0.05, "m_ObstacleCrashYear": 15}}})");
+                    "m_FireRateGateMultiplier": 0.05, "m_ObstacleCrashYear": 15,
+                    "m_CompletedLevelBuggyObstacleHealthMultiplier": [1, 1.5]}}})");
         eng::GameObject::Create("Events")->AddComponent<Vantorix::Managers::EventManager>();
         stats = eng::GameObject::Create("Stats")->AddComponent<PlayerIncrementalController>();
     }

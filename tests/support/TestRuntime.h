@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 namespace testing_support {
 

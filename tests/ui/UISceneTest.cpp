@@ -1,8 +1,11 @@
+#include <fstream>
+
 #include "data/PlayerData.h"
 #include "flow/GameFixture.h"
 #include "platform/input/InputModule.h"
 #include "platform/base/Application.h"
 #include "platform/scene/Find.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -11,6 +14,7 @@
 #include "ui/FailedScreen.h"
 #include "ui/GameScreen.h"
 #include "ui/JoystickScreen.h"
+#include "ui/SaveWarningBanner.h"
 #include "ui/SettingsBar.h"
 #include "ui/SplashScreen.h"
 #include "ui/TapToPlayScreen.h"
@@ -193,7 +197,7 @@ TEST_F(UISceneTest, FailedScreenComesUpAndItsRestartButtonWorksWhereItIsDrawn) {
 // Every text and button on screen lies inside the screen, on the tap-to-play screen, the ready
 // prompt and the run: a text placed off the screen leaves an empty strip where words belong.
 TEST_F(UISceneTest, EveryTextAndButtonOnScreenLiesInsideTheScreen) {
-    auto checkShown = [this](const char* moment) {
+    auto checkShown = [](const char* moment) {
         eng::Canvas::ForceUpdateCanvases();
         const float w = static_cast<float>(eng::Application::screenWidth()), h = static_cast<float>(eng::Application::screenHeight());
         int checked = 0;
@@ -223,4 +227,37 @@ TEST_F(UISceneTest, EveryTextAndButtonOnScreenLiesInsideTheScreen) {
     ASSERT_TRUE(RunUntil("PlayStart:0", 120));
     Frames(60);
     checkShown("run");
+}
+
+// A data folder that cannot be made (a path under a regular file, which fails for root too): the
+// banner tells the player, the log says it once, and the run goes on.
+TEST_F(UISceneTest, ProgressThatCannotBeSavedIsToldOnceAndPlayGoesOn) {
+    std::ofstream(dataDir / "file") << "x";
+    eng::Application::SetPersistentDataPath((dataDir / "file" / "data").string());
+    Boot();
+    TapThroughToTheRun();
+    auto banners = eng::FindObjectsOfType<SaveWarningBanner>();
+    ASSERT_EQ(banners.size(), 1u);
+    eng::GameObject* banner = banners[0]->m_Banner.get();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->activeInHierarchy()) << "told at the start, not at the first save";
+    eng::Canvas::ForceUpdateCanvases();
+    const auto c = dynamic_cast<eng::RectTransform*>(banner->transform())->GetWorldCorners();
+    EXPECT_TRUE(c[0].x >= -1 && c[0].y >= -1 && c[2].x <= eng::Application::screenWidth() + 1 &&
+                c[2].y <= eng::Application::screenHeight() + 1);
+    Frames(2 * 61 * 60);  // two save periods
+    EXPECT_TRUE(banner->activeInHierarchy());
+    auto* text = banner->GetComponentInChildren<eng::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "Progress cannot be saved");
+    int told = 0;
+    for (const auto& e : errors) told += e.find("progress cannot be saved") != std::string::npos;
+    EXPECT_EQ(told, 1);
+    EXPECT_GT(eng::Time::frameCount(), 2 * 61 * 60) << "the run went on";
+
+    // Once saving works again the banner goes.
+    eng::Application::SetPersistentDataPath(dataDir.string());
+    ASSERT_TRUE(Vantorix::Data::Local::PlayerData::SaveData());
+    Frames(1);
+    EXPECT_FALSE(banner->activeInHierarchy());
 }

@@ -56,6 +56,20 @@ TEST_F(Upgrades, BuyingWithExactlyTheCostLeavesZeroAndReportsTheNewLevel) {
     EXPECT_EQ(upgraded.size(), 1u);
 }
 
+TEST_F(Upgrades, BalanceOneCoinShortOfTheCostBuysNothingAtAnySize) {
+    im->Init();
+    // One coin apart is lost in a float from 2^24 on.
+    auto& costs = FireRate().m_Values;
+    for (const int64_t cost : {int64_t{16777217}, int64_t{1} << 53, std::numeric_limits<int64_t>::max()}) {
+        SCOPED_TRACE(cost);
+        costs[1].m_Cost = cost;
+        D().m_Currencies.m_Coin.m_Value = cost - 1;
+        im->IncrementValue("FireRate");
+        EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, cost - 1);
+        EXPECT_EQ(FireRate().m_CurrentValueIndex, 0);
+    }
+}
+
 TEST_F(Upgrades, LastLevelAndUnknownIdsChargeNothing) {
     D().m_IncrementalData.m_Data = {{"FireRate", 2}};
     im->Init();

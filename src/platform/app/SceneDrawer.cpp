@@ -55,11 +55,7 @@ bool SceneDrawer::Init(std::string* error) { return m_Renderer.Init(error); }
 void SceneDrawer::Draw(int width, int height) {
     (void)width;
     (void)height;
-    m_Cameras.clear();
-    for (Camera* c : Camera::All())
-        if (c->isActiveAndEnabled()) m_Cameras.push_back(c);
-    std::stable_sort(m_Cameras.begin(), m_Cameras.end(), [](Camera* a, Camera* b) { return a->m_Depth < b->m_Depth; });
-    for (Camera* c : m_Cameras) {
+    for (Camera* c : Camera::allCameras()) {
         switch (c->m_ClearFlags) {
             case Camera::ClearFlags::Skybox:
             case Camera::ClearFlags::SolidColor: {

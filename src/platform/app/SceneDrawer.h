@@ -54,7 +54,6 @@ private:
     };
     std::vector<VisibleMesh> m_Visible;
     std::array<std::vector<GlRenderer::MeshInstance>, static_cast<size_t>(PrimitiveMesh::Quad) + 1> m_Batches;
-    std::vector<Camera*> m_Cameras;  // kept between frames so drawing allocates nothing
 };
 
 } // namespace eng

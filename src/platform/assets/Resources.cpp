@@ -29,8 +29,8 @@ struct State {
     std::vector<Asset*> order;                                // every live asset, oldest first
 };
 State& St() {
-    static State s;
-    return s;
+    static auto* s = new State;  // never destroyed, see ObjectTable
+    return *s;
 }
 
 void Index() {
@@ -205,5 +205,25 @@ void Resources::UnloadAll() {
     s.failed.clear();
     s.indexed = false;
 }
+
+// {"asset": "path or name"} in any content file; references to assets are written back that way.
+namespace {
+Object* ResolveAsset(const json& value, const RefTarget& target, ReadContext& ctx, const std::string& path) {
+    if (!value.is_string()) ctx.Fail(path + "/asset", "expected string, got " + JsonTypeName(value));
+    Asset* a = Resources::LoadOrThrow(value.get<std::string>(), ctx.file(), path);
+    if (!target.isInstance(a))
+        ctx.Fail(path, "asset \"" + value.get<std::string>() + "\" is a " + a->typeName() + ", not a " + RefTargetName(target));
+    return a;
+}
+
+bool WriteAsset(const Object& target, ordered_json& out) {
+    auto* a = dynamic_cast<const Asset*>(&target);
+    if (!a) return false;
+    out = ordered_json{{"asset", a->resourcePath().empty() ? a->name() : a->resourcePath()}};
+    return true;
+}
+
+const bool g_kindAdded = ReadContext::AddRefKind("asset", {&ResolveAsset, &WriteAsset});
+} // namespace
 
 } // namespace eng

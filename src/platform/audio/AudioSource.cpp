@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
+#include "platform/base/ProcessState.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
@@ -20,8 +21,8 @@ struct AudioState {
     bool paused = false;
 };
 AudioState& A() {
-    static AudioState s;
-    return s;
+    static auto* s = new AudioState;  // never destroyed, see ObjectTable
+    return *s;
 }
 } // namespace
 
@@ -180,5 +181,9 @@ AudioSource* FirstIdleSource(const std::vector<Ref<AudioSource>>& sources) {
         if (AudioSource* a = s.get(); a && !a->isPlaying()) return a;
     return nullptr;
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = ProcessState::Register("audio", &Audio::Reset);
+} // namespace
 
 } // namespace eng

@@ -5,8 +5,8 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/base/Ref.h"
-#include "platform/render/LiveList.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LiveList.h"
 
 namespace eng {
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
+#include "platform/base/ProcessState.h"
 
 #include <cerrno>
 #include <chrono>
@@ -23,8 +24,8 @@ struct AnalyticsState {
 };
 
 AnalyticsState& State() {
-    static AnalyticsState state;
-    return state;
+    static auto* state = new AnalyticsState;  // never destroyed, see ObjectTable
+    return *state;
 }
 
 nlohmann::json Now() {
@@ -104,5 +105,9 @@ void Analytics::ResetForTests() {
     state.reports.clear();
     state.warnedPaths.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = ProcessState::Register("analytics", &Analytics::ResetForTests);
+} // namespace
 
 } // namespace eng

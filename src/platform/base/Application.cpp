@@ -2,6 +2,7 @@
 
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/base/ProcessState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +37,8 @@ struct AppState {
 };
 
 AppState& State() {
-    static AppState state;
-    return state;
+    static auto* state = new AppState;  // never destroyed, see ObjectTable
+    return *state;
 }
 
 volatile std::sig_atomic_t g_quitSignal = 0;
@@ -203,5 +204,15 @@ void Application::ResetForTests() {
     state.lowMemoryListeners.clear();
     g_quitSignal = 0;
 }
+
+namespace {
+// The data path is the host's choice, made before the runtime; a quit signal already received
+// still counts.
+[[maybe_unused]] const bool kReset = ProcessState::Register("application", [] {
+    const std::sig_atomic_t signal = g_quitSignal;
+    Application::ResetForTests();
+    g_quitSignal = signal;
+});
+} // namespace
 
 } // namespace eng

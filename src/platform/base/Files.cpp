@@ -42,14 +42,16 @@ void SyncFolder(const Files::Path& folder) {
 
 } // namespace
 
-bool Files::ReadText(const Path& path, std::string& out, std::string* error) {
+bool Files::ReadText(const Path& path, std::string& out, std::string* error, std::string* reason) {
+    auto fail = [&](const std::string& why) {
+        if (reason) *reason = why;
+        return Fail(error, "cannot read", path, why);
+    };
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        return Fail(error, "cannot read", path, "it is a folder");
-    }
+    if (std::filesystem::is_directory(path, ec)) return fail("is a folder, not a file");
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return Fail(error, "cannot read", path, ErrnoReason(errno));
+    if (!file) return fail(ErrnoReason(errno));
     std::string text;
     char buffer[1 << 14];
     std::size_t got;
@@ -57,7 +59,7 @@ bool Files::ReadText(const Path& path, std::string& out, std::string* error) {
     const int readError = std::ferror(file) ? errno : 0;
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (failed) return Fail(error, "cannot read", path, ErrnoReason(readError));
+    if (failed) return fail(ErrnoReason(readError));
     out = std::move(text);
     return true;
 }
@@ -126,9 +128,10 @@ bool Files::CheckWritable(const Path& path, std::string* error) {
         return false;
     }
     const bool existed = std::filesystem::exists(path, ec);
+    errno = 0;
     std::FILE* probe = std::fopen(path.c_str(), "a");
     if (!probe) {
-        if (error) *error = "cannot be written";
+        if (error) *error = "cannot be written: " + ErrnoReason(errno);
         return false;
     }
     std::fclose(probe);

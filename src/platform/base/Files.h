@@ -11,7 +11,10 @@ class Files {
 public:
     using Path = std::filesystem::path;
 
-    static bool ReadText(const Path& path, std::string& out, std::string* error = nullptr);
+    // reason, when given, gets the reason alone ("is a folder, not a file", "No such file or
+    // directory", ...) for messages that name the file their own way.
+    static bool ReadText(const Path& path, std::string& out, std::string* error = nullptr,
+                         std::string* reason = nullptr);
     static bool WriteText(const Path& path, std::string_view text, std::string* error = nullptr);
 
     // Writes TempPathFor(path), flushes it to disk and renames it over path, so the target is
@@ -23,7 +26,7 @@ public:
 
     static bool Exists(const Path& path);
     // True when a file can be written at path; tried, then left as it was. The error says
-    // "is a folder, not a file" or "cannot be written", without the path.
+    // "is a folder, not a file" or "cannot be written: <reason>", without the path.
     static bool CheckWritable(const Path& path, std::string* error = nullptr);
     // True when the folder exists afterwards, also when it already did.
     static bool CreateDirectories(const Path& path, std::string* error = nullptr);

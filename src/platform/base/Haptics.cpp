@@ -1,6 +1,7 @@
 #include "platform/base/Haptics.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/ProcessState.h"
 
 #include <string>
 
@@ -15,8 +16,8 @@ struct HapticsState {
 };
 
 HapticsState& State() {
-    static HapticsState state;
-    return state;
+    static auto* state = new HapticsState;  // never destroyed, see ObjectTable
+    return *state;
 }
 
 struct Preset {
@@ -97,5 +98,9 @@ void Haptics::Custom(float intensity, float sharpness, float duration) {
 
 const std::vector<HapticRequest>& Haptics::Requests() { return State().requests; }
 void Haptics::Clear() { State().requests.clear(); }
+
+namespace {
+[[maybe_unused]] const bool kReset = ProcessState::Register("haptics", [] { State() = HapticsState{}; });
+} // namespace
 
 } // namespace eng

@@ -4,6 +4,13 @@
 
 namespace eng {
 
+// A half line: casts and finger rays.
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+    glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 // Rotations follow the engine's convention: +x right, +y up, +z forward; Euler angles in
 // degrees, applied z first, then x, then y.
 glm::quat EulerToQuat(const glm::vec3& degrees);

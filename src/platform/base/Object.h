@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <typeinfo>
 
 #include "platform/base/Handle.h"
 #include "platform/base/ObjectTable.h"
@@ -8,9 +9,15 @@ namespace eng {
 
 struct TypeInfo;
 
+// What a reference field of a type picks when it is pointed at a game object: the object itself,
+// one of its components, or neither (data assets). Each type says so in its kRefKind.
+enum class RefKind : uint8_t { Object, GameObject, Component };
+
 // Base of everything a handle can name: game objects, components and data assets.
 class Object {
 public:
+    static constexpr RefKind kRefKind = RefKind::Object;
+
     Object() : m_Handle(ObjectTable::Register(this)) {}
     virtual ~Object() { ObjectTable::Unregister(m_Handle); }
     Object(const Object&) = delete;
@@ -23,11 +30,13 @@ public:
     virtual void name(std::string value) { m_Name = std::move(value); }
 
     // The registered type of this object, or null when its type was never registered.
+    // (Defined with the type registry.)
     const TypeInfo* typeInfo() const;
     // Registered type name ("Runner"), or the compiler's name when unregistered.
     std::string typeName() const;
 
-    // Destroy at the end of the frame, or after a delay in scaled seconds.
+    // Destroy at the end of the frame, or after a delay in scaled seconds. (Defined with the
+    // frame loop, which does the destroying.)
     static void Destroy(Object* object, float delaySeconds = 0.0f);
     // Marked for destruction (still alive until the end of the frame).
     bool isDestroyPending() const { return m_DestroyPending; }
@@ -41,7 +50,7 @@ private:
     bool m_DestroyPending = false;
 };
 
-// True when the object exists and has not been destroyed.
-inline bool IsAlive(const Object* o) { return o != nullptr; }
+// The compiler's readable name of a type ("eng::Transform").
+std::string DemangledName(const std::type_info& type);
 
 } // namespace eng

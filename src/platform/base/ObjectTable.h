@@ -1,7 +1,6 @@
 #pragma once
-#include <vector>
-
 #include "platform/base/Handle.h"
+#include "platform/base/SlotTable.h"
 
 namespace eng {
 
@@ -11,24 +10,17 @@ class Object;
 // kept in a static from an earlier run never names a new object.
 class ObjectTable {
 public:
-    static Handle Register(Object* object);
-    static void Unregister(Handle handle);
+    static Handle Register(Object* object) { return Table().Add(object); }
+    static void Unregister(Handle handle) { Table().Remove(handle); }
 
     static Object* Lookup(Handle handle) {
-        auto& slots = Slots();
-        if (handle.index == 0 || handle.index >= slots.size()) return nullptr;
-        const Slot& s = slots[handle.index];
-        return s.generation == handle.generation ? s.object : nullptr;
+        Object* const* o = Table().Find(handle);
+        return o ? *o : nullptr;
     }
-    static size_t LiveCount();
+    static size_t LiveCount() { return Table().liveCount(); }
 
 private:
-    struct Slot {
-        Object* object = nullptr;
-        uint32_t generation = 1;
-        uint32_t nextFree = 0;
-    };
-    static std::vector<Slot>& Slots();
+    static SlotTable<Object*>& Table();
 };
 
 } // namespace eng

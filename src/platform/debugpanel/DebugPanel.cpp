@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/base/Log.h"
+#include "platform/base/ProcessState.h"
 
 namespace eng {
 
@@ -17,8 +18,8 @@ struct PanelState {
     bool visible = false;
 };
 PanelState& P() {
-    static PanelState s;
-    return s;
+    static auto* s = new PanelState;  // never destroyed, see ObjectTable
+    return *s;
 }
 
 const char* TypeName(OptionType t) {
@@ -259,5 +260,9 @@ bool DebugPanel::Invoke(DebugOptionsContainer& c, const std::string& action) {
 }
 
 void DebugPanel::Reset() { P() = PanelState{}; }
+
+namespace {
+[[maybe_unused]] const bool kReset = ProcessState::Register("debug panel", &DebugPanel::Reset);
+} // namespace
 
 } // namespace eng

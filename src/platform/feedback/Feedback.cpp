@@ -4,6 +4,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "platform/scene/Runtime.h"
 #include "platform/time/Time.h"
 
 ENG_REGISTER_TYPE(eng::Feedback, "Feedback");
@@ -22,7 +23,6 @@ FeedbackPlayer* Feedback::Owner() const { return m_Player.get(); }
 Routine Feedback::DoDelayedPlay(glm::vec3 position, float intensity) {
     if (Timing.TimescaleMode == TimescaleModes::Unscaled) co_await WaitForSecondsRealtime(Timing.InitialDelay);
     else co_await WaitForSeconds(Timing.InitialDelay);
-    m_Delayed = {};
     CustomPlayFeedback(position, intensity);
 }
 
@@ -31,17 +31,16 @@ void Feedback::Play(const glm::vec3& position, float intensity) {
     if (!m_Initialized) Initialization(gameObject());
     ++m_PlayCount;
     if (Timing.InitialDelay > 0.0f && isActiveAndEnabled()) {
-        m_Delayed = StartRoutine(DoDelayedPlay(position, intensity));
+        std::erase_if(m_Delayed, [](RoutineId h) { return !Runtime::Get().scheduler().IsRunning(h); });
+        if (RoutineId h = StartRoutine(DoDelayedPlay(position, intensity))) m_Delayed.push_back(h);
         return;
     }
     CustomPlayFeedback(position, intensity);
 }
 
 void Feedback::Stop(const glm::vec3& position, float intensity) {
-    if (m_Delayed) {
-        StopRoutine(m_Delayed);
-        m_Delayed = {};
-    }
+    for (RoutineId h : m_Delayed) StopRoutine(h);
+    m_Delayed.clear();
     CustomStopFeedback(position, intensity);
 }
 

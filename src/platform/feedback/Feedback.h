@@ -6,6 +6,7 @@
 
 #include "platform/base/Ref.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 #include "platform/serialize/EnumInfo.h"
 #include "platform/ui/UIEvent.h"
 
@@ -87,7 +88,7 @@ private:
     Routine DoDelayedPlay(glm::vec3 position, float intensity);
     Ref<GameObject> m_OwnerObject;
     Ref<FeedbackPlayer> m_Player;
-    RoutineHandle m_Delayed;
+    std::vector<RoutineId> m_Delayed;  // every play still waiting out its delay
     bool m_Initialized = false;
     int m_PlayCount = 0;
 };
@@ -142,7 +143,7 @@ private:
     Routine DoPlay(std::vector<Ref<Feedback>> steps, glm::vec3 position, float intensity, float wait, bool unscaled);
     void PlaySteps(std::vector<Ref<Feedback>> steps, const glm::vec3& position, float intensity);
     std::vector<Feedback*> PlayOrder() const;
-    RoutineHandle m_Sequence;
+    RoutineId m_Sequence;
     bool m_Initialized = false;
     int m_PlayCount = 0;
     double m_StartedAt = -1.0;

@@ -96,7 +96,7 @@ protected:
 private:
     Routine DoFade(float from, float to, float duration);
     void SetAlpha(float a);
-    RoutineHandle m_Fade;
+    RoutineId m_Fade;
 };
 
 // A quick pop of scale: up by Punch × intensity and back, over Duration.
@@ -122,7 +122,7 @@ protected:
 
 private:
     Routine DoPunch(float intensity, float duration);
-    RoutineHandle m_Punch;
+    RoutineId m_Punch;
     glm::vec3 m_BaseScale{1.0f};
     bool m_Running = false;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/base/ProcessState.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -16,8 +17,8 @@ struct Entry {
     SoundEvent::Listener fn;
 };
 std::vector<Entry>& L() {
-    static std::vector<Entry> l;
-    return l;
+    static auto* l = new std::vector<Entry>;  // never destroyed, see ObjectTable
+    return *l;
 }
 int g_NextId = 0;
 } // namespace
@@ -74,5 +75,10 @@ AudioSource* SoundManager::PlaySound(AudioClip* clip, AudioMixerGroup* group, fl
     src->Play();
     return src;
 }
+
+namespace {
+// Ids keep counting, so an id kept from an earlier run never removes a new listener.
+[[maybe_unused]] const bool kReset = ProcessState::Register("sound events", [] { L().clear(); });
+} // namespace
 
 } // namespace eng

@@ -5,9 +5,9 @@
 
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
-#include "platform/render/Camera.h"
+#include "platform/base/ProcessState.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Runtime.h"
 #include "platform/time/Time.h"
 
 namespace eng {
@@ -34,15 +34,16 @@ namespace {
 // Registrations belong to the runtime's input, so nothing outlives the runtime it was made in.
 int g_NextHandlerId = 1;
 std::function<bool(CameraView&)>& CameraProvider() {
-    static std::function<bool(CameraView&)> f;
-    return f;
+    static auto* f = new std::function<bool(CameraView&)>;  // never destroyed, see ObjectTable
+    return *f;
 }
+bool (*g_MainCameraLookup)(CameraView&) = nullptr;
 InputModule::State::Lists& H() {
-    static InputModule::State::Lists none;  // without a runtime nothing is ever notified
+    static auto* none = new InputModule::State::Lists;  // without a runtime nothing is ever notified
     InputModule* m = InputModule::Get();
     if (!m) {
-        none = {};
-        return none;
+        *none = {};
+        return *none;
     }
     return m->state().handlers;
 }
@@ -245,20 +246,11 @@ void Touch::SetCameraProvider(std::function<bool(CameraView&)> provider) { Camer
 CameraView Touch::MainCameraView() {
     CameraView v;
     if (CameraProvider() && CameraProvider()(v)) return v;
-    if (Camera* cam = Camera::main()) return CameraView::From(*cam);
+    if (g_MainCameraLookup && g_MainCameraLookup(v)) return v;
     return CameraView{};
 }
 
-CameraView CameraView::From(const Camera& cam) {
-    CameraView v;
-    v.position = cam.transform()->position();
-    v.rotation = cam.transform()->rotation();
-    v.fieldOfView = cam.m_FieldOfView;
-    v.orthographic = cam.orthographic();
-    v.orthographicSize = cam.m_OrthographicSize;
-    v.nearClip = cam.m_NearClipPlane;
-    return v;
-}
+void Touch::SetMainCameraLookup(bool (*lookup)(CameraView&)) { g_MainCameraLookup = lookup; }
 
 // --- Finger ----------------------------------------------------------------------------------
 
@@ -345,5 +337,9 @@ bool Keyboard::IsKnownKey(const std::string& name) {
     }();
     return known.count(name) > 0;
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = ProcessState::Register("touch camera", [] { CameraProvider() = nullptr; });
+} // namespace
 
 } // namespace eng

@@ -9,7 +9,7 @@
 
 #include "platform/input/InputScript.h"
 #include "platform/input/Touch.h"
-#include "platform/time/RuntimeModule.h"
+#include "platform/scene/RuntimeModule.h"
 
 namespace eng {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -10,6 +11,8 @@
 #include "platform/base/Files.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/Touch.h"
+#include "platform/serialize/ContentError.h"
+#include "platform/serialize/JsonFile.h"
 
 namespace eng {
 
@@ -36,6 +39,12 @@ double Number(const json& j, const std::string& path) {
     if (!std::isfinite(v)) throw Fail{path + ": not a finite number"};
     return v;
 }
+// Positions are floats: a finite double past their range would turn into an infinite finger.
+float Coordinate(const json& j, const std::string& path) {
+    const double v = Number(j, path);
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) throw Fail{path + ": out of range for a position"};
+    return static_cast<float>(v);
+}
 std::string String(const json& j, const std::string& path) {
     if (!j.is_string()) throw Fail{path + ": expected string, got " + TypeOf(j)};
     return j.get<std::string>();
@@ -48,8 +57,13 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
         if (error) *error = sourceName + ": " + m;
         return false;
     };
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) return fail("not valid JSON");
+    json root;
+    try {
+        root = ParseJsonText(text, sourceName);
+    } catch (const ContentError& e) {
+        if (error) *error = e.what();
+        return false;
+    }
     InputScript script;
     script.source = sourceName;
     try {
@@ -89,8 +103,7 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
                 const char* ky = px ? "y" : "v";
                 if (!e.contains(kx)) throw Fail{at + "/" + kx + ": missing"};
                 if (!e.contains(ky)) throw Fail{at + "/" + ky + ": missing"};
-                st.position = {static_cast<float>(Number(e[kx], at + "/" + kx)),
-                               static_cast<float>(Number(e[ky], at + "/" + ky))};
+                st.position = {Coordinate(e[kx], at + "/" + kx), Coordinate(e[ky], at + "/" + ky)};
                 st.hasPosition = true;
                 st.normalized = uv;
             }
@@ -135,7 +148,7 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
 
 bool InputScript::LoadFile(const std::string& path, InputScript& out, std::string* error) {
     std::string text, why;
-    if (!Files::ReadText(path, text, &why)) {
+    if (!Files::ReadText(path, text, nullptr, &why)) {
         if (error) *error = path + ": can't read the input script" + (why.empty() ? "" : " (" + why + ")");
         return false;
     }

@@ -13,7 +13,8 @@ namespace eng {
 class Camera;
 
 // What a finger ray needs of a camera. Without a registered provider (Touch::SetCameraProvider)
-// the main camera is used; callers may also pass a view of their own.
+// the main camera is used; callers may also pass a view of their own. (From and the main camera
+// lookup are defined with the cameras, which sit above input.)
 struct CameraView {
     static CameraView From(const Camera& camera);
     glm::vec3 position{0.0f};
@@ -78,6 +79,8 @@ public:
     static bool pointerReleasedThisFrame();
 
     static void SetCameraProvider(std::function<bool(CameraView&)> provider);
+    // How the main camera's view is found; the cameras install it once at start-up.
+    static void SetMainCameraLookup(bool (*lookup)(CameraView&));
     // The provider's view, else the main camera's, else a view from the origin along +z.
     static CameraView MainCameraView();
 };

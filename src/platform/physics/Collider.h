@@ -12,6 +12,7 @@ namespace eng {
 class Rigidbody;
 class PhysicsWorld;
 struct PhysicsBody;
+struct PhysicsWorldImpl;
 
 // A 3D collision volume on an object. Triggers have no contact response and report entered,
 // inside and left; solid colliders report contacts. Disabling the component or deactivating
@@ -43,6 +44,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Fields edited in place (centre, size, radius, trigger flag...) reach the world's shape.
+    void OnSettingsEdited() override { ShapeChanged(); }
     bool takesFrameHooks() const override { return false; }
 
 protected:
@@ -51,6 +54,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend struct PhysicsWorldImpl;
     friend class Rigidbody;
     PhysicsBody* m_Body = nullptr;  // owned by the world while registered
 };

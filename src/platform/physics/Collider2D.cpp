@@ -5,8 +5,8 @@
 
 #include "platform/base/ObjectTable.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/time/Runtime.h"
 
 namespace eng {
 
@@ -98,15 +98,18 @@ void Physics2D::Check() {
         }
     std::sort(now.begin(), now.end());
     m_Pairs.swap(now);
+    // Handlers may switch off or destroy either side, objects included: both are looked up again
+    // before every call.
     for (const Hit& h : entered)
         for (int side = 0; side < 2; ++side) {
-            auto* self = static_cast<Collider2D*>(ObjectTable::Lookup(side == 0 ? h.a : h.b));
-            auto* other = static_cast<Collider2D*>(ObjectTable::Lookup(side == 0 ? h.b : h.a));
-            if (!self || !other || self->m_Slot < 0 || other->m_Slot < 0) break;
-            GameObject* go = self->gameObject();
-            for (size_t k = 0; k < go->components().size(); ++k) {
+            for (size_t k = 0;; ++k) {
+                auto* self = static_cast<Collider2D*>(ObjectTable::Lookup(side == 0 ? h.a : h.b));
+                auto* other = static_cast<Collider2D*>(ObjectTable::Lookup(side == 0 ? h.b : h.a));
+                if (!self || !other || self->m_Slot < 0 || other->m_Slot < 0 || !self->gameObject()) break;
+                GameObject* go = self->gameObject();
+                if (k >= go->components().size()) break;
                 Component* comp = go->components()[k].get();
-                if (comp->isActiveAndEnabled() && other->m_Slot >= 0) comp->OnTriggerEntered2D(*other);
+                if (comp->isActiveAndEnabled()) comp->OnTriggerEntered2D(*other);
             }
         }
 }

@@ -7,8 +7,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/RuntimeModule.h"
 #include "platform/serialize/EnumInfo.h"
-#include "platform/time/RuntimeModule.h"
 
 namespace eng {
 

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/base/MathUtil.h"
 #include "platform/base/Ref.h"
 #include "platform/physics/Collider.h"
 
@@ -13,12 +14,6 @@ namespace eng {
 
 class Transform;
 class Rigidbody;
-
-struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};
-    glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 // One hit of a cast. The collider reads absent once it is destroyed.
 struct RaycastHit {
@@ -34,9 +29,10 @@ struct RaycastHit {
 
 enum class QueryTriggerInteraction { Collide, Ignore };
 
-// Queries and settings of the 3D physics world of the running runtime. Casts with a
-// non-positive length, a zero or non-finite direction or origin hit nothing. Casts that list
-// all hits order them by distance.
+// Queries and settings of the 3D physics world of the running runtime; the settings last as
+// long as that runtime. Casts with a non-positive length or a zero direction hit nothing; a
+// NaN or infinite origin, direction, size or radius (or a NaN length) hits nothing with one
+// warning. Casts that list all hits order them by distance.
 class Physics {
 public:
     static constexpr uint32_t AllLayers = 0xFFFFFFFFu;

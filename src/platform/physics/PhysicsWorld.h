@@ -5,16 +5,18 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/time/RuntimeModule.h"
+#include "platform/scene/RuntimeModule.h"
 
 namespace eng {
 
 class Collider;
 class Rigidbody;
+struct PhysicsWorldImpl;
 
 // The 3D physics world of a runtime: colliders register while enabled, the world steps at
 // the fixed rate after the components' physics-step hooks and then sends the trigger and
-// contact notifications of that step.
+// contact notifications of that step. It also holds the physics settings (layer matrix,
+// gravity, ignored pairs), so each runtime starts from the defaults.
 class PhysicsWorld : public RuntimeModule {
 public:
     PhysicsWorld();
@@ -39,11 +41,9 @@ public:
     size_t colliderCount() const;
     size_t overlapCount() const;
 
-    struct Impl;
-    Impl& impl() { return *m_Impl; }
-
 private:
-    std::unique_ptr<Impl> m_Impl;
+    friend struct PhysicsWorldImpl;
+    std::unique_ptr<PhysicsWorldImpl> m_Impl;
 };
 
 } // namespace eng

@@ -45,6 +45,7 @@ public:
     bool takesFrameHooks() const override { return false; }
     void OnEnable() override;
     void OnDisable() override;
+    void OnSettingsEdited() override { Refresh(); }
 
     bool isKinematic() const { return m_IsKinematic; }
     void isKinematic(bool value);
@@ -77,6 +78,8 @@ private:
     // The simulated body, or null while the object has no collider in the world.
     PhysicsBody* Body() const;
     void Refresh();
+    // Puts the body where the transform now is.
+    void PlaceBody();
     // Velocity kept while no body exists, handed over when one appears.
     glm::vec3 m_PendingVelocity{0.0f}, m_PendingAngular{0.0f};
     glm::vec3 m_PendingForce{0.0f}, m_PendingTorque{0.0f};

@@ -8,8 +8,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/time/Runtime.h"
-#include "platform/time/RuntimeModule.h"
+#include "platform/scene/Runtime.h"
+#include "platform/scene/RuntimeModule.h"
 
 namespace eng {
 
@@ -64,16 +64,16 @@ GameObject* Pools::Spawn(const GameObject* original, const glm::vec3& position, 
     if (go) {
         go->transform()->SetParent(parent, false);
         go->transform()->SetPositionAndRotation(position, rotation);
-        go->SetActive(true);  // enable hooks run again
     } else {
-        go = Instantiate(original, position, rotation, parent);
+        go = detail::InstantiateInactive(original, position, rotation, parent);
         if (!go) return nullptr;
-        if (!go->activeSelf()) go->SetActive(true);
         m->owner[go->GetInstanceID()] = original->GetInstanceID();
     }
-    // The enable hooks may have recycled or destroyed it again.
-    if (go && !go->isDestroyPending() && go->activeSelf()) pool.spawned.push_back(go);
-    return go;
+    // Counted as out before its hooks run, so that they may recycle it (or spawn more).
+    pool.spawned.push_back(go);
+    const Ref<GameObject> spawned = go;
+    go->SetActive(true);  // enable hooks run again
+    return spawned.get();
 }
 
 void Pools::Recycle(GameObject* instance) {
@@ -82,7 +82,7 @@ void Pools::Recycle(GameObject* instance) {
     if (!m) return;
     auto it = m->owner.find(instance->GetInstanceID());
     if (it == m->owner.end()) {
-        Object::Destroy(instance);
+        Log::Warning("Pools.Recycle: '" + instance->name() + "' was not made by a pool; left as it is");
         return;
     }
     Pool& pool = m->pools[it->second];

@@ -20,7 +20,8 @@ public:
         GameObject* go = Spawn(component->gameObject(), position, rotation, parent);
         return go ? go->template GetComponent<T>() : nullptr;
     }
-    // Back to its pool; an object that no pool made is destroyed. Recycling twice does nothing.
+    // Back to its pool, deactivated. Recycling twice does nothing; an object that no pool made
+    // is left alone with a warning.
     static void Recycle(GameObject* instance);
     static void Recycle(Component* c) {
         if (c) Recycle(c->gameObject());

@@ -21,10 +21,7 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> cams = Active();
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
-        if (a->m_Depth != b->m_Depth) return a->m_Depth < b->m_Depth;
-        return a->handle().index < b->handle().index;
-    });
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->m_Depth < b->m_Depth; });
     return cams;
 }
 

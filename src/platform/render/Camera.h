@@ -5,8 +5,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/base/Color.h"
-#include "platform/render/LiveList.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LiveList.h"
 #include "platform/serialize/EnumInfo.h"
 
 namespace eng {
@@ -61,7 +61,8 @@ public:
 
     // The first active camera tagged "MainCamera"; null when there is none.
     static Camera* main();
-    // Active cameras in rendering order (depth, then creation).
+    // Active cameras in the order the window draws them: rising depth, equal depths in live-list
+    // order.
     static std::vector<Camera*> allCameras();
 
     bool orthographic() const { return m_Projection == Projection::Orthographic; }

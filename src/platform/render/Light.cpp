@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/serialize/TypeRegistry.h"
+#include "platform/base/ProcessState.h"
 
 ENG_REGISTER_TYPE(eng::Light, "Light");
 ENG_REGISTER_TYPE(eng::SceneRenderSettings, "SceneRenderSettings");
@@ -20,8 +21,8 @@ struct State {
     Ref<Material> skybox;
 };
 State& S() {
-    static State s;
-    return s;
+    static auto* s = new State;  // never destroyed, see ObjectTable
+    return *s;
 }
 } // namespace
 
@@ -70,5 +71,9 @@ void SceneRenderSettings::Apply() const {
     RenderSettings::ambientLight(m_AmbientLight);
     RenderSettings::skybox(m_Skybox.get());
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = ProcessState::Register("render settings", &RenderSettings::Reset);
+} // namespace
 
 } // namespace eng

@@ -1,9 +1,9 @@
 #pragma once
 #include "platform/base/Color.h"
 #include "platform/base/Ref.h"
-#include "platform/render/LiveList.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LiveList.h"
 #include "platform/serialize/EnumInfo.h"
 
 namespace eng {

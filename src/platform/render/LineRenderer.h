@@ -5,9 +5,9 @@
 
 #include "platform/base/Color.h"
 #include "platform/base/Ref.h"
-#include "platform/render/LiveList.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LiveList.h"
 
 namespace eng {
 

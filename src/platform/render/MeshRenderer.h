@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "platform/base/Ref.h"
-#include "platform/render/LiveList.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LiveList.h"
 
 namespace eng {
 

@@ -5,8 +5,8 @@
 
 #include "platform/base/Color.h"
 #include "platform/base/Ref.h"
-#include "platform/render/LiveList.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LiveList.h"
 #include "platform/serialize/EnumInfo.h"
 
 namespace eng {

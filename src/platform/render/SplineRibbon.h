@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/base/Color.h"
-#include "platform/render/LiveList.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LiveList.h"
 
 namespace eng {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
-#include "platform/ui/Canvas.h"
 
 ENG_REGISTER_TYPE(eng::VirtualCamera, "VirtualCamera");
 ENG_REGISTER_TYPE(eng::CameraBrain, "CameraBrain");
@@ -62,12 +62,6 @@ void CameraBrain::UpdateCamera() {
     t->position(glm::mix(m_FromPos, live->position(), s));
     t->rotation(glm::slerp(m_FromRot, live->rotation(), s));
     if (cam) cam->m_FieldOfView = m_FromFov + (live->m_FieldOfView - m_FromFov) * s;
-}
-
-void RenderModule::Render() {
-    Canvas::ForceUpdateCanvases();
-    for (Camera* c : Camera::allCameras()) c->Render(m_Draw);
-    ++m_Frames;
 }
 
 } // namespace eng

@@ -1,14 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/base/Ref.h"
-#include "platform/render/LiveList.h"
 #include "platform/scene/Component.h"
-#include "platform/time/RuntimeModule.h"
+#include "platform/scene/LiveList.h"
 
 namespace eng {
 
@@ -71,20 +69,6 @@ private:
     glm::quat m_FromRot{1, 0, 0, 0};
     float m_FromFov = 60.0f;
     float m_BlendLeft = 0.0f, m_BlendTotal = 0.0f;
-};
-
-// Runs the camera brains after the frame and renders every active camera in depth order,
-// with their before/after hooks, through a draw callback the window backend supplies.
-class RenderModule : public RuntimeModule {
-public:
-    const char* moduleName() const override { return "render"; }
-    void Render() override;
-    void SetDraw(std::function<void(Camera&)> draw) { m_Draw = std::move(draw); }
-    int framesRendered() const { return m_Frames; }
-
-private:
-    std::function<void(Camera&)> m_Draw;
-    int m_Frames = 0;
 };
 
 } // namespace eng

@@ -2,7 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 namespace eng {
 
@@ -36,33 +36,40 @@ void Component::enabled(bool value) {
     if (m_Enabled == value) return;
     m_Enabled = value;
     if (!m_GameObject || !m_GameObject->activeInHierarchy() || !m_Created) return;
-    Runtime* rt = Runtime::Current();
-    if (value && !m_IsEnabledLive) {
-        m_IsEnabledLive = true;
-        if (rt && takesFrameHooks()) rt->HookListAdd(this);
-        OnEnable();
-    } else if (!value && m_IsEnabledLive) {
-        m_IsEnabledLive = false;
-        if (rt) rt->HookListRemove(this);
-        OnDisable();
-    }
+    if (value) RunEnable();
+    else RunDisable();
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) {
+void Component::RunEnable() {
+    if (m_IsEnabledLive) return;
+    m_IsEnabledLive = true;
+    if (Runtime* rt = Runtime::Current(); rt && takesFrameHooks()) rt->HookListAdd(this);
+    OnEnable();
+}
+
+void Component::RunDisable() {
+    if (!m_IsEnabledLive) return;
+    m_IsEnabledLive = false;
+    if (Runtime* rt = Runtime::Current()) rt->HookListRemove(this);
+    OnDisable();
+}
+
+RoutineId Component::StartRoutine(Routine routine) {
     if (!m_GameObject || !m_GameObject->activeInHierarchy()) {
         Log::Warning("Routine '" + std::string(routine.name()) +
                      "' couldn't be started because the game object '" + name() + "' is inactive!");
         return {};
     }
-    return Runtime::Get().scheduler().Start(std::move(routine), *this);
+    return Runtime::Get().scheduler().Start(std::move(routine), handle(), m_GameObject->handle());
 }
 
-void Component::StopRoutine(RoutineHandle handle) {
+void Component::StopRoutine(RoutineId handle) {
     if (Runtime* rt = Runtime::Current()) rt->scheduler().Stop(handle);
 }
 
 void Component::StopAllRoutines() {
-    if (Runtime* rt = Runtime::Current()) rt->scheduler().StopAllOf(*this);
+    Runtime* rt = Runtime::Current();
+    if (rt && m_GameObject) rt->scheduler().StopAllOf(handle(), m_GameObject->handle());
 }
 
 } // namespace eng

@@ -17,6 +17,8 @@ struct Contact;
 // (see Runtime); all have empty defaults.
 class Component : public Object {
 public:
+    static constexpr RefKind kRefKind = RefKind::Component;
+
     Component() = default;
     ~Component() override;
 
@@ -39,8 +41,8 @@ public:
     T* GetComponentInParent(bool includeInactive = false) const;
 
     // Runs the routine at once up to its first wait; it then belongs to this component's object.
-    RoutineHandle StartRoutine(Routine routine);
-    void StopRoutine(RoutineHandle handle);
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId handle);
     void StopAllRoutines();
 
     virtual void OnCreate() {}
@@ -75,6 +77,10 @@ private:
     friend class Runtime;
     friend class ObjectBuilder;
     friend struct InstantiateImpl;
+    // The one way into and out of the enabled state: the hook list, then the hook. Each does
+    // nothing when the component is already there.
+    void RunEnable();
+    void RunDisable();
     GameObject* m_GameObject = nullptr;
     bool m_Enabled = true;
     bool m_Created = false;   // OnCreate has run

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/time/Runtime.h"
 
 namespace eng {
 
@@ -62,7 +62,7 @@ bool GameObject::ParentActive() const {
 }
 
 void GameObject::CollectChanges(GameObject* go, bool parentActive, std::vector<GameObject*>& on, std::vector<GameObject*>& off) {
-    const bool now = parentActive && go->m_ActiveSelf && !go->m_Prototype;
+    const bool now = parentActive && go->m_ActiveSelf && !go->m_Prototype && !go->m_BeingDestroyed;
     if (now != go->m_ActiveInHierarchy) {
         go->m_ActiveInHierarchy = now;
         (now ? on : off).push_back(go);
@@ -73,34 +73,36 @@ void GameObject::CollectChanges(GameObject* go, bool parentActive, std::vector<G
 void GameObject::RefreshActive() {
     std::vector<GameObject*> on, off;
     CollectChanges(this, ParentActive(), on, off);
-    Runtime* rt = Runtime::Current();
-    for (GameObject* go : off) {
-        for (size_t i = 0; i < go->m_Components.size(); ++i) {
-            Component* c = go->m_Components[i].get();
-            if (!c->m_IsEnabledLive) continue;
-            c->m_IsEnabledLive = false;
-            if (rt) rt->HookListRemove(c);
-            c->OnDisable();
-        }
-        if (rt) rt->scheduler().StopAllOn(*go);
+    // The hooks may destroy, move or switch any object of the walk: reach each by its handle
+    // and skip those a hook has already turned the other way.
+    const auto handles = [](const std::vector<GameObject*>& list) {
+        std::vector<Handle> out;
+        out.reserve(list.size());
+        for (GameObject* g : list) out.push_back(g->handle());
+        return out;
+    };
+    const auto live = [](Handle h) { return static_cast<GameObject*>(ObjectTable::Lookup(h)); };
+    const std::vector<Handle> offList = handles(off), onList = handles(on);
+    for (Handle h : offList) {
+        GameObject* go = live(h);
+        if (!go || go->m_ActiveInHierarchy) continue;
+        go->EachComponent([](Component* c) { c->RunDisable(); });
+        if (Runtime* rt = Runtime::Current(); rt && (go = live(h))) rt->scheduler().StopAllOn(go->handle());
     }
     // Every creation hook of the tree runs before any enable hook.
-    for (GameObject* go : on) {
-        for (size_t i = 0; i < go->m_Components.size(); ++i) {
-            Component* c = go->m_Components[i].get();
-            if (!go->m_ActiveInHierarchy || c->m_Created) continue;
-            c->m_Created = true;
-            c->OnCreate();
-        }
+    for (Handle h : onList) {
+        if (GameObject* go = live(h); go && go->m_ActiveInHierarchy)
+            go->EachComponent([go](Component* c) {
+                if (!go->m_ActiveInHierarchy || c->m_Created) return;
+                c->m_Created = true;
+                c->OnCreate();
+            });
     }
-    for (GameObject* go : on) {
-        for (size_t i = 0; i < go->m_Components.size(); ++i) {
-            Component* c = go->m_Components[i].get();
-            if (!go->m_ActiveInHierarchy || !c->m_Created || !c->m_Enabled || c->m_IsEnabledLive) continue;
-            c->m_IsEnabledLive = true;
-            if (rt && c->takesFrameHooks()) rt->HookListAdd(c);
-            c->OnEnable();
-        }
+    for (Handle h : onList) {
+        if (GameObject* go = live(h); go && go->m_ActiveInHierarchy)
+            go->EachComponent([go](Component* c) {
+                if (go->m_ActiveInHierarchy && c->m_Created && c->m_Enabled) c->RunEnable();
+            });
     }
 }
 
@@ -124,13 +126,11 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     }
     m_Components.push_back(std::move(component));
     if (m_ActiveInHierarchy) {
+        const Handle h = c->handle();
         c->m_Created = true;
         c->OnCreate();
-        if (m_ActiveInHierarchy && c->m_Enabled && !c->m_IsEnabledLive) {
-            c->m_IsEnabledLive = true;
-            if (Runtime* rt = Runtime::Current(); rt && c->takesFrameHooks()) rt->HookListAdd(c);
-            c->OnEnable();
-        }
+        if (!ObjectTable::Lookup(h)) return nullptr;  // its creation hook destroyed it
+        if (m_ActiveInHierarchy && c->m_Enabled) c->RunEnable();
     }
     return c;
 }

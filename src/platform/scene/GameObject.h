@@ -16,6 +16,8 @@ struct TypeInfo;
 // A node of a scene: name, tag, layer, active flag, a transform and its components.
 class GameObject : public Object {
 public:
+    static constexpr RefKind kRefKind = RefKind::GameObject;
+
     // A new active object with a transform, in the active scene (or under `parent`).
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     ~GameObject() override;
@@ -112,7 +114,6 @@ private:
     friend class Component;
     friend class ObjectBuilder;
     friend class Scene;
-    friend class Scheduler;
     friend struct InstantiateImpl;
     GameObject();
     static GameObject* NewDetached(std::string name);
@@ -121,6 +122,10 @@ private:
     void RefreshActive();
     bool ParentActive() const;
     static void CollectChanges(GameObject* go, bool parentActive, std::vector<GameObject*>& on, std::vector<GameObject*>& off);
+    // Calls `f` for each component present now that is still attached when its turn comes:
+    // hooks run by `f` may add or destroy components.
+    template <class F>
+    void EachComponent(const F& f);
 
     std::vector<std::unique_ptr<Component>> m_Components;  // [0] is the transform
     Scene* m_Scene = nullptr;
@@ -129,8 +134,27 @@ private:
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
     bool m_Prototype = false;
-    std::vector<eng::Handle> m_Routines;
+    bool m_BeingDestroyed = false;  // in a destroy set whose hooks are running; never active again
 };
+
+template <class F>
+void GameObject::EachComponent(const F& f) {
+    // Most objects hold a handful of components; their handles stay on the stack.
+    constexpr size_t kSmall = 8;
+    Handle small[kSmall];
+    std::vector<Handle> large;
+    const size_t n = m_Components.size();
+    Handle* handles = small;
+    if (n > kSmall) {
+        large.resize(n);
+        handles = large.data();
+    }
+    for (size_t i = 0; i < n; ++i) handles[i] = m_Components[i]->handle();
+    for (size_t i = 0; i < n; ++i) {
+        auto* c = static_cast<Component*>(ObjectTable::Lookup(handles[i]));
+        if (c && c->m_GameObject == this) f(c);
+    }
+}
 
 template <class T>
 T* Component::GetComponent() const {

@@ -61,7 +61,7 @@ static GameObject* ClonePrototype(const GameObject& original) {
 }
 
 static GameObject* Place(const GameObject* original, Transform* parent, const glm::vec3* pos, const glm::quat* rot,
-                  bool worldPositionStays) {
+                  bool worldPositionStays, bool inactive = false) {
     if (!original) {
         Log::Error("Instantiate: the object to copy is missing");
         return nullptr;
@@ -90,6 +90,7 @@ static GameObject* Place(const GameObject* original, Transform* parent, const gl
         t->rotation(worldRot);
     }
     for (GameObject* g : st.made) g->m_Prototype = false;
+    if (inactive) root->m_ActiveSelf = false;
     root->RefreshActive();
     return root;
 }
@@ -97,6 +98,10 @@ static GameObject* Place(const GameObject* original, Transform* parent, const gl
 
 namespace detail {
 GameObject* ClonePrototype(const GameObject& original) { return InstantiateImpl::ClonePrototype(original); }
+GameObject* InstantiateInactive(const GameObject* original, const glm::vec3& position, const glm::quat& rotation,
+                                Transform* parent) {
+    return InstantiateImpl::Place(original, parent, &position, &rotation, true, true);
+}
 } // namespace detail
 
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {

@@ -16,6 +16,9 @@ GameObject* Instantiate(const GameObject* original, const glm::vec3& position, c
 namespace detail {
 // A copy that stays a prototype (no scene, no hooks); scene files use it for template instances.
 GameObject* ClonePrototype(const GameObject& original);
+// A copy whose root starts inactive, so the caller can note it before any of its hooks run.
+GameObject* InstantiateInactive(const GameObject* original, const glm::vec3& position, const glm::quat& rotation,
+                                Transform* parent = nullptr);
 } // namespace detail
 
 // The copy of `component` in a copy of its whole object.

@@ -3,22 +3,24 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/base/ProcessState.h"
 #include "platform/serialize/ContentError.h"
 #include "platform/serialize/JsonFile.h"
 
 namespace eng {
 
 namespace {
+std::array<std::string, 32> DefaultNames() {
+    std::array<std::string, 32> n{};
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+    return n;
+}
 std::array<std::string, 32>& Names() {
-    static std::array<std::string, 32> names = [] {
-        std::array<std::string, 32> n{};
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        return n;
-    }();
+    static std::array<std::string, 32> names = DefaultNames();
     return names;
 }
 } // namespace
@@ -49,10 +51,18 @@ unsigned Layers::GetMask(std::initializer_list<std::string> names) {
 }
 
 namespace {
+std::vector<std::string> DefaultTags() {
+    return {"Untagged", "MainCamera", "Player", "EditorOnly", "Finish", "Respawn", "GameController"};
+}
 std::vector<std::string>& Tags() {
-    static std::vector<std::string> t{"Untagged", "MainCamera", "Player", "EditorOnly", "Finish", "Respawn", "GameController"};
+    static std::vector<std::string> t = DefaultTags();
     return t;
 }
+// Each runtime loads its project settings again.
+[[maybe_unused]] const bool kReset = ProcessState::Register("layers and tags", [] {
+    Names() = DefaultNames();
+    Tags() = DefaultTags();
+});
 } // namespace
 
 const std::vector<std::string>& Layers::tags() { return Tags(); }

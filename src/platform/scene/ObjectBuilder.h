@@ -42,11 +42,6 @@ public:
     // The caller owns the objects from now on.
     void Release() { m_Released = true; }
 
-    static void BuildAll(ObjectBuilder& b, Scene* scene) {
-        b.Create(0, b.count(), scene);
-        b.ReadFields(0, b.count());
-    }
-
 private:
     class Context;
     void ApplyOverrides(size_t index, const nlohmann::json& overrides, ReadContext& ctx);

@@ -4,10 +4,10 @@
 
 #include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/SceneState.h"
 #include "platform/serialize/ContentError.h"
 #include "platform/serialize/JsonFile.h"
-#include "platform/time/Runtime.h"
 
 namespace eng {
 
@@ -17,6 +17,13 @@ constexpr size_t kBatch = 2000;
 
 Runtime::SceneState& S() { return Runtime::Get().scenes(); }
 } // namespace
+
+Routine WaitUntilDone(std::shared_ptr<AsyncOperation> op, std::function<void(float progress)> eachFrame) {
+    while (op && !op->isDone()) {
+        if (eachFrame) eachFrame(op->progress());
+        co_await WaitForNextFrame();
+    }
+}
 
 void SceneManager::Fail(LoadJob& job, const std::string& message) {
     Log::Error(message);

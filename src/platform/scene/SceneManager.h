@@ -1,9 +1,11 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/scene/Scene.h"
+#include "platform/time/Routine.h"
 
 namespace eng {
 
@@ -24,6 +26,12 @@ private:
     bool m_Done = false;
     std::string m_Error;
 };
+
+// Inside a routine: waits a frame at a time until the operation is done (a failed one is done
+// too), calling `eachFrame` with its progress before each wait. A null operation is done.
+Routine WaitUntilDone(std::shared_ptr<AsyncOperation> op, std::function<void(float progress)> eachFrame = {});
+// `co_await op;` in a routine is the same without the progress.
+inline Routine operator co_await(std::shared_ptr<AsyncOperation> op) { return WaitUntilDone(std::move(op)); }
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -55,7 +63,6 @@ public:
     static std::string TemplatePath(const std::string& name);
 
     // Runtime internals.
-    struct State;
     static void Advance();      // moves pending loads and unloads on, once per frame
     static void DestroyAll();   // runtime shutdown
     static Scene* PrototypeScene();

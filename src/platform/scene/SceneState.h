@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/ObjectBuilder.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/time/Runtime.h"
 
 namespace eng {
 

@@ -1,15 +1,12 @@
 #include "platform/serialize/FieldIO.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
-#include "platform/assets/Asset.h"
-#include "platform/assets/Resources.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace eng {
-
-std::string DemangledName(const std::type_info& type);
 
 std::string JsonTypeName(const json& j) {
     switch (j.type()) {
@@ -39,11 +36,34 @@ void JsonFieldReader::CheckUnknownKeys() const {
     }
 }
 
+namespace {
+std::vector<std::pair<std::string, RefKindEntry>>& RefKinds() {
+    static std::vector<std::pair<std::string, RefKindEntry>> kinds;
+    return kinds;
+}
+} // namespace
+
+bool ReadContext::AddRefKind(const std::string& key, RefKindEntry entry) {
+    for (auto& [k, e] : RefKinds())
+        if (k == key) {
+            e = entry;
+            return true;
+        }
+    RefKinds().emplace_back(key, entry);
+    return true;
+}
+
+const RefKindEntry* ReadContext::FindRefKind(const std::string& key) {
+    for (auto& [k, e] : RefKinds())
+        if (k == key) return &e;
+    return nullptr;
+}
+
 ordered_json RefToJson(const Object* target) {
     if (!target) return nullptr;
-    if (auto* a = dynamic_cast<const Asset*>(target)) {
-        return ordered_json{{"asset", a->resourcePath().empty() ? a->name() : a->resourcePath()}};
-    }
+    ordered_json out;
+    for (auto& [key, entry] : RefKinds())
+        if (entry.write && entry.write(*target, out)) return out;
     return ordered_json{{"name", target->name()}};
 }
 
@@ -59,23 +79,12 @@ Object* ResolveRefJson(const json& j, const RefTarget& target, ReadContext& ctx,
 
 } // namespace detail
 
-namespace {
-std::string TargetName(const RefTarget& t) {
+std::string RefTargetName(const RefTarget& t) {
     if (const TypeInfo* info = TypeRegistry::Find(std::type_index(*t.type))) return info->name;
     std::string n = DemangledName(*t.type);
     if (auto p = n.rfind("::"); p != std::string::npos) n = n.substr(p + 2);
     return n;
 }
-
-Object* PickFromObject(GameObject* go, const RefTarget& target, ReadContext& ctx, const std::string& path,
-                       const std::string& what) {
-    if (target.wantsGameObject || target.isInstance(go)) return go;
-    if (target.wantsComponent)
-        for (auto& c : go->components())
-            if (target.isInstance(c.get())) return c.get();
-    ctx.Fail(path, what + " has no " + TargetName(target));
-}
-} // namespace
 
 Object* ReadContext::ObjectById(long long, const std::string& path) {
     Fail(path, "object references only work inside scene and template files");
@@ -87,43 +96,9 @@ Object* ReadContext::Resolve(const json& j, const RefTarget& target, const std::
         Fail(path, "expected a reference ({\"object\": id}, {\"component\": [id, \"Type\"]}, {\"asset\": \"path\"}, "
                    "{\"template\": \"Name\"} or null), got " + JsonTypeName(j));
     const auto first = j.begin();
-    const std::string key = first.key();
-    const json& value = first.value();
-    if (key == "object") {
-        if (!value.is_number_integer()) Fail(path + "/object", "expected integer, got " + JsonTypeName(value));
-        auto* go = dynamic_cast<GameObject*>(ObjectById(value.get<long long>(), path + "/object"));
-        return PickFromObject(go, target, *this, path, "object " + std::to_string(value.get<long long>()));
-    }
-    if (key == "component") {
-        if (!value.is_array() || value.size() < 2 || value.size() > 3 || !value[0].is_number_integer() ||
-            !value[1].is_string() || (value.size() == 3 && !value[2].is_number_unsigned()))
-            Fail(path + "/component", "expected [object id, \"Type\"] or [object id, \"Type\", index]");
-        auto* go = dynamic_cast<GameObject*>(ObjectById(value[0].get<long long>(), path + "/component/0"));
-        const std::string type = value[1].get<std::string>();
-        const TypeInfo* info = TypeRegistry::Find(type);
-        if (!info) Fail(path + "/component/1", "unknown component type \"" + type + "\"");
-        size_t nth = value.size() == 3 ? value[2].get<size_t>() : 0;
-        for (auto& c : go->components()) {
-            if (!info->isInstance(c.get()) || nth-- != 0) continue;
-            if (!target.isInstance(c.get())) Fail(path, "a " + type + " is not a " + TargetName(target));
-            return c.get();
-        }
-        Fail(path, "object " + std::to_string(value[0].get<long long>()) + " has no " + type + " component" +
-                       (value.size() == 3 ? " at that index" : ""));
-    }
-    if (key == "asset") {
-        if (!value.is_string()) Fail(path + "/asset", "expected string, got " + JsonTypeName(value));
-        Asset* a = Resources::LoadOrThrow(value.get<std::string>(), file(), path);
-        if (!target.isInstance(a)) Fail(path, "asset \"" + value.get<std::string>() + "\" is a " + a->typeName() + ", not a " + TargetName(target));
-        return a;
-    }
-    if (key == "template") {
-        if (!value.is_string()) Fail(path + "/template", "expected string, got " + JsonTypeName(value));
-        GameObject* root = SceneManager::GetTemplate(value.get<std::string>());
-        if (!root) Fail(path, "template \"" + value.get<std::string>() + "\" could not be loaded");
-        return PickFromObject(root, target, *this, path, "template \"" + value.get<std::string>() + "\"");
-    }
-    Fail(path + "/" + key, "unknown reference kind (use object, component, asset or template)");
+    const RefKindEntry* kind = FindRefKind(first.key());
+    if (!kind || !kind->resolve) Fail(path + "/" + first.key(), "unknown reference kind (use object, component, asset or template)");
+    return kind->resolve(first.value(), target, *this, path);
 }
 
 } // namespace eng

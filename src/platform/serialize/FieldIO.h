@@ -16,7 +16,6 @@
 #include "platform/base/Ref.h"
 #include "platform/serialize/EnumInfo.h"
 #include "platform/serialize/ReadContext.h"
-#include "platform/scene/GameObject.h"
 
 namespace eng {
 
@@ -164,13 +163,18 @@ namespace detail {
 Object* ResolveRefJson(const json& j, const RefTarget& target, ReadContext& ctx, const std::string& path);
 
 template <class T>
+constexpr RefKind RefKindOf() {
+    if constexpr (std::is_base_of_v<Object, T>) return T::kRefKind;
+    // Interfaces that are not engine objects are looked for among components.
+    else return RefKind::Component;
+}
+
+template <class T>
 const RefTarget& RefTargetOf() {
     static const RefTarget target{
         &typeid(T),
         [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; },
-        std::is_same_v<T, GameObject>,
-        // Interfaces that are not engine objects are looked for among components.
-        std::is_base_of_v<Component, T> || !std::is_base_of_v<Object, T>,
+        RefKindOf<T>(),
     };
     return target;
 }

@@ -3,11 +3,19 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/base/Log.h"
 
 namespace eng {
+
+const TypeInfo* Object::typeInfo() const { return TypeRegistry::Of(*this); }
+
+std::string Object::typeName() const {
+    if (const TypeInfo* t = typeInfo()) return t->name;
+    return DemangledName(typeid(*this));
+}
 
 namespace {
 struct Tables {

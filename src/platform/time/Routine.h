@@ -36,10 +36,10 @@ public:
         RoutineTask* task = nullptr;
         std::exception_ptr exception;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Coroutine = std::coroutine_handle<promise_type>;
 
     Routine() = default;
-    explicit Routine(Handle h) : m_Handle(h) {}
+    explicit Routine(Coroutine h) : m_Handle(h) {}
     Routine(Routine&& o) noexcept : m_Handle(std::exchange(o.m_Handle, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
@@ -54,13 +54,13 @@ public:
 
     bool valid() const { return static_cast<bool>(m_Handle); }
     bool done() const { return !m_Handle || m_Handle.done(); }
-    Handle release() { return std::exchange(m_Handle, {}); }
+    Coroutine release() { return std::exchange(m_Handle, {}); }
     // The routine's function, for messages.
     const char* name() const { return m_Handle ? m_Handle.promise().origin.function_name() : "<empty routine>"; }
 
     // Awaiting a routine runs it as a nested routine of the awaiting one.
     bool await_ready() const noexcept { return !m_Handle; }
-    std::coroutine_handle<> await_suspend(Handle awaiting);
+    std::coroutine_handle<> await_suspend(Coroutine awaiting);
     void await_resume();
 
 private:
@@ -68,21 +68,21 @@ private:
         if (m_Handle) m_Handle.destroy();
         m_Handle = {};
     }
-    Handle m_Handle;
+    Coroutine m_Handle;
 };
 
 // Identifies a started routine; stale once the routine ends or is stopped.
-struct RoutineHandle {
+struct RoutineId {
     eng::Handle id;
     explicit operator bool() const { return !id.IsNull(); }
-    friend bool operator==(RoutineHandle, RoutineHandle) = default;
+    friend bool operator==(RoutineId, RoutineId) = default;
 };
 
 enum class WaitKind { None, NextFrame, ScaledSeconds, UnscaledSeconds, EndOfFrame, PhysicsStep };
 
 namespace detail {
 // Records what the current leaf routine waits for; implemented by the scheduler.
-void SuspendTask(Routine::Handle leaf, WaitKind kind, double seconds, const std::source_location& where);
+void SuspendTask(Routine::Coroutine leaf, WaitKind kind, double seconds, const std::source_location& where);
 } // namespace detail
 
 struct WaitAwaiterBase {
@@ -90,7 +90,7 @@ struct WaitAwaiterBase {
     double seconds;
     std::source_location where;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::SuspendTask(h, kind, seconds, where); }
+    void await_suspend(Routine::Coroutine h) const { detail::SuspendTask(h, kind, seconds, where); }
     void await_resume() const noexcept {}
 };
 

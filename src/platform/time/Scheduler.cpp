@@ -1,9 +1,9 @@
 #include "platform/time/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/Log.h"
-#include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
 
 namespace eng {
@@ -30,7 +30,7 @@ Scheduler* Scheduler::Current() { return g_current; }
 void Scheduler::SetCurrent(Scheduler* s) { g_current = s; }
 
 namespace detail {
-void SuspendTask(Routine::Handle leaf, WaitKind kind, double seconds, const std::source_location& where) {
+void SuspendTask(Routine::Coroutine leaf, WaitKind kind, double seconds, const std::source_location& where) {
     if (g_current) g_current->Suspend(leaf, kind, seconds, where);
 }
 } // namespace detail
@@ -54,7 +54,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::
     return std::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle awaiting) {
+std::coroutine_handle<> Routine::await_suspend(Coroutine awaiting) {
     m_Handle.promise().parent = awaiting;
     m_Handle.promise().task = awaiting.promise().task;
     if (auto* task = awaiting.promise().task) task->leaf = m_Handle;
@@ -68,39 +68,29 @@ void Routine::await_resume() {
 Scheduler::~Scheduler() { Clear(); }
 
 RoutineTask* Scheduler::Find(eng::Handle id) const {
-    if (id.index == 0 || id.index >= m_Slots.size()) return nullptr;
-    const Slot& s = m_Slots[id.index];
-    return s.generation == id.generation ? s.task.get() : nullptr;
+    const auto* task = m_Tasks.Find(id);
+    return task ? task->get() : nullptr;
 }
 
-RoutineHandle Scheduler::Start(Routine routine, Component& owner) {
+RoutineId Scheduler::Start(Routine routine, eng::Handle ownerComponent, eng::Handle ownerObject) {
     if (!routine.valid()) return {};
-    uint32_t index;
-    if (!m_Free.empty()) {
-        index = m_Free.back();
-        m_Free.pop_back();
-    } else {
-        index = static_cast<uint32_t>(m_Slots.size());
-        m_Slots.emplace_back();
-    }
-    Slot& slot = m_Slots[index];
-    slot.task = std::make_unique<RoutineTask>();
-    RoutineTask& task = *slot.task;
-    task.id = eng::Handle{index, slot.generation};
+    auto made = std::make_unique<RoutineTask>();
+    RoutineTask& task = *made;
+    task.id = m_Tasks.Add(std::move(made));
     task.root = routine.release();
     task.leaf = task.root;
     task.root.promise().task = &task;
-    task.ownerComponent = owner.handle();
-    task.ownerObject = owner.gameObject()->handle();
-    auto& list = owner.gameObject()->m_Routines;
-    if (list.size() >= 16) {
-        list.erase(std::remove_if(list.begin(), list.end(), [&](eng::Handle h) { return !Find(h); }), list.end());
+    task.ownerComponent = ownerComponent;
+    task.ownerObject = ownerObject;
+    OwnedRoutines& owned = m_ByObject[ownerObject];
+    if (owned.ids.size() >= owned.sweepAt) {
+        std::erase_if(owned.ids, [&](eng::Handle h) { return !Find(h); });
+        owned.sweepAt = std::max<size_t>(16, owned.ids.size() * 2);
     }
-    list.push_back(task.id);
-    ++m_Active;
-    const RoutineHandle handle{task.id};
+    owned.ids.push_back(task.id);
+    const RoutineId id{task.id};
     Resume(task);
-    return handle;
+    return id;
 }
 
 void Scheduler::Resume(RoutineTask& task) {
@@ -128,52 +118,53 @@ void Scheduler::Finish(RoutineTask& task) {
 }
 
 void Scheduler::Release(RoutineTask& task) {
-    const uint32_t index = task.id.index;
-    Routine::Handle root = task.root;
+    Routine::Coroutine root = task.root;
     task.root = {};
-    Slot& slot = m_Slots[index];
-    std::unique_ptr<RoutineTask> owned = std::move(slot.task);
-    if (++slot.generation == 0) slot.generation = 1;
-    m_Free.push_back(index);
-    --m_Active;
+    std::unique_ptr<RoutineTask> owned = m_Tasks.Remove(task.id);
     // Destroying the frames may run destructors that start or stop other routines.
     if (root) root.destroy();
 }
 
-void Scheduler::Stop(RoutineHandle handle) {
-    RoutineTask* t = Find(handle.id);
+void Scheduler::Stop(RoutineId id) {
+    RoutineTask* t = Find(id.id);
     if (!t || t->stopped) return;
     t->stopped = true;
     if (!t->running) Release(*t);
 }
 
-void Scheduler::StopAllOf(const Component& owner) {
-    GameObject* go = owner.gameObject();
-    if (!go) return;
-    for (eng::Handle id : std::vector<eng::Handle>(go->m_Routines)) {
+void Scheduler::StopAllOf(eng::Handle ownerComponent, eng::Handle ownerObject) {
+    auto it = m_ByObject.find(ownerObject);
+    if (it == m_ByObject.end()) return;
+    for (eng::Handle id : std::vector<eng::Handle>(it->second.ids)) {
         RoutineTask* t = Find(id);
-        if (t && t->ownerComponent == owner.handle()) Stop(RoutineHandle{id});
+        if (t && t->ownerComponent == ownerComponent) Stop(RoutineId{id});
     }
 }
 
-void Scheduler::StopAllOn(GameObject& object) {
-    std::vector<eng::Handle> ids;
-    ids.swap(object.m_Routines);
-    for (eng::Handle id : ids) Stop(RoutineHandle{id});
+void Scheduler::StopAllOn(eng::Handle ownerObject) {
+    auto it = m_ByObject.find(ownerObject);
+    if (it == m_ByObject.end()) return;
+    std::vector<eng::Handle> ids = std::move(it->second.ids);
+    m_ByObject.erase(it);
+    for (eng::Handle id : ids) Stop(RoutineId{id});
 }
 
-bool Scheduler::IsRunning(RoutineHandle handle) const {
-    RoutineTask* t = Find(handle.id);
+bool Scheduler::IsRunning(RoutineId id) const {
+    RoutineTask* t = Find(id.id);
     return t && !t->stopped;
 }
 
-void Scheduler::Suspend(Routine::Handle leaf, WaitKind kind, double seconds, const std::source_location& where) {
+void Scheduler::Suspend(Routine::Coroutine leaf, WaitKind kind, double seconds, const std::source_location& where) {
     RoutineTask* task = leaf.promise().task;
     if (!task) return;
     leaf.promise().suspendedAt = where;
     task->leaf = leaf;
     task->wait = kind;
     task->waitFrame = Time::frameCount();
+    if (std::isnan(seconds)) {
+        Log::Warning("WaitForSeconds: the time to wait is not a number; waiting for no time");
+        seconds = 0;
+    }
     switch (kind) {
         case WaitKind::NextFrame:
             m_NextFrame.push_back(task->id);
@@ -241,15 +232,17 @@ void Scheduler::ResumeEndOfFrame() { ResumeList(m_EndOfFrame, WaitKind::EndOfFra
 void Scheduler::ResumePhysicsStep() { ResumeList(m_Physics, WaitKind::PhysicsStep); }
 
 void Scheduler::Clear() {
-    for (size_t i = 1; i < m_Slots.size(); ++i) {
-        if (m_Slots[i].task) {
-            if (m_Slots[i].task->running) {
-                m_Slots[i].task->stopped = true;
+    for (size_t i = 1; i < m_Tasks.slotCount(); ++i) {
+        if (auto* slot = m_Tasks.AtIndex(i)) {
+            RoutineTask& task = **slot;
+            if (task.running) {
+                task.stopped = true;
                 continue;
             }
-            Release(*m_Slots[i].task);
+            Release(task);
         }
     }
+    m_ByObject.clear();
     m_NextFrame.clear();
     m_Seconds.clear();
     m_EndOfFrame.clear();

@@ -1,20 +1,19 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/Handle.h"
+#include "platform/base/SlotTable.h"
 #include "platform/time/Routine.h"
 
 namespace eng {
 
-class Component;
-class GameObject;
-
 struct RoutineTask {
     eng::Handle id;
-    Routine::Handle root;
-    Routine::Handle leaf;
+    Routine::Coroutine root;
+    Routine::Coroutine leaf;
     eng::Handle ownerComponent;
     eng::Handle ownerObject;
     WaitKind wait = WaitKind::None;
@@ -26,17 +25,18 @@ struct RoutineTask {
     std::string exceptionStack;
 };
 
-// Runs routines: keeps who waits for what, resumes them at their moment of the frame.
+// Runs routines: keeps who waits for what, resumes them at their moment of the frame. Routines
+// are owned by a component of a game object, both known here only by their handles.
 class Scheduler {
 public:
     ~Scheduler();
 
-    RoutineHandle Start(Routine routine, Component& owner);
-    void Stop(RoutineHandle handle);
-    void StopAllOf(const Component& owner);
-    void StopAllOn(GameObject& object);
-    bool IsRunning(RoutineHandle handle) const;
-    size_t ActiveCount() const { return m_Active; }
+    RoutineId Start(Routine routine, eng::Handle ownerComponent, eng::Handle ownerObject);
+    void Stop(RoutineId id);
+    void StopAllOf(eng::Handle ownerComponent, eng::Handle ownerObject);
+    void StopAllOn(eng::Handle ownerObject);
+    bool IsRunning(RoutineId id) const;
+    size_t ActiveCount() const { return m_Tasks.liveCount(); }
 
     void ResumeFrameWaits();    // next frame and seconds
     void ResumeEndOfFrame();
@@ -44,7 +44,7 @@ public:
     void Clear();
 
     // Called from the awaiters through detail::SuspendTask.
-    void Suspend(Routine::Handle leaf, WaitKind kind, double seconds, const std::source_location& where);
+    void Suspend(Routine::Coroutine leaf, WaitKind kind, double seconds, const std::source_location& where);
 
     static Scheduler* Current();
     static void SetCurrent(Scheduler* s);
@@ -56,14 +56,15 @@ private:
     void Release(RoutineTask& task);
     void ResumeList(std::vector<eng::Handle>& list, WaitKind kind);
 
-    struct Slot {
-        std::unique_ptr<RoutineTask> task;
-        uint32_t generation = 1;
+    // The routines started on one object, in start order; ended ones are swept out now and then.
+    struct OwnedRoutines {
+        std::vector<eng::Handle> ids;
+        size_t sweepAt = 16;
     };
-    std::vector<Slot> m_Slots{1};
-    std::vector<uint32_t> m_Free;
+
+    SlotTable<std::unique_ptr<RoutineTask>> m_Tasks;
+    std::unordered_map<eng::Handle, OwnedRoutines> m_ByObject;  // until the object stops them all
     std::vector<eng::Handle> m_NextFrame, m_Seconds, m_EndOfFrame, m_Physics;
-    size_t m_Active = 0;
 };
 
 } // namespace eng

@@ -1,5 +1,9 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <string>
+
+#include "platform/base/Log.h"
 
 namespace eng {
 
@@ -22,11 +26,23 @@ public:
     static double unscaledTime() { return s.unscaledTime; }
     static double fixedTime() { return s.fixedTime; }
     static float fixedDeltaTime() { return s.fixedDeltaTime; }
-    static void fixedDeltaTime(float v) { if (v > 0) s.fixedDeltaTime = v; }
+    // At least a tenth of a millisecond, so that a frame never runs an endless number of steps.
+    static void fixedDeltaTime(float v) {
+        if (v >= kMinFixedDeltaTime && std::isfinite(v)) s.fixedDeltaTime = v;
+        else Refuse("fixedDeltaTime", v, "a number of seconds of at least 0.0001", s.fixedDeltaTime);
+    }
     static float timeScale() { return s.timeScale; }
-    static void timeScale(float v) { s.timeScale = v < 0 ? 0 : v; }
+    // Negative scales stop the clock.
+    static void timeScale(float v) {
+        if (std::isfinite(v)) s.timeScale = v < 0 ? 0 : v;
+        else Refuse("timeScale", v, "a finite number", s.timeScale);
+    }
     static float maximumDeltaTime() { return s.maximumDeltaTime; }
-    static void maximumDeltaTime(float v) { if (v > 0) s.maximumDeltaTime = v; }
+    static void maximumDeltaTime(float v) {
+        if (v > 0 && std::isfinite(v)) s.maximumDeltaTime = v;
+        else Refuse("maximumDeltaTime", v, "a positive number of seconds", s.maximumDeltaTime);
+    }
+    static constexpr float kMinFixedDeltaTime = 0.0001f;
     static int64_t frameCount() { return s.frameCount; }
     static bool inPhysicsStep() { return s.inPhysicsStep; }
     static double realtimeSinceStartup() { return s.unscaledTime; }
@@ -36,6 +52,10 @@ public:
     static void Reset() { s = State{}; }
 
 private:
+    static void Refuse(const char* what, float v, const char* expected, float kept) {
+        Log::Warning(std::string("Time.") + what + ": expected " + expected + ", got " + std::to_string(v) +
+                     "; keeping " + std::to_string(kept));
+    }
     static inline TimeState s{};
 };
 

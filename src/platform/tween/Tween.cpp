@@ -46,7 +46,7 @@ Routine DoMove(Ref<Transform> target, glm::vec3 from, glm::vec3 to, float durati
 
 } // namespace
 
-RoutineHandle Tween::MoveLocalPosition(Component& host, Transform* target, const glm::vec3& from, const glm::vec3& to,
+RoutineId Tween::MoveLocalPosition(Component& host, Transform* target, const glm::vec3& from, const glm::vec3& to,
                                        float duration, Ease ease, bool unscaledTime, float delay) {
     if (!std::isfinite(duration)) duration = 0;
     if (!std::isfinite(delay)) delay = 0;

@@ -3,8 +3,8 @@
 
 #include "platform/base/Ref.h"
 #include "platform/render/Camera.h"
-#include "platform/render/LiveList.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/LiveList.h"
 #include "platform/serialize/EnumInfo.h"
 
 namespace eng {

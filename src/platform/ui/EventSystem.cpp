@@ -1,6 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
 #include "platform/base/Ref.h"
+#include "platform/base/ProcessState.h"
 #include "platform/input/Touch.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/UIInput.h"
@@ -33,5 +34,9 @@ void EventSystem::OnDisable() {
     m_Down = m_Move = m_Up = 0;
     g_active = nullptr;
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = ProcessState::Register("event system", [] { g_active = nullptr; });
+} // namespace
 
 } // namespace eng

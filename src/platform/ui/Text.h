@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/base/Color.h"
-#include "platform/render/LiveList.h"
+#include "platform/scene/LiveList.h"
 #include "platform/serialize/EnumInfo.h"
 #include "platform/ui/Graphic.h"
 

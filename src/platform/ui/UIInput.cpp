@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/base/ProcessState.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -27,8 +28,8 @@ struct State {
     float dragThreshold = 10.0f;
 };
 State& S() {
-    static State s;
-    return s;
+    static auto* s = new State;  // never destroyed, see ObjectTable
+    return *s;
 }
 
 PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
@@ -185,5 +186,9 @@ float UIInput::dragThreshold() { return S().dragThreshold; }
 void UIInput::dragThreshold(float px) { S().dragThreshold = std::max(0.0f, px); }
 
 void UIInput::Reset() { S() = State{}; }
+
+namespace {
+[[maybe_unused]] const bool kReset = ProcessState::Register("ui input", &UIInput::Reset);
+} // namespace
 
 } // namespace eng

@@ -107,6 +107,19 @@ TEST_F(Feedbacks, InactiveStepsStopsAndPausedTime) {
     player->StopFeedbacks();  // cancels A's pending start
     t.Frames(30, 0.02f);
     EXPECT_TRUE(log.empty());
+    // Played twice before its delay ran out: the stop cancels both pending starts.
+    player->PlayFeedbacks();
+    t.Frames(2, 0.02f);
+    player->PlayFeedbacks();
+    player->StopFeedbacks();
+    t.Frames(30, 0.02f);
+    EXPECT_TRUE(log.empty());
+    // Without a stop both plays go through.
+    player->PlayFeedbacks();
+    player->PlayFeedbacks();
+    t.Frames(30, 0.02f);
+    EXPECT_EQ(log.size(), 2u);
+    log.clear();
 
     // With the game paused, only unscaled steps get past their delay.
     Time::timeScale(0.0f);

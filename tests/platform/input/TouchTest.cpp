@@ -102,7 +102,9 @@ TEST_F(Input, BadScriptsNameTheFaultAndWhere) {
         const char* message;
     };
     const Case cases[] = {
-        {"{", "test.json: not valid JSON"},
+        {"{", "test.json: not valid JSON (line 1, column 2)"},
+        {R"({"events": [{"time": 1e400, "type": "key", "key": "Space"}]})", "test.json: /events/0/time: number 1e400 is out of range"},
+        {R"({"events": [{"time": 0, "type": "down", "x": 1, "y": -1e39}]})", "test.json: /events/0/y: out of range for a position"},
         {R"({"events": [], "speed": 2})", "test.json: /speed: unknown key 'speed'"},
         {R"({"events": [{"time": 0, "type": "down", "x": 1, "y": 1, "preasure": 1}]})",
          "test.json: /events/0/preasure: unknown key 'preasure'"},
@@ -116,6 +118,11 @@ TEST_F(Input, BadScriptsNameTheFaultAndWhere) {
         {R"({"events": [{"time": "0", "type": "down", "x": 1, "y": 1}]})",
          "test.json: /events/0/time: expected number, got string"},
         {R"({"events": [{"time": 0, "type": "down", "x": 1}]})", "test.json: /events/0/y: missing"},
+        // Finite as a double, infinite as the float a position is.
+        {R"({"events": [{"time": 0, "type": "down", "x": 1e300, "y": 1}]})",
+         "test.json: /events/0/x: out of range for a position"},
+        {R"({"events": [{"time": 0, "type": "down", "u": 0.5, "v": -4e38}]})",
+         "test.json: /events/0/v: out of range for a position"},
     };
     for (const Case& c : cases) {
         InputScript s;
@@ -125,7 +132,9 @@ TEST_F(Input, BadScriptsNameTheFaultAndWhere) {
     }
     std::string error;
     EXPECT_FALSE(InputScript::Load(t.assets() + "/missing.json", &error));
-    EXPECT_NE(error.find("missing.json: can't read the input script"), std::string::npos) << error;
+    EXPECT_NE(error.find("missing.json: can't read the input script (No such file or directory)"), std::string::npos) << error;
+    EXPECT_FALSE(InputScript::Load(t.assets(), &error));
+    EXPECT_NE(error.find(": can't read the input script (is a folder, not a file)"), std::string::npos) << error;
     t.Write("ok.json", R"({"events": [{"time": 0, "type": "down", "x": 1, "y": 1}]})");
     EXPECT_TRUE(InputScript::Load(t.assets() + "/ok.json", &error)) << error;
     t.Frames(1);

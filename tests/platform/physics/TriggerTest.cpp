@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collider2D.h"
@@ -8,6 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
 #include "support/TestRuntime.h"
 
 using namespace eng;
@@ -330,4 +332,157 @@ TEST_F(PhysicsFixture, IgnoredColliderPairAndCapsuleVolume) {
     b->transform()->position({0, 1.7f, 0});
     Step(2);
     EXPECT_EQ(rec->log, (std::vector<std::string>{"enter:B"}));
+}
+
+// The gate's entry handler switches the entering shot's collider off, whichever of the two
+// hears first: each side hears the entry and the exit, or neither.
+TEST_F(PhysicsFixture, EntrySwitchingOffTheEntererIsHeardWholeOrNotAtAll) {
+    struct Bouncer : Component {
+        void OnTriggerEntered(Collider& c) override { c.enabled(false); }
+    };
+    for (bool gateFirst : {true, false}) {
+        SCOPED_TRACE(gateFirst ? "gate made first" : "shot made first");
+        GameObject* gate = nullptr;
+        GameObject* shot = nullptr;
+        if (gateFirst) gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
+        shot = Ball("Shot", {0, 0, -5}, 0.2f, true);
+        if (!gateFirst) gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
+        gate->AddComponent<Bouncer>();
+        auto* gateRec = gate->AddComponent<Recorder>();
+        auto* shotRec = shot->AddComponent<Recorder>();
+        Step();
+        shot->GetComponent<Rigidbody>()->MovePosition({0, 0, 0});
+        Step(3);
+        // The recorder sits after the bouncer on the gate: its object heard the entry, so it hears the exit.
+        EXPECT_EQ(gateRec->log, (std::vector<std::string>{"left:Shot"}));
+        if (gateFirst) EXPECT_TRUE(shotRec->log.empty()) << "the shot never heard it entered";
+        else EXPECT_EQ(shotRec->log, (std::vector<std::string>{"enter:Gate", "left:Gate"}));
+        EXPECT_EQ(PhysicsWorld::Find()->overlapCount(), 0u);
+        Object::Destroy(gate);
+        Object::Destroy(shot);
+        Step();
+    }
+}
+
+// Handlers that destroy at once, switch colliders off, add colliders or change layers while a
+// step's notifications go out: no crash, and every object that heard an entry hears its exit
+// (a component after the one that ended the pair may hear only the exit, as above).
+TEST_F(PhysicsFixture, HandlersReshapingTheWorldDuringDeliveryLeaveNoPairHalfTold) {
+    enum Act { DestroyOtherNow, DestroySelfNow, DisableBoth, AddCollider, ChangeLayer };
+    struct Meddler : Component {
+        Act act = DestroyOtherNow;
+        bool done = false;
+        void OnTriggerEntered(Collider& c) override {
+            if (done) return;
+            done = true;
+            switch (act) {
+            case DestroyOtherNow: Runtime::Current()->DestroyNow(c.gameObject()); break;
+            case DestroySelfNow: Runtime::Current()->DestroyNow(gameObject()); break;
+            case DisableBoth:
+                GetComponent<Collider>()->enabled(false);
+                c.enabled(false);
+                break;
+            case AddCollider: {
+                GameObject* extra = GameObject::Create("Extra" + gameObject()->name());
+                extra->AddComponent<SphereCollider>()->isTrigger(true);
+                extra->AddComponent<Rigidbody>()->isKinematic(true);
+                break;
+            }
+            case ChangeLayer:
+                gameObject()->layer(8);
+                c.gameObject()->layer(9);
+                break;
+            }
+        }
+    };
+    // Counts per other object: entries minus exits must end at zero (or stay one while inside).
+    struct Balance : Component {
+        std::map<std::string, int> open;
+        bool bad = false;
+        void OnTriggerEntered(Collider& c) override { bad |= ++open[c.gameObject()->name()] != 1; }
+        void OnTriggerLeft(Collider& c) override { bad |= --open[c.gameObject()->name()] != 0; }
+    };
+    Physics::IgnoreLayerCollision(8, 9);
+    for (Act act : {DestroyOtherNow, DestroySelfNow, DisableBoth, AddCollider, ChangeLayer}) {
+        SCOPED_TRACE(act);
+        std::vector<Ref<GameObject>> all;
+        std::vector<Ref<Balance>> balances;
+        for (int i = 0; i < 6; ++i) {
+            const bool gate = i < 3;
+            const float x = 3.0f * (i % 3);
+            GameObject* go = gate ? Box(("Gate" + std::to_string(i)).c_str(), {x, 0, 0}, {2, 2, 2}, true)
+                                  : Ball(("Shot" + std::to_string(i - 3)).c_str(), {x, 0, -5}, 0.3f, true);
+            // The balance listens before the meddler acts: an object that heard an entry.
+            balances.emplace_back(go->AddComponent<Balance>());
+            go->AddComponent<Meddler>()->act = act;
+            all.emplace_back(go);
+        }
+        Step();
+        for (int i = 3; i < 6; ++i)
+            if (all[i]) all[i]->GetComponent<Rigidbody>()->MovePosition({3.0f * (i - 3), 0, 0});
+        Step(3);
+        // Everything still there back on, far from everything else: every entry ends.
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i]) {
+                all[i]->transform()->position({50.0f * (i + 1), 100, 0});
+                all[i]->SetActive(true);
+                for (auto& c : all[i]->components())
+                    if (auto* col = dynamic_cast<Collider*>(c.get())) col->enabled(true);
+            }
+        Step(3);
+        for (auto& b : balances) {
+            if (!b) continue;  // destroyed with its object
+            EXPECT_FALSE(b->bad) << b->gameObject()->name();
+            for (auto& [name, n] : b->open) EXPECT_EQ(n, 0) << b->gameObject()->name() << " and " << name;
+        }
+        for (auto& go : all)
+            if (go) Runtime::Current()->DestroyNow(go.get());
+        for (int i = 0; i < 3; ++i)
+            for (const char* kind : {"ExtraGate", "ExtraShot"})
+                if (GameObject* e = GameObject::Find(kind + std::to_string(i))) Runtime::Current()->DestroyNow(e);
+        Physics::ResetLayerCollisions();
+        Physics::IgnoreLayerCollision(8, 9);
+        Step();
+        EXPECT_EQ(PhysicsWorld::Find()->overlapCount(), 0u);
+    }
+}
+
+// A trigger turned solid while something is inside: the trigger overlap ends and a contact
+// begins, so every entry has its own kind of exit.
+TEST_F(PhysicsFixture, TriggerTurnedSolidInsideEndsAsTriggerAndBeginsAsContact) {
+    GameObject* gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
+    auto* rec = gate->AddComponent<Recorder>();
+    GameObject* ball = Ball("Shot", {0, 0, 0}, 0.2f, true);
+    Step(2);
+    gate->GetComponent<BoxCollider>()->isTrigger(false);
+    Step(2);
+    ball->GetComponent<Rigidbody>()->MovePosition({0, 0, 10});
+    Step(2);
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"enter:Shot", "left:Shot", "began:Shot", "ended:Shot"}));
+}
+
+// 2D entries whose handler destroys either object at once: no touch of what is gone.
+TEST_F(PhysicsFixture, Trigger2DHandlerDestroyingAtOnceIsSafe) {
+    struct Destroyer : Component {
+        bool self = false;
+        void OnTriggerEntered2D(Collider2D& c) override {
+            Runtime::Current()->DestroyNow(self ? gameObject() : c.gameObject());
+        }
+    };
+    for (bool self : {false, true}) {
+        SCOPED_TRACE(self ? "itself" : "the other");
+        GameObject* zone = GameObject::Create("Zone");
+        zone->AddComponent<Collider2D>();
+        zone->AddComponent<Destroyer>()->self = self;
+        Ref<Recorder> zoneRec = zone->AddComponent<Recorder>();
+        GameObject* needle = GameObject::Create("Needle");
+        needle->AddComponent<Collider2D>();
+        Ref<Recorder> needleRec = needle->AddComponent<Recorder>();
+        Step();
+        if (zoneRec) EXPECT_TRUE(zoneRec->log.empty());
+        if (needleRec) EXPECT_TRUE(needleRec->log.empty());
+        EXPECT_FALSE(self ? bool(zoneRec) : bool(needleRec));
+        if (zoneRec) Runtime::Current()->DestroyNow(zoneRec->gameObject());
+        if (needleRec) Runtime::Current()->DestroyNow(needleRec->gameObject());
+    }
 }

@@ -28,6 +28,20 @@ struct PooledShot : Component {
 };
 ENG_REGISTER_TYPE(PooledShot, "PooledShot");
 
+// Goes straight back to its pool when enabled, or spawns one more of its own template.
+struct SelfRecycling : Component {
+    static inline bool recycle = true;
+    static inline const GameObject* spawnFromEnable = nullptr;
+    void OnEnable() override {
+        if (recycle) Pools::Recycle(gameObject());
+        if (const GameObject* o = spawnFromEnable) {
+            spawnFromEnable = nullptr;
+            Pools::Spawn(o, {0, 0, 0});
+        }
+    }
+};
+ENG_REGISTER_TYPE(SelfRecycling, "SelfRecycling");
+
 } // namespace
 
 TEST(Pool, RecycledObjectIsReusedAndRunsItsEnableHookAgain) {
@@ -72,11 +86,13 @@ TEST(Pool, RecycledObjectIsReusedAndRunsItsEnableHookAgain) {
     EXPECT_EQ(Pools::CountPooled(original), 1);
     EXPECT_EQ(Pools::Spawn(original, {0, 0, 0}), c);
 
-    // Objects no pool made are destroyed when recycled; a missing template is one error.
+    // Objects no pool made are left alone with one warning; a missing template is one error.
     GameObject* stray = GameObject::Create("Stray");
     Pools::Recycle(stray);
     t.Frames(1);
-    EXPECT_EQ(GameObject::Find("Stray"), nullptr);
+    EXPECT_EQ(GameObject::Find("Stray"), stray);
+    EXPECT_TRUE(stray->activeSelf());
+    EXPECT_EQ(t.warnings, (std::vector<std::string>{"Pools.Recycle: 'Stray' was not made by a pool; left as it is"}));
     EXPECT_EQ(Pools::Spawn(nullptr, {0, 0, 0}), nullptr);
     EXPECT_EQ(t.errors, (std::vector<std::string>{"Pools.Spawn: no template to spawn"}));
 }
@@ -91,4 +107,33 @@ TEST(Pool, CreatePoolPrefillsInactiveCopies) {
     EXPECT_TRUE(a->activeInHierarchy());
     EXPECT_EQ(Pools::CountPooled(original), 3);
     EXPECT_TRUE(Pools::IsSpawned(a));
+}
+
+TEST(Pool, AnObjectRecyclingItselfInItsEnableHookGoesBackToThePool) {
+    TestRuntime t;
+    GameObject* original = GameObject::Create("Blink");
+    original->SetActive(false);
+    original->AddComponent<SelfRecycling>();
+    SelfRecycling::recycle = true;
+    for (int round = 0; round < 2; ++round) {  // first spawn makes the copy, the second reuses it
+        GameObject* a = Pools::Spawn(original, {0, 0, 0});
+        ASSERT_NE(a, nullptr) << round;
+        t.Frames(1);
+        EXPECT_FALSE(a->isDestroyPending()) << round;
+        EXPECT_FALSE(a->activeSelf()) << round;
+        EXPECT_EQ(Pools::CountSpawned(original), 0) << round;
+        EXPECT_EQ(Pools::CountPooled(original), 1) << round;
+        EXPECT_FALSE(Pools::IsSpawned(a)) << round;
+    }
+
+    // A spawn from inside a spawn's enable hook: two copies out, each counted once.
+    SelfRecycling::recycle = false;
+    SelfRecycling::spawnFromEnable = original;
+    GameObject* b = Pools::Spawn(original, {0, 0, 0});
+    EXPECT_TRUE(b->activeSelf());
+    EXPECT_EQ(Pools::CountSpawned(original), 2);
+    EXPECT_EQ(Pools::CountPooled(original), 0);
+    Pools::RecycleAll(original);
+    EXPECT_EQ(Pools::CountPooled(original), 2);
+    EXPECT_TRUE(t.warnings.empty());
 }

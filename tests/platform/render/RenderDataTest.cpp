@@ -134,9 +134,8 @@ TEST_F(Render, CamerasProjectAndRunTheirHooksAroundDrawing) {
     std::vector<std::string> seen;
     auto* other = GameObject::Create("Other")->AddComponent<Camera>();
     other->m_Depth = 1;
-    RenderModule module;
-    module.SetDraw([&](Camera& c) { seen.push_back(c.name() + (RenderSettings::fog() ? ":fog" : ":clear")); });
-    module.Render();
+    for (Camera* c : Camera::allCameras())
+        c->Render([&](Camera& cam) { seen.push_back(cam.name() + (RenderSettings::fog() ? ":fog" : ":clear")); });
     EXPECT_EQ(seen, (std::vector<std::string>{"Cam:clear", "Other:fog"}));
     EXPECT_TRUE(RenderSettings::fog());
 }

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "platform/base/Ref.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 #include "platform/time/Time.h"
 #include "support/Probe.h"
 #include "support/TestRuntime.h"
@@ -159,4 +160,128 @@ TEST_F(Lifecycle, QuitHooksReachActiveComponents) {
     t.rt().Quit();
     t.rt().Quit();
     EXPECT_EQ(std::count(J().begin(), J().end(), "Q.OnQuit"), 1);
+}
+
+namespace {
+// Runs a given action from one of its hooks, so tests can change the tree while the engine walks it.
+struct HookAction : Component {
+    std::function<void(HookAction&)> onDisable, onEnable, onDestroy;
+    int frames = 0;
+    void OnEnable() override {
+        if (onEnable) onEnable(*this);
+    }
+    void OnDisable() override {
+        if (onDisable) onDisable(*this);
+    }
+    void OnDestroy() override {
+        if (onDestroy) onDestroy(*this);
+    }
+    void OnFrame() override { ++frames; }
+};
+} // namespace
+
+TEST_F(Lifecycle, ChildDetachingItselfWhileItsParentIsDestroyedGoesWithIt) {
+    for (bool viaOtherParent : {false, true}) {
+        GameObject* other = GameObject::Create("Other");
+        GameObject* parent = GameObject::Create("P");
+        GameObject* child = GameObject::Create("C", parent->transform());
+        auto* a = child->AddComponent<HookAction>();
+        child->AddComponent<Probe>();
+        a->onDisable = [&](HookAction& h) { h.transform()->SetParent(viaOtherParent ? other->transform() : nullptr); };
+        Ref<GameObject> ref = child;
+        Ref<HookAction> aRef = a;
+        t.Frames(1);
+        J().clear();
+        Object::Destroy(parent);
+        t.Frames(1);
+        EXPECT_FALSE(ref) << "the child was in the destroy set when its parent went";
+        EXPECT_FALSE(aRef);
+        EXPECT_EQ(J(), (std::vector<std::string>{"C.OnDisable", "C.OnDestroy"})) << "each hook once, no enable on the way";
+        EXPECT_TRUE(other->transform()->children().empty());
+        Object::Destroy(other);
+        t.Frames(1);
+    }
+}
+
+TEST_F(Lifecycle, ObjectsAddedToADyingTreeByItsHooksAreDestroyedWithHooks) {
+    GameObject* parent = GameObject::Create("P");
+    GameObject* outsider = GameObject::Create("O");
+    outsider->AddComponent<Probe>();
+    auto* a = parent->AddComponent<HookAction>();
+    Ref<GameObject> made, moved = outsider;
+    a->onDisable = [&](HookAction& h) {
+        GameObject* n = GameObject::Create("N", h.transform());
+        n->AddComponent<Probe>();
+        made = n;
+        outsider->transform()->SetParent(h.transform());
+    };
+    t.Frames(1);
+    J().clear();
+    Object::Destroy(parent);
+    t.Frames(1);
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(moved);
+    // The new child never became active; the moved one is disabled and destroyed like the rest.
+    EXPECT_EQ(J(), (std::vector<std::string>{"O.OnDisable", "O.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, HooksThatDestroyOrRemoveWhatTheWalkReaches) {
+    // A disable hook destroying its sibling at once, and an enable hook removing a later component.
+    GameObject* root = GameObject::Create("R");
+    GameObject* a = GameObject::Create("A", root->transform());
+    GameObject* b = GameObject::Create("B", root->transform());
+    b->AddComponent<Probe>();
+    Ref<GameObject> bRef = b;
+    auto* h = a->AddComponent<HookAction>();
+    h->onDisable = [&](HookAction&) {
+        if (GameObject* g = bRef.get()) Runtime::Get().DestroyNow(g);
+    };
+    root->SetActive(false);
+    EXPECT_FALSE(bRef);
+    root->SetActive(true);
+    h->onDisable = nullptr;  // its captures live on this stack; the runtime's teardown disables A later
+
+    GameObject* c = GameObject::Create("C");
+    c->SetActive(false);
+    Ref<Probe> first = c->AddComponent<Probe>();
+    auto* second = c->AddComponent<HookAction>();
+    c->AddComponent<Probe>();
+    second->onEnable = [&](HookAction&) { Runtime::Get().DestroyNow(first.get()); };
+    J().clear();
+    c->SetActive(true);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(J(), (std::vector<std::string>{"C.OnCreate", "C.OnCreate", "C.OnEnable", "C.OnDisable", "C.OnDestroy", "C.OnEnable"}))
+        << "the component after the removed one still gets its enable hook";
+
+    // A destroy hook destroying its own component or object at once: each hook runs once.
+    for (bool wholeObject : {false, true}) {
+        GameObject* d = GameObject::Create("D");
+        auto* self = d->AddComponent<HookAction>();
+        int destroyed = 0;
+        self->onDestroy = [&](HookAction& me) {
+            ++destroyed;
+            if (wholeObject) Runtime::Get().DestroyNow(me.gameObject());
+            else Runtime::Get().DestroyNow(&me);
+        };
+        Ref<HookAction> ref = self;
+        Object::Destroy(wholeObject ? static_cast<Object*>(d) : self);
+        t.Frames(1);
+        EXPECT_FALSE(ref);
+        EXPECT_EQ(destroyed, 1) << wholeObject;
+        if (!wholeObject) Object::Destroy(d);
+    }
+
+    // A child's disable hook destroying its dying parent at once.
+    GameObject* parent = GameObject::Create("P");
+    GameObject* child = GameObject::Create("C", parent->transform());
+    child->AddComponent<Probe>();
+    auto* killer = child->AddComponent<HookAction>();
+    Ref<GameObject> parentRef = parent;
+    killer->onDisable = [&](HookAction&) {
+        if (GameObject* p = parentRef.get()) Runtime::Get().DestroyNow(p);
+    };
+    J().clear();
+    Runtime::Get().DestroyNow(parent);
+    EXPECT_FALSE(parentRef);
+    EXPECT_EQ(J(), (std::vector<std::string>{"C.OnDisable", "C.OnDestroy"}));
 }

@@ -1,11 +1,15 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "ContentTypes.h"
 #include "platform/assets/Resources.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/Instantiate.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/serialize/FieldIO.h"
+#include "platform/serialize/JsonFile.h"
 #include "support/TestRuntime.h"
 
 using namespace eng;
@@ -211,12 +215,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"WrongEnum", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Kind": "Speed"}}]}]})", "/objects/0/components/0/fields/m_Kind: unknown value \"Speed\""},
         BadInput{"EnumNumberNamesNoValue", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Kind": 3}}]}]})", "/objects/0/components/0/fields/m_Kind: unknown value 3 (expected one of"},
         BadInput{"NumberPastFloat", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Steps": [{"m_Delay": 1e300}]}}]}]})", "/objects/0/components/0/fields/m_Steps/0/m_Delay: number out of range"},
+        BadInput{"NumberPastDouble", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Steps": [{"m_Delay": 1e400}]}}]}]})", "/objects/0/components/0/fields/m_Steps/0/m_Delay: number 1e400 is out of range"},
+        BadInput{"NumberPastDoubleInArray", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Offset": [0, -1e999, 0]}}]}]})", "/objects/0/components/0/fields/m_Offset/1: number -1e999 is out of range"},
         BadInput{"UnknownField", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Speed": 1}}]}]})", "/objects/0/components/0/fields/m_Speed: unknown field"},
         BadInput{"DanglingObject", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Other": {"object": 9}}}]}]})", "m_Other/object: no object with id 9"},
+        BadInput{"ObjectIdPastItsRange", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Other": {"object": 18446744073709551615}}}]}]})", "m_Other/object: integer out of range"},
         BadInput{"MissingComponent", R"({"objects": [{"id": 3}, {"components": [{"type": "Widget", "fields": {"m_Peer": {"component": [3, "Widget"]}}}]}]})", "object 3 has no Widget component"},
         BadInput{"DanglingAsset", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Tuning": {"asset": "Tuning/Nope"}}}]}]})", "m_Tuning: no asset \"Tuning/Nope\""},
         BadInput{"BrokenAsset", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Tuning": {"asset": "Broken"}}}]}]})", "asset \"Broken\" could not be loaded"},
         BadInput{"WrongAssetType", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Other": {"asset": "First"}}}]}]})", "is a Tuning, not a GameObject"},
+        BadInput{"UnknownRefKind", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Other": {"prefab": "Bullet"}}}]}]})", "m_Other/prefab: unknown reference kind"},
         BadInput{"BrokenTemplate", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Template": {"template": "Bad"}}}]}]})", "template \"Bad\" could not be loaded"},
         BadInput{"ParentAfterChild", R"({"objects": [{"id": 1, "parent": 2}, {"id": 2}]})", "/objects/0/parent: parent 2 must be listed before its child"},
         BadInput{"DuplicateId", R"({"objects": [{"id": 1}, {"id": 1}]})", "/objects/1/id: id 1 is used twice"}),
@@ -247,6 +255,49 @@ TEST(BadAssets, AreRefusedOnceWithTheirFileAndPath) {
     EXPECT_NE(t.errors[1].find("B.asset.json: /fields/m_Costs/1: expected number, got boolean"), std::string::npos) << t.errors[1];
     EXPECT_NE(t.errors[2].find("C.asset.json: not valid JSON"), std::string::npos) << t.errors[2];
     EXPECT_TRUE(Resources::LoadAll("").empty());
+}
+
+TEST(NumbersPastDouble, AreRefusedByEveryLoaderWithTheirFileAndPath) {
+    TestRuntime t;
+    const std::string huge = "1" + std::string(400, '0');  // an integer too long even for a double
+    t.Write("Resources/Big.asset.json", R"({"type": "Tuning", "fields": {"m_Costs": [1, )" + huge + "]}}");
+    t.Write("templates/Big.template.json", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Offset": [0, 0, 1e400]}}]}]})");
+    t.Write("ProjectSettings.json", R"({"layers": {"8": "Mergeable"}, "gravity": 1e400})");
+    EXPECT_EQ(Resources::Load("Big"), nullptr);
+    EXPECT_EQ(SceneManager::GetTemplate("Big"), nullptr);
+    std::string settingsError;
+    EXPECT_FALSE(Layers::LoadSettings(t.assets() + "/ProjectSettings.json", &settingsError));
+    ASSERT_EQ(t.errors.size(), 2u);
+    EXPECT_NE(t.errors[0].find("Big.asset.json: /fields/m_Costs/1: number " + huge + " is out of range"), std::string::npos) << t.errors[0];
+    EXPECT_NE(t.errors[1].find("Big.template.json: /objects/0/components/0/fields/m_Offset/2: number 1e400 is out of range"), std::string::npos)
+        << t.errors[1];
+    EXPECT_NE(settingsError.find("ProjectSettings.json: /gravity: number 1e400 is out of range"), std::string::npos) << settingsError;
+
+    // Keys with '/' or '~' are written as JSON pointers write them.
+    try {
+        ParseJsonText(R"({"a/b": {"c~d": [1, 2, {"e": 1e400}]}})", "text");
+        ADD_FAILURE() << "not refused";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "text: /a~1b/c~0d/2/e: number 1e400 is out of range");
+    }
+    // No spelling of a non-number gets in.
+    for (const char* text : {"[NaN]", "[nan]", "[Infinity]", "[-Infinity]", "[inf]", "[0x10]"})
+        EXPECT_THROW(ParseJsonText(text, "text"), ContentError) << text;
+    // A number only too small to hold is zero, not a fault.
+    EXPECT_EQ(ParseJsonText("[1e-400]", "text")[0].get<double>(), 0.0);
+}
+
+TEST(BadFiles, SayWhatIsWrongWithTheFile) {
+    TestRuntime t;
+    std::filesystem::create_directories(t.assets() + "/scenes/Folder.scene.json");
+    // Reading a process's memory from address 0 fails with an I/O error, also for root.
+    std::filesystem::create_symlink("/proc/self/mem", t.assets() + "/templates/Unreadable.template.json");
+    EXPECT_FALSE(SceneManager::LoadScene("Folder"));
+    EXPECT_EQ(SceneManager::GetTemplate("Unreadable"), nullptr);
+    ASSERT_EQ(t.errors.size(), 2u);
+    EXPECT_NE(t.errors[0].find("Folder.scene.json: is a folder, not a file"), std::string::npos) << t.errors[0];
+    EXPECT_NE(t.errors[1].find("Unreadable.template.json: cannot be read: Input/output error"), std::string::npos) << t.errors[1];
+    t.Frames(1);
 }
 
 TEST_F(Content, SceneEntriesCanBeTemplateCopiesWithOverrides) {

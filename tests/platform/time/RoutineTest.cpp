@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
 #include "platform/time/Routine.h"
-#include "platform/time/Runtime.h"
 #include "platform/time/Time.h"
 #include "support/TestRuntime.h"
 
@@ -128,7 +128,7 @@ TEST_F(Routines, NestedRoutineRunsToItsEndFirst) {
 }
 
 TEST_F(Routines, StopByHandleAndByDeactivation) {
-    RoutineHandle h = r->StartRoutine(r->DoForever());
+    RoutineId h = r->StartRoutine(r->DoForever());
     t.Frames(2);
     r->StopRoutine(h);
     t.Frames(2);
@@ -150,6 +150,22 @@ TEST_F(Routines, DestroyedOwnerEndsItsRoutines) {
     Object::Destroy(r->gameObject());
     t.Frames(3);
     EXPECT_EQ(t.rt().scheduler().ActiveCount(), 0u);
+}
+
+TEST_F(Routines, StoppingAllOfOneComponentSparesItsNeighbour) {
+    auto* other = r->gameObject()->AddComponent<Runner>();
+    r->StartRoutine(r->DoForever());
+    other->StartRoutine(other->DoForever());
+    t.Frames(1);
+    r->StopAllRoutines();
+    other->log.clear();
+    t.Frames(2);
+    EXPECT_EQ(Without("frame"), (std::vector<std::string>{"tick@2"}));
+    EXPECT_EQ(other->log, (std::vector<std::string>{"frame@3", "tick@3", "frame@4", "tick@4"}));
+    EXPECT_EQ(t.rt().scheduler().ActiveCount(), 1u);
+    Object::Destroy(other);
+    t.Frames(1);
+    EXPECT_EQ(t.rt().scheduler().ActiveCount(), 0u) << "destroying the owner ends the rest";
 }
 
 TEST_F(Routines, InactiveObjectCannotStartARoutine) {

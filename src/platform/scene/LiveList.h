@@ -45,8 +45,9 @@ private:
         v.push_back(this);
     }
     static std::vector<LiveList*>& List() {
-        static std::vector<LiveList*> list;
-        return list;
+        // Never destroyed, like the object table, for components freed at process exit.
+        static auto* list = new std::vector<LiveList*>;
+        return *list;
     }
     size_t m_LiveIndex = 0;
 };

@@ -1,10 +1,10 @@
-#include "platform/time/EventTrace.h"
+#include "platform/base/EventTrace.h"
 
 #include <cmath>
 #include <cstring>
 #include <fstream>
 
-#include "platform/time/Time.h"
+#include "platform/base/ProcessState.h"
 
 namespace eng {
 
@@ -36,18 +36,26 @@ long long EventTrace::Count() { return g_count; }
 
 const std::vector<std::string>& EventTrace::FirstNames() { return g_firstNames; }
 
-void EventTrace::Record(const std::string& eventName, const nlohmann::json& params) {
+void EventTrace::Record(const std::string& eventName, const nlohmann::json& params, long long frame, double time) {
     ++g_count;
     if (g_firstNames.size() < kFirstNames) g_firstNames.push_back(eventName);
     if (!g_out.is_open()) return;
     nlohmann::ordered_json line;
-    line["frame"] = Time::frameCount();
+    line["frame"] = frame;
     // Rounded so that the text does not depend on the last bits of a sum of frame times.
-    line["time"] = std::round(Time::time() * 1e6) / 1e6;
+    line["time"] = std::round(time * 1e6) / 1e6;
     line["event"] = eventName;
     line["params"] = params;
     g_out << line.dump() << '\n';
     g_out.flush();
 }
+
+namespace {
+// The trace file is opened by the host before the runtime is made and stays open.
+[[maybe_unused]] const bool kReset = ProcessState::Register("event trace", [] {
+    g_count = 0;
+    g_firstNames.clear();
+});
+} // namespace
 
 } // namespace eng

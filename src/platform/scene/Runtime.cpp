@@ -1,12 +1,14 @@
-#include "platform/time/Runtime.h"
+#include "platform/scene/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/assets/Asset.h"
 #include "platform/assets/Resources.h"
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
+#include "platform/base/ProcessState.h"
 #include "platform/base/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneState.h"
@@ -14,10 +16,21 @@
 
 namespace eng {
 
+namespace {
+// A service made on first use inside a callback (a pool, a collider, the input) adds its module
+// while this walks the list: it takes part from the next phase on.
+template <class F>
+void EachModule(std::vector<std::unique_ptr<RuntimeModule>>& modules, F&& f) {
+    const size_t n = modules.size();
+    for (size_t i = 0; i < n; ++i) f(*modules[i]);
+}
+} // namespace
+
 Runtime::Runtime(RuntimeOptions options) : m_Options(std::move(options)), m_Scenes(std::make_unique<SceneState>()) {
     if (s_Current) throw std::logic_error("a runtime is already running");
     s_Current = this;
     Scheduler::SetCurrent(&m_Scheduler);
+    ProcessState::ResetAll();
     Time::Reset();
     Time::fixedDeltaTime(m_Options.fixedDeltaTime);
     Random::Seed(m_Options.seed);
@@ -29,11 +42,21 @@ Runtime::~Runtime() {
     SceneManager::DestroyAll();
     ProcessDestroys();
     m_Scheduler.Clear();
-    for (auto it = m_Modules.rbegin(); it != m_Modules.rend(); ++it) (*it)->Shutdown();
-    m_Modules.clear();
+    // Last added first. By index, and freed one at a time, since a shutdown or a destructor may
+    // still make a module on first use.
+    for (size_t i = m_Modules.size(); i-- > 0;) m_Modules[i]->Shutdown();
+    while (!m_Modules.empty()) {
+        std::unique_ptr<RuntimeModule> m = std::move(m_Modules.back());
+        m_Modules.pop_back();
+    }
     Resources::UnloadAll();
     Scheduler::SetCurrent(nullptr);
     s_Current = nullptr;
+}
+
+void Object::Destroy(Object* object, float delaySeconds) {
+    if (!object) return;
+    if (Runtime* rt = Runtime::Current()) rt->QueueDestroy(object, delaySeconds);
 }
 
 Runtime& Runtime::Get() {
@@ -76,7 +99,8 @@ void Runtime::RunPhysicsSteps() {
     if (t.timeScale <= 0) return;
     t.physicsAccumulator += t.deltaTime;
     // Never fall further behind than the maximum delta time allows.
-    const int maxSteps = std::max(1, static_cast<int>(t.maximumDeltaTime / t.fixedDeltaTime + 0.5f));
+    const double ratio = std::min(1e6, static_cast<double>(t.maximumDeltaTime) / t.fixedDeltaTime + 0.5);
+    const int maxSteps = std::max(1, static_cast<int>(ratio));
     int steps = 0;
     while (t.physicsAccumulator + 1e-9 >= t.fixedDeltaTime && steps < maxSteps) {
         t.physicsAccumulator -= t.fixedDeltaTime;
@@ -88,7 +112,7 @@ void Runtime::RunPhysicsSteps() {
             Component* c = m_HookList[i];
             if (c && c->m_Started) c->OnPhysicsStep();
         }
-        for (auto& m : m_Modules) m->PhysicsStep(t.fixedDeltaTime);
+        EachModule(m_Modules, [&](RuntimeModule& m) { m.PhysicsStep(t.fixedDeltaTime); });
         m_Scheduler.ResumePhysicsStep();
         t.inPhysicsStep = false;
     }
@@ -97,6 +121,12 @@ void Runtime::RunPhysicsSteps() {
 
 void Runtime::Frame(float unscaledDelta) {
     auto& t = Time::state();
+    if (std::isnan(unscaledDelta)) {
+        // Told once: a host with a broken clock would say it every frame.
+        if (!m_WarnedBadDelta) Log::Warning("Runtime::Frame: the frame time is not a number; running a frame of 0 seconds");
+        m_WarnedBadDelta = true;
+        unscaledDelta = 0;
+    }
     unscaledDelta = std::clamp(unscaledDelta, 0.0f, t.maximumDeltaTime);
     ++t.frameCount;
     t.unscaledDeltaTime = unscaledDelta;
@@ -104,7 +134,7 @@ void Runtime::Frame(float unscaledDelta) {
     t.deltaTime = unscaledDelta * t.timeScale;
     t.time += t.deltaTime;
 
-    for (auto& m : m_Modules) m->PollInput();
+    EachModule(m_Modules, [](RuntimeModule& m) { m.PollInput(); });
     RunPhysicsSteps();
 
     // Components enabled during these hooks start on the next frame.
@@ -126,10 +156,10 @@ void Runtime::Frame(float unscaledDelta) {
         Component* c = m_HookList[i];
         if (c && c->m_Started) c->OnAfterFrame();
     }
-    for (auto& m : m_Modules) m->AfterFrame();
-    for (auto& m : m_Modules) m->Render();
+    EachModule(m_Modules, [](RuntimeModule& m) { m.AfterFrame(); });
+    EachModule(m_Modules, [](RuntimeModule& m) { m.Render(); });
     m_Scheduler.ResumeEndOfFrame();
-    for (auto& m : m_Modules) m->EndOfFrame();
+    EachModule(m_Modules, [](RuntimeModule& m) { m.EndOfFrame(); });
     ProcessDestroys();
     SceneManager::Advance();
     ProcessDestroys();
@@ -139,6 +169,14 @@ void Runtime::Frame(float unscaledDelta) {
 
 void Runtime::QueueDestroy(Object* object, float delay) {
     if (!object) return;
+    if (!std::isfinite(delay)) {
+        if (delay > 0) {
+            Log::Warning("Destroy: an endless delay for '" + object->name() + "'; it is not destroyed");
+            return;
+        }
+        Log::Warning("Destroy: the delay for '" + object->name() + "' is not a finite number; destroying it at the end of the frame");
+        delay = 0;
+    }
     if (delay > 0) {
         m_DelayedDestroys.push_back({object->handle(), Time::time() + delay});
         return;
@@ -185,16 +223,15 @@ void Runtime::DestroyNow(Object* object) {
             return;
         }
         const Handle h = c->handle();
-        if (c->m_IsEnabledLive) {
-            c->m_IsEnabledLive = false;
-            HookListRemove(c);
-            c->OnDisable();
+        c->RunDisable();
+        if (!ObjectTable::Lookup(h)) return;
+        m_Scheduler.StopAllOf(h, go->handle());
+        if (c->m_Created) {
+            c->m_Created = false;  // a destroy asked for by its own destroy hook is not a second one
+            c->OnDestroy();
         }
         if (!ObjectTable::Lookup(h)) return;
-        m_Scheduler.StopAllOf(*c);
-        if (c->m_Created) c->OnDestroy();
-        if (!ObjectTable::Lookup(h)) return;
-        for (auto& m : m_Modules) m->ComponentDestroyed(*c);
+        EachModule(m_Modules, [&](RuntimeModule& m) { m.ComponentDestroyed(*c); });
         auto& comps = go->m_Components;
         auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
         if (it != comps.end()) comps.erase(it);
@@ -207,63 +244,72 @@ void Runtime::DestroyNow(Object* object) {
     }
 }
 
+namespace {
+GameObject* LiveObject(Handle h) { return static_cast<GameObject*>(ObjectTable::Lookup(h)); }
+} // namespace
+
 void Runtime::DestroyGameObjectNow(GameObject* go) {
-    const Handle h = go->handle();
-    // Disable hooks first, as if the object were deactivated.
-    std::vector<GameObject*> tree;
-    std::vector<GameObject*> stack{go};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        tree.push_back(g);
-        for (auto it = g->transform()->children().rbegin(); it != g->transform()->children().rend(); ++it)
-            stack.push_back((*it)->gameObject());
+    // The set is taken before any hook runs, and every member goes whatever its hooks do to the
+    // tree: a child that detaches itself still goes. Objects the hooks put under a member join
+    // and run their hooks in a further round. A hook may destroy a member at once; that inner
+    // call finishes the member's subtree and the hooks that already ran do not run again.
+    const Handle self = go->handle();
+    std::vector<Handle> set;
+    // Adds an object and everything below it, depth first, parents before children; `all`
+    // takes members of a destroy already under way too.
+    const auto join = [&set](auto& self, GameObject* g, bool all) -> void {
+        if (all || !g->m_BeingDestroyed) {
+            g->m_BeingDestroyed = true;
+            g->m_ActiveInHierarchy = false;
+            g->m_DestroyPending = true;
+            set.push_back(g->handle());
+        }
+        for (Transform* c : g->transform()->children()) self(self, c->gameObject(), all);
+    };
+    join(join, go, true);
+    size_t done = 0;
+    while (done < set.size()) {
+        const size_t end = set.size();
+        // Disable hooks first, as if the objects were deactivated.
+        for (size_t i = done; i < end; ++i) {
+            if (GameObject* g = LiveObject(set[i])) g->EachComponent([](Component* c) { c->RunDisable(); });
+            if (GameObject* g = LiveObject(set[i])) m_Scheduler.StopAllOn(g->handle());
+        }
+        for (size_t i = done; i < end; ++i) {
+            if (GameObject* g = LiveObject(set[i]))
+                g->EachComponent([](Component* c) {
+                    if (!c->m_Created) return;
+                    c->m_Created = false;
+                    c->OnDestroy();
+                });
+        }
+        done = end;
+        for (size_t i = 0; i < end; ++i)
+            if (GameObject* g = LiveObject(set[i])) join(join, g, false);
     }
-    std::vector<Handle> handles;
-    for (GameObject* g : tree) handles.push_back(g->handle());
-    for (Handle gh : handles) {
-        auto* g = static_cast<GameObject*>(ObjectTable::Lookup(gh));
+    // The tops of what is left: the object itself and members its hooks moved out from under it.
+    std::vector<GameObject*> tops;
+    for (Handle gh : set) {
+        GameObject* g = LiveObject(gh);
         if (!g) continue;
-        g->m_ActiveInHierarchy = false;
-        g->m_DestroyPending = true;
-        for (size_t i = 0; i < g->m_Components.size(); ++i) {
-            Component* c = g->m_Components[i].get();
-            if (!c->m_IsEnabledLive) continue;
-            c->m_IsEnabledLive = false;
-            HookListRemove(c);
-            c->OnDisable();
+        m_Scheduler.StopAllOn(g->handle());
+        EachModule(m_Modules, [&](RuntimeModule& m) {
+            for (auto& c : g->m_Components) m.ComponentDestroyed(*c);
+        });
+        const Transform* p = g->transform()->m_Parent;
+        if (gh == self || !p || !p->gameObject()->m_BeingDestroyed) tops.push_back(g);
+    }
+    for (GameObject* top : tops) {
+        Transform* t = top->transform();
+        if (Transform* p = t->m_Parent) {
+            auto& c = p->m_Children;
+            c.erase(std::find(c.begin(), c.end(), t));
+            t->m_Parent = nullptr;
+        } else if (top->m_Scene) {
+            top->m_Scene->RemoveRoot(top);
         }
-        m_Scheduler.StopAllOn(*g);
+        delete top;
     }
-    for (Handle gh : handles) {
-        auto* g = static_cast<GameObject*>(ObjectTable::Lookup(gh));
-        if (!g) continue;
-        for (size_t i = 0; i < g->m_Components.size(); ++i) {
-            Component* c = g->m_Components[i].get();
-            if (c->m_Created) {
-                c->m_Created = false;
-                c->OnDestroy();
-            }
-        }
-    }
-    auto* root = static_cast<GameObject*>(ObjectTable::Lookup(h));
-    if (!root) return;
-    for (Handle gh : handles) {
-        if (auto* g = static_cast<GameObject*>(ObjectTable::Lookup(gh))) {
-            m_Scheduler.StopAllOn(*g);
-            for (auto& m : m_Modules)
-                for (auto& c : g->m_Components) m->ComponentDestroyed(*c);
-        }
-    }
-    Transform* t = root->transform();
-    if (Transform* p = t->m_Parent) {
-        auto& c = p->m_Children;
-        c.erase(std::find(c.begin(), c.end(), t));
-        t->m_Parent = nullptr;
-    } else if (root->m_Scene) {
-        root->m_Scene->RemoveRoot(root);
-    }
-    delete root;
 }
 
 void Runtime::Quit() {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/time/RuntimeModule.h"
+#include "platform/scene/RuntimeModule.h"
 #include "platform/time/Scheduler.h"
 
 namespace eng {
@@ -92,6 +92,7 @@ private:
     std::unique_ptr<SceneState> m_Scenes;
     bool m_HasQuit = false;
     bool m_InFrameHooks = false;
+    bool m_WarnedBadDelta = false;
 };
 
 } // namespace eng

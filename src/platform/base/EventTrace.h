@@ -13,7 +13,8 @@ public:
     static bool Open(const std::string& path, std::string* error = nullptr);
     static void Close();
     static bool IsOpen();
-    static void Record(const std::string& eventName, const nlohmann::json& params);
+    // `frame` and `time` are the frame count and scaled game time at which the event was raised.
+    static void Record(const std::string& eventName, const nlohmann::json& params, long long frame, double time);
     static long long Count();
     // The names of the first events raised, in order, for a run's summary.
     static const std::vector<std::string>& FirstNames();

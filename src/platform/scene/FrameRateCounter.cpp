@@ -1,4 +1,4 @@
-#include "platform/time/FrameRateCounter.h"
+#include "platform/scene/FrameRateCounter.h"
 
 #include "platform/scene/Find.h"
 #include "platform/serialize/TypeRegistry.h"

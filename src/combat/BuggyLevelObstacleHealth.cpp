@@ -1,0 +1,57 @@
+#include "combat/BuggyLevelObstacleHealth.h"
+
+#include <cmath>
+#include <string>
+
+#include <cstdio>
+#include <cstdlib>
+#include "platform/serialize/TypeRegistry.h"
+#include "ui/GameScreen.h"
+
+ENG_REGISTER_TYPE(BuggyLevelObstacleHealth, "BuggyLevelObstacleHealth");
+
+namespace {
+// The shortest decimal that reads back as the value: 12, 12.5.
+std::string PlainNumber(float v) {
+    char buf[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return buf;
+}
+} // namespace
+
+void BuggyLevelObstacleHealth::ShowHealth() {
+    if (auto* t = _healthText.get()) t->text(PlainNumber(_currentHealth));
+}
+
+void BuggyLevelObstacleHealth::Start() {
+    _currentHealth = _maxHealth;
+    ShowHealth();
+}
+
+void BuggyLevelObstacleHealth::SetMaxHealth(float maxHealth) {
+    _currentHealth = maxHealth;
+    _maxHealth = maxHealth;
+    ShowHealth();
+}
+
+void BuggyLevelObstacleHealth::TakeDamage(float damageAmount) {
+    if (isDead()) return;
+    Health::TakeDamage(damageAmount);
+    if (_currentHealth > 0)
+        if (auto* t = _healthText.get()) t->text(std::to_string(static_cast<long long>(std::ceil(_currentHealth))));
+    if (auto* fb = _hitFeedback.get()) fb->PlayFeedbacks(transform()->position());
+}
+
+void BuggyLevelObstacleHealth::Die() {
+    if (auto* c = _collider.get()) c->enabled(false);
+    if (auto* fb = _dieFeedback.get()) fb->PlayFeedbacks(transform()->position());
+    GiveReward();
+}
+
+void BuggyLevelObstacleHealth::GiveReward() {
+    const float value = _buggyLevelObstacle ? _buggyLevelObstacle->GetMoneyValue() : 0.0f;
+    if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->CreateMoneyIncome(value, transform());
+}

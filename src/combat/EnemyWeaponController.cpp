@@ -1,0 +1,5 @@
+#include "combat/EnemyWeaponController.h"
+
+#include "platform/serialize/TypeRegistry.h"
+
+ENG_REGISTER_TYPE(EnemyWeaponController, "EnemyWeaponController");

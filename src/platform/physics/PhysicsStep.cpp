@@ -1,0 +1,231 @@
+// The world's step: sync, simulate or detect, then compare this step's overlaps with the last
+// step's and deliver entered, inside and left notifications.
+#include <algorithm>
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/scene/GameObject.h"
+
+namespace eng {
+
+namespace {
+
+enum class EventKind { Entered, Inside, Left };
+
+struct Event {
+    EventKind kind;
+    bool trigger;
+    PhysicsBody* pa;  // alive until the delivery ends (see PhysicsWorldImpl::departed)
+    PhysicsBody* pb;
+    Handle ha, hb;    // of the colliders, for a left notification after one left the world
+    int contact;      // index of the contact as seen from a and from b, for solid pairs
+    uint64_t key;     // of the pair
+    bool heard[2];    // for a left: which sides were told of the entry
+};
+
+using PairList = std::vector<std::pair<uint64_t, BodyPair>>;
+
+void FillContact(Contact& out, Collider* self, Collider* other, const btPersistentManifold& man, bool selfIsBody0) {
+    out.thisCollider = self;
+    out.collider = other;
+    const auto* b0 = static_cast<const btRigidBody*>(man.getBody0());
+    const auto* b1 = static_cast<const btRigidBody*>(man.getBody1());
+    const glm::vec3 v0 = Gl(b0->getLinearVelocity()), v1 = Gl(b1->getLinearVelocity());
+    out.relativeVelocity = selfIsBody0 ? v1 - v0 : v0 - v1;
+    for (int i = 0; i < man.getNumContacts(); ++i) {
+        const btManifoldPoint& pt = man.getContactPoint(i);
+        if (pt.getDistance() > 0) continue;
+        ContactPoint cp;
+        // The normal on body 1 points from body 1 towards body 0.
+        cp.normal = selfIsBody0 ? Gl(pt.m_normalWorldOnB) : -Gl(pt.m_normalWorldOnB);
+        cp.point = Gl(selfIsBody0 ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+        cp.separation = pt.getDistance();
+        out.contacts.push_back(cp);
+    }
+}
+
+// Syncs the bodies with their transforms, then runs the dynamics, or only the collision
+// detection when nothing is simulated.
+void Advance(PhysicsWorldImpl& m, float dt) {
+    for (auto& pb : m.bodies) m.Sync(*pb, true);
+    if (m.dynamicBodies > 0) {
+        if (!m.simulatedLast) {
+            // Kinematic bodies moved while only collisions were detected: start their motion
+            // from where they are, not from where they were when the dynamics last ran.
+            for (auto& pb : m.bodies)
+                if (!pb->dynamic && pb->moving) pb->body->setInterpolationWorldTransform(pb->body->getWorldTransform());
+        }
+        m.world.stepSimulation(dt, 0, dt);
+        m.simulatedLast = true;
+        for (auto& pb : m.bodies)
+            if (pb->dynamic) m.WriteBack(*pb);
+    } else {
+        m.world.performDiscreteCollisionDetection();
+        m.simulatedLast = false;
+    }
+}
+
+// Overlaps of this step, from the contact manifolds, sorted by pair so that the notifications
+// come in the same order from run to run.
+PairList CollectPairs(PhysicsWorldImpl& m) {
+    PairList now;
+    now.reserve(m.pairs.size() + 16);
+    const int n = m.dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
+        bool touching = false;
+        for (int k = 0; k < man->getNumContacts() && !touching; ++k)
+            touching = man->getContactPoint(k).getDistance() <= 0;
+        if (!touching) continue;
+        auto* a = static_cast<PhysicsBody*>(man->getBody0()->getUserPointer());
+        auto* b = static_cast<PhysicsBody*>(man->getBody1()->getUserPointer());
+        if (!a || !b || !m.PairAllowed(a, b)) continue;
+        if (a->serial > b->serial) std::swap(a, b);
+        now.emplace_back(PairKey(a->serial, b->serial), BodyPair{a, b, a->trigger || b->trigger, i, false, false});
+    }
+    std::sort(now.begin(), now.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    // Compound shapes can give one pair two manifolds; keep the first.
+    now.erase(std::unique(now.begin(), now.end(), [](auto& x, auto& y) { return x.first == y.first; }), now.end());
+    return now;
+}
+
+// Compares the two sorted lists: new only = entered, both = inside, old only = left. A pair whose
+// trigger flag changed in between ends as what it was and begins as what it is.
+std::vector<Event> DiffPairs(PhysicsWorldImpl& m, PairList& now) {
+    std::vector<Event> events;
+    events.reserve(now.size() + 8);
+    m.contacts.clear();
+    auto add = [&](EventKind kind, const BodyPair& p) {
+        Event e{kind, p.trigger, p.a, p.b, p.a->handle, p.b->handle, -1, PairKey(p.a->serial, p.b->serial),
+                {p.heardA, p.heardB}};
+        if (!p.trigger) {
+            e.contact = static_cast<int>(m.contacts.size());
+            auto& [ca, cb] = m.contacts.emplace_back();
+            if (p.manifold >= 0) {
+                const btPersistentManifold& man = *m.dispatcher.getManifoldByIndexInternal(p.manifold);
+                const bool aIs0 = man.getBody0()->getUserPointer() == p.a;
+                FillContact(ca, p.a->collider, p.b->collider, man, aIs0);
+                FillContact(cb, p.b->collider, p.a->collider, man, !aIs0);
+            } else {
+                ca.thisCollider = p.a->collider;
+                ca.collider = p.b->collider;
+                cb.thisCollider = p.b->collider;
+                cb.collider = p.a->collider;
+            }
+        }
+        events.push_back(e);
+    };
+    size_t i = 0, j = 0;
+    while (i < now.size() || j < m.pairs.size()) {
+        if (j == m.pairs.size() || (i < now.size() && now[i].first < m.pairs[j].first)) {
+            add(EventKind::Entered, now[i++].second);
+        } else if (i == now.size() || m.pairs[j].first < now[i].first) {
+            BodyPair gone = m.pairs[j++].second;
+            gone.manifold = -1;
+            add(EventKind::Left, gone);
+        } else if (now[i].second.trigger != m.pairs[j].second.trigger) {
+            BodyPair gone = m.pairs[j++].second;
+            gone.manifold = -1;
+            add(EventKind::Left, gone);
+            add(EventKind::Entered, now[i++].second);
+        } else {
+            now[i].second.heardA = m.pairs[j].second.heardA;
+            now[i].second.heardB = m.pairs[j].second.heardB;
+            add(EventKind::Inside, now[i].second);
+            ++i;
+            ++j;
+        }
+    }
+    return events;
+}
+
+BodyPair* FindPair(PairList& pairs, uint64_t key) {
+    auto at = std::lower_bound(pairs.begin(), pairs.end(), key,
+                               [](const std::pair<uint64_t, BodyPair>& kv, uint64_t k) { return kv.first < k; });
+    return at != pairs.end() && at->first == key ? &at->second : nullptr;
+}
+
+// Handlers may disable, destroy, add or move anything; a collider that left the world meanwhile
+// hears nothing more of this step, except the left notifications of pairs that ended in the
+// step itself. Each side hears a pair's left only if it heard its entry.
+void Deliver(PhysicsWorldImpl& m, const std::vector<Event>& events) {
+    m.delivering = true;
+    // A collider in the world, or for a left notification any collider that still exists.
+    auto resolve = [](const Event& e, int side) -> Collider* {
+        PhysicsBody* body = side == 0 ? e.pa : e.pb;
+        if (body->alive) return body->collider;
+        if (e.kind != EventKind::Left) return nullptr;
+        return static_cast<Collider*>(ObjectTable::Lookup(side == 0 ? e.ha : e.hb));
+    };
+    static const Contact none;
+    for (const Event& e : events) {
+        BodyPair* pair = nullptr;
+        uint64_t found = m.departures;
+        if (e.kind == EventKind::Entered && !(pair = FindPair(m.pairs, e.key))) continue;  // ended before it was announced
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = resolve(e, side);
+            Collider* other = resolve(e, 1 - side);
+            if (!self || !other || !self->gameObject()) break;
+            if (e.kind == EventKind::Left && !e.heard[side]) continue;
+            if (e.kind == EventKind::Entered) {
+                // From here on, this side hears the pair's left when one of them leaves the world.
+                if (found != m.departures) {
+                    found = m.departures;
+                    if (!(pair = FindPair(m.pairs, e.key))) break;
+                }
+                (side == 0 ? pair->heardA : pair->heardB) = true;
+            }
+            const Contact& contact =
+                e.contact < 0 ? none : (side == 0 ? m.contacts[e.contact].first : m.contacts[e.contact].second);
+            // Only a handler can make either of them go away (its left went out then), and the
+            // object itself may go with it: after a call nothing of it is read before they are
+            // looked up again. While no collider leaves the world, colliders in it stay put.
+            const bool inWorld = e.pa->alive && e.pb->alive;
+            uint64_t seen = m.departures;
+            bool called = false;
+            GameObject* go = self->gameObject();
+            for (size_t k = 0;; ++k) {
+                if (called && (!inWorld || seen != m.departures)) {
+                    if (resolve(e, side) != self || resolve(e, 1 - side) != other) break;
+                    seen = m.departures;
+                    go = self->gameObject();
+                    if (!go) break;
+                }
+                if (k >= go->components().size()) break;
+                Component* comp = go->components()[k].get();
+                if (!comp->isActiveAndEnabled()) continue;
+                called = true;
+                switch (e.kind) {
+                case EventKind::Entered:
+                    if (e.trigger) comp->OnTriggerEntered(*other);
+                    else comp->OnContactBegan(contact);
+                    break;
+                case EventKind::Inside:
+                    if (e.trigger) comp->OnTriggerInside(*other);
+                    else comp->OnContactInside(contact);
+                    break;
+                case EventKind::Left:
+                    if (e.trigger) comp->OnTriggerLeft(*other);
+                    else comp->OnContactEnded(contact);
+                    break;
+                }
+            }
+        }
+    }
+    m.delivering = false;
+    m.departed.clear();
+}
+
+} // namespace
+
+void PhysicsWorld::PhysicsStep(float dt) {
+    PhysicsWorldImpl& m = *m_Impl;
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+    Advance(m, dt);
+    PairList now = CollectPairs(m);
+    const std::vector<Event> events = DiffPairs(m, now);
+    m.pairs.swap(now);
+    Deliver(m, events);
+}
+
+} // namespace eng

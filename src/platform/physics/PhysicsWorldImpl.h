@@ -1,0 +1,102 @@
+#pragma once
+// Internal to physics/: the Bullet side of PhysicsWorld, shared by the physics .cpp files.
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace eng {
+
+inline uint64_t PairKey(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+// Two colliders overlapping after a step.
+struct BodyPair {
+    PhysicsBody* a;  // lower serial
+    PhysicsBody* b;
+    bool trigger;
+    int manifold;  // index of a manifold of this step, -1 for none
+    // Whether each side's object has been told it entered; a left goes only to a side that was.
+    bool heardA = true, heardB = true;
+};
+
+struct PhysicsWorldImpl;
+
+// Lets through the broadphase pairs the world's settings allow.
+struct PairFilter : btOverlapFilterCallback {
+    const PhysicsWorldImpl* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsWorldImpl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+
+    // Settings of this world; a new runtime starts from the defaults.
+    uint32_t layerMatrix[32];  // row l holds the layers that layer l touches
+    static inline const glm::vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
+    glm::vec3 gravity = kDefaultGravity;
+    std::set<std::pair<uint64_t, uint64_t>> ignoredPairs;  // instance ids, lower first
+
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::unordered_map<PhysicsBody*, size_t> index;
+    std::vector<std::pair<uint64_t, BodyPair>> pairs;  // overlaps after the last step, by key
+    // Counts colliders leaving the world: after one, pointers into `pairs` are stale and the
+    // delivery looks its colliders up again.
+    uint64_t departures = 0;
+    std::vector<std::pair<Contact, Contact>> contacts;  // of the step being delivered
+    uint32_t nextSerial = 1;
+    bool delivering = false;
+    // Bodies that left the world while notifications were being sent; freed after them, so that
+    // the pairs still to be delivered can ask them whether they are alive.
+    std::vector<std::unique_ptr<PhysicsBody>> departed;
+    int dynamicBodies = 0;       // simulated bodies in the world
+    bool simulatedLast = false;  // the last step ran the dynamics, not only collision detection
+
+    PhysicsWorldImpl();
+
+    static PhysicsWorldImpl& Of(PhysicsWorld& w) { return *w.m_Impl; }
+    // Of the current runtime's world, if there is one.
+    static PhysicsWorldImpl* Find() {
+        PhysicsWorld* w = PhysicsWorld::Find();
+        return w ? w->m_Impl.get() : nullptr;
+    }
+
+    bool LayersTouch(int a, int b) const { return ((layerMatrix[a & 31] >> (b & 31)) & 1u) != 0; }
+    static std::pair<uint64_t, uint64_t> IgnoreKey(const Collider* a, const Collider* b);
+    bool PairAllowed(const PhysicsBody* a, const PhysicsBody* b) const {
+        if (a->owner == b->owner) return false;
+        if (!a->dynamic && !a->moving && !b->dynamic && !b->moving) return false;  // two still statics
+        if (!LayersTouch(a->layer, b->layer)) return false;
+        if (!ignoredPairs.empty() && ignoredPairs.count(IgnoreKey(a->collider, b->collider))) return false;
+        return true;
+    }
+    void SetGravity(const glm::vec3& g);
+
+    void BuildShape(PhysicsBody& pb);
+    btTransform BodyTransform(const PhysicsBody& pb, const glm::vec3& pos, const glm::quat& rot) const {
+        return btTransform(Bt(rot), Bt(pos + rot * pb.centerOffset));
+    }
+    Rigidbody* DrivingRigidbody(PhysicsBody& pb);
+    void Configure(PhysicsBody& pb, bool inWorld);
+    // With `stepNext` the step that follows refreshes the bounds of bodies it simulates.
+    void Place(PhysicsBody& pb, const glm::vec3& pos, const glm::quat& rot, bool stepNext = false);
+    void Sync(PhysicsBody& pb, bool stepNext = false);
+    void Rebuild(PhysicsBody& pb);
+    void WriteBack(PhysicsBody& pb);
+};
+
+} // namespace eng

@@ -1,0 +1,23 @@
+#pragma once
+#include <vector>
+
+#include "platform/base/Ref.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/rope/Rope.h"
+#include "platform/scene/Component.h"
+
+// Draws a rope through line renderers, one per connected piece: a cut rope shows as its two
+// hanging halves.
+class RopeLines : public eng::Component {
+public:
+    eng::Ref<eng::Rope> m_Rope;
+    std::vector<eng::Ref<eng::LineRenderer>> m_Lines;
+
+    template <class V>
+    void Fields(V& v) {
+        v("m_Rope", m_Rope);
+        v("m_Lines", m_Lines);
+    }
+    bool takesFrameHooks() const override { return true; }
+    void OnAfterFrame() override;
+};

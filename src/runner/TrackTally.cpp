@@ -1,0 +1,6 @@
+#include "runner/TrackTally.h"
+
+TrackTally& TrackTally::Get() {
+    static TrackTally tally;
+    return tally;
+}

@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Plays the first level headless with the player bot and checks what the run report says the
+track did: at least one gate barrier broken, one rope barrier cut, two coins picked up, and the
+run ended in the merge phase.
+
+The counts are checked against each other and against the save file the run leaves: a cut rope
+barrier needs its ropes cut, every coin pickup pays the first level's "Money" value, and the
+level coins saved at exit are what the pickups and the killed enemies paid. Doctored copies of
+the report (counts raised by hand, a key missing, a run that never reached the merge area) must
+each be refused."""
+import copy
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+KEYS = ("crashes", "enemiesKilled", "barriersBroken", "ropeBarriersCut", "ropesCut", "coinsPickedUp", "coinsFromPickups")
+TAGS = {"RunnerObstacle", "RopeObstacle", "GateObstacle", "Enemy"}
+
+
+def fail(msg):
+    print("FAIL: " + msg)
+    sys.exit(1)
+
+
+def upgrade_value(assets, prop, index):
+    doc = json.load(open(os.path.join(assets, "Resources/Programming/Assets/RemoteVariables.asset.json")))
+    for p in doc["fields"]["m_IncrementalData"]["m_List"]:
+        if p["m_Id"] == prop:
+            values = p["m_Values"]
+            return float(values[min(index, len(values) - 1)]["m_Value"])
+    fail("no %r upgrade in the shipped tuning" % prop)
+
+
+def enemy_pay(assets):
+    doc = json.load(open(os.path.join(assets, "templates/Obstacles/Enemy.template.json")))
+    for c in doc["objects"][0]["components"]:
+        if c["type"] == "BaseEnemy":
+            return float(c["fields"].get("_moneyValue", 10))
+    fail("the enemy template has no BaseEnemy")
+
+
+def problems(events, doc, save, money, income, pay):
+    out = []
+    if "PlayStart" not in events:
+        out.append("no PlayStart in the trace")
+    levels = doc.get("levels", [])
+    if not levels or levels[0].get("scene") != "Level01" or levels[0].get("index") != 0:
+        return out + ["the report does not start with Level01: %s" % [l.get("scene") for l in levels]]
+    l = levels[0]
+    for k in KEYS:
+        if k not in l:
+            out.append("no %r in the report" % k)
+    if out:
+        return out
+    crashes = l["crashes"]
+    if not isinstance(crashes, dict) or any(t not in TAGS or not isinstance(n, int) or n < 1 for t, n in crashes.items()):
+        out.append("crashes are not counts by tag: %r" % crashes)
+    for k in KEYS[1:6]:
+        if not isinstance(l[k], int) or l[k] < 0:
+            out.append("%s is not a count: %r" % (k, l[k]))
+    if out:
+        return out
+    if l["barriersBroken"] < 1:
+        out.append("no gate barrier broken")
+    if l["ropeBarriersCut"] < 1:
+        out.append("no rope barrier cut")
+    if l["coinsPickedUp"] < 2:
+        out.append("only %d coin(s) picked up" % l["coinsPickedUp"])
+    if l.get("lastState") != "Simulation" or l.get("runSpeed") != 0 or not l.get("trackPosition", 0) > 0.5:
+        out.append("the run did not stop in the merge area: %r" % {k: l.get(k) for k in ("lastState", "runSpeed", "trackPosition")})
+    # The counts hold together.
+    if l["ropesCut"] < 2 * l["ropeBarriersCut"]:
+        out.append("%d rope barrier(s) of two ropes cut with %d rope(s)" % (l["ropeBarriersCut"], l["ropesCut"]))
+    if abs(l["coinsFromPickups"] - money * l["coinsPickedUp"]) > 1e-6:
+        out.append("%d pickup(s) of %g paid %r" % (l["coinsPickedUp"], money, l["coinsFromPickups"]))
+    paid = sum(round(income * money) for _ in range(l["coinsPickedUp"])) + sum(round(income * pay) for _ in range(l["enemiesKilled"]))
+    held = save.get("m_InGameCurrencies", {}).get("m_Coin", {}).get("m_Value")
+    if held != paid:
+        out.append("the save holds %r level coins, the report accounts for %d" % (held, paid))
+    return out
+
+
+def doctored(events, doc):
+    def with_first(change):
+        d = copy.deepcopy(doc)
+        change(d["levels"][0])
+        return d
+
+    return [
+        ("a coin added by hand", with_first(lambda l: l.update(coinsPickedUp=l["coinsPickedUp"] + 1,
+                                                               coinsFromPickups=l["coinsFromPickups"] + 10))),
+        ("coins without their value", with_first(lambda l: l.update(coinsPickedUp=l["coinsPickedUp"] + 2))),
+        ("a rope barrier cut without ropes", with_first(lambda l: l.update(ropeBarriersCut=l["ropeBarriersCut"] + 1))),
+        ("no barrier broken", with_first(lambda l: l.update(barriersBroken=0))),
+        ("a missing key", with_first(lambda l: l.pop("ropesCut"))),
+        ("a crash of an unknown kind", with_first(lambda l: l["crashes"].update(Nothing=1))),
+        ("never reached the merge area", with_first(lambda l: l.update(lastState="Runner", runSpeed=4, trackPosition=0.4))),
+    ]
+
+
+def main():
+    game, assets, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    report, trace, data = (os.path.join(work, n) for n in ("report.json", "trace.jsonl", "data"))
+    run = subprocess.run([game, "--headless", "--autoplay", "--seconds", "60", "--report", report, "--trace-events", trace,
+                          "--data-dir", data, "--quiet"], capture_output=True, text=True, timeout=600)
+    if run.returncode != 0:
+        fail("the run exited with %d:\n%s%s" % (run.returncode, run.stdout, run.stderr))
+    events = [json.loads(line)["event"] for line in open(trace) if line.strip()]
+    doc = json.load(open(report))
+    save = json.load(open(os.path.join(data, "data.json")))
+    money, income, pay = upgrade_value(assets, "Money", 0), upgrade_value(assets, "Income", 0), enemy_pay(assets)
+    found = problems(events, doc, save, money, income, pay)
+    if found:
+        fail("; ".join(found) + "\nreport: " + json.dumps(doc["levels"][0] if doc.get("levels") else doc))
+    for what, d in doctored(events, doc):
+        if not problems(events, d, save, money, income, pay):
+            fail("the check would pass a report with %s" % what)
+    l = doc["levels"][0]
+    print("track run: %s" % {k: l[k] for k in KEYS})
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,62 @@
+#include "flow/GameFixture.h"
+#include "platform/physics/Collider.h"
+#include "runner/CompletedLevelController.h"
+#include "runner/RunnerCollisionController.h"
+#include "runner_kit/Runner.h"
+
+using namespace Vantorix::Managers;
+using GMState = GameManager::State;
+
+namespace {
+void PlayLevel(GameFixture& f, int index) {
+    const std::string i = std::to_string(index);
+    ASSERT_TRUE(f.RunUntil("WaitTapToPlayStart:" + i) || f.RunUntil("WaitPlayerActStart:" + i));
+    if (GameFixture::GM()->m_State == GMState::WaitingTapToPlay) GameFixture::Tap();
+    ASSERT_TRUE(f.RunUntil("WaitPlayerActStart:" + i));
+    GameFixture::GM()->m_IsPlayerAct = true;
+    ASSERT_TRUE(f.RunUntil("PlayStart:" + i));
+    f.Frames(2);
+}
+} // namespace
+
+// The level-complete trigger and the runner's own handler both report the win of one level:
+// its coins reach the wallet once, and a report after the loop has moved on changes nothing.
+// The next level's win is credited again.
+TEST_F(GameFixture, ALevelsCoinsAreCreditedOnceHoweverOftenItsWinIsReported) {
+    Boot();
+    PlayLevel(*this, 0);
+    auto* trigger = CompletedLevelController::Instance();
+    auto* runner = Vantorix::RunnerGenerator::Runner::Instance();
+    ASSERT_NE(trigger, nullptr);
+    ASSERT_NE(runner, nullptr);
+    auto* collisions = dynamic_cast<RunnerCollisionController*>(runner->m_RunnerCollisionController.get());
+    ASSERT_NE(collisions, nullptr);
+    EXPECT_EQ(trigger->tag(), "LevelCompleted");
+
+    D().m_InGameCurrencies.m_Coin.m_Value = 120;
+    trigger->LevelFinish();
+    EXPECT_EQ(GM()->m_State, GMState::Completed);
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 120);
+    EXPECT_EQ(D().m_CompletedLevelCount, 1);
+    EXPECT_FALSE(trigger->gameObject()->GetComponent<eng::Collider>()->enabled());
+    collisions->OnTriggerEntered(*trigger->gameObject()->GetComponent<eng::Collider>());
+    EXPECT_EQ(GM()->m_State, GMState::Completed);
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 120) << "the second report credits nothing";
+
+    ASSERT_TRUE(RunUntil("LevelCompleteStart:0"));
+    D().m_InGameCurrencies.m_Coin.m_Value = 0;  // the reward screen has counted them out
+    GM()->NextLevel();
+    GM()->CompleteLevel();  // late, from a weapon still on the old track
+    EXPECT_EQ(GM()->m_State, GMState::NextLevel) << "the loop is not pulled back";
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 120);
+
+    PlayLevel(*this, 1);
+    D().m_InGameCurrencies.m_Coin.m_Value = 30;
+    D().m_CompletedLevelCount = 5;  // at the highest item level already
+    ASSERT_NE(CompletedLevelController::Instance(), nullptr);
+    CompletedLevelController::Instance()->LevelFinish();
+    GM()->CompleteLevel();
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 150);
+    EXPECT_EQ(D().m_CompletedLevelCount, 5) << "held at m_MaximumItemLevel";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}

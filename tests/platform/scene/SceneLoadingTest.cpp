@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/time/Time.h"
+#include "support/TestRuntime.h"
+
+using namespace eng;
+using testing_support::TestRuntime;
+
+namespace {
+
+// Starts the routine it is given when it first becomes active.
+struct RoutineHost : Component {
+    std::function<Routine()> make;
+    void OnCreate() override { StartRoutine(make()); }
+};
+
+// Enough objects that building them spans several frames.
+std::string BigScene() {
+    std::string s = R"({"objects": [)";
+    for (int i = 1; i <= 5000; ++i) s += (i > 1 ? "," : "") + std::string(R"({"id": )") + std::to_string(i) + "}";
+    return s + "]}";
+}
+
+} // namespace
+
+TEST(SceneLoading, ARoutineAwaitsALoadUntilItIsDone) {
+    TestRuntime t;
+    t.Write("scenes/Big.scene.json", BigScene());
+    std::vector<float> progress;
+    bool loadedWhenResumed = false, failedWhenResumed = false;
+    int64_t resumedAt = -1;
+    std::string error;
+    GameObject* go = GameObject::Create("Host");
+    go->SetActive(false);
+    auto* host = go->AddComponent<RoutineHost>();
+    // The host keeps the lambda, and with it the captures the routine reads.
+    host->make = [&]() -> Routine {
+        auto op = SceneManager::LoadSceneAsync("Big");
+        co_await WaitUntilDone(op, [&](float p) { progress.push_back(p); });
+        loadedWhenResumed = op->isDone() && SceneManager::GetSceneByName("Big") != nullptr;
+        auto missing = SceneManager::LoadSceneAsync("Missing");
+        co_await missing;
+        failedWhenResumed = missing->isDone() && missing->failed();
+        resumedAt = Time::frameCount();
+    };
+    go->SetActive(true);
+    t.Frames(20);
+    EXPECT_TRUE(loadedWhenResumed);
+    EXPECT_GE(progress.size(), 3u) << "the wait spans the frames the load takes";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    for (float p : progress) EXPECT_LT(p, 1.0f);
+    EXPECT_TRUE(failedWhenResumed) << "a failed load ends the wait too";
+    EXPECT_GT(resumedAt, 0);
+    EXPECT_EQ(t.errors.size(), 1u);
+}
