@@ -6,6 +6,8 @@
 #include "combat/PlayerIncrementalController.h"
 #include "core/Logger.h"
 #include "flow/GameManager.h"
+#include "merge/SimulationAreaController.h"
+#include "merge/SimulationExitPlayer.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "runner/DynamicGateBase.h"
@@ -88,7 +90,7 @@ void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
         if (player) player->StopFiring();
         if (auto* stats = PlayerIncrementalController::Instance()) stats->_collectedBullet = 0;
         if (player) player->gameObject()->SetActive(false);
-        // The merge area found in the trigger's parents is set up here once it exists.
+        if (auto* area = SimulationAreaController::Above(other.gameObject())) area->Setup();
         if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->ShowTutorial();
     }
     if (tag == "BuggyObstacle") {
