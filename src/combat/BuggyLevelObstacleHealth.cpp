@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "platform/serialize/TypeRegistry.h"
+#include "runner/TrackTally.h"
 #include "ui/GameScreen.h"
 
 ENG_REGISTER_TYPE(BuggyLevelObstacleHealth, "BuggyLevelObstacleHealth");
@@ -53,5 +54,8 @@ void BuggyLevelObstacleHealth::Die() {
 
 void BuggyLevelObstacleHealth::GiveReward() {
     const float value = _buggyLevelObstacle ? _buggyLevelObstacle->GetMoneyValue() : 0.0f;
+    TrackTally& tally = TrackTally::Get();
+    ++tally.blocksBroken;
+    tally.coinsFromBlocks += value;
     if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->CreateMoneyIncome(value, transform());
 }

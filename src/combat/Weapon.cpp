@@ -24,9 +24,7 @@ void Weapon::OnTriggerEntered(eng::Collider& other) {
         if (auto* gm = Vantorix::Managers::GameManager::Instance()) gm->CompleteLevel();
         if (RunnerPlayer* rp = runner ? Runner::Get<RunnerPlayer>(runner->m_RunnerPlayer) : nullptr) rp->StopFiring();
         PlayerIncrementalController::LoseCrashYears();
-        auto* figure = runner ? Runner::Get<SimulationExitPlayer>(runner->m_SimulationExitPlayer) : nullptr;
-        if (!figure) figure = SimulationExitPlayer::Instance();
-        if (figure) figure->StopFiring();
+        if (auto* figure = SimulationExitPlayer::OfRunner()) figure->StopFiring();
     }
     if (tag == "RunnerObstacle" || tag == "RopeObstacle") {
         if (runner) runner->BackwardMovement();

@@ -1,6 +1,7 @@
 #include "merge/ItemController.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "data/PlayerData.h"
 #include "merge/ItemManager.h"
@@ -19,9 +20,10 @@ int LevelLoopCount() {
 } // namespace
 
 void ItemController::OnFirstFrame() {
-    const int loops = LevelLoopCount();
-    const int level = std::clamp(m_Level + loops, 0, ItemManager::MaximumItemLevel());
-    m_RopeCount = static_cast<RopeCount>(std::clamp(static_cast<int>(m_RopeCount) + loops, 0, 4));
+    // Summed wide: a loop count near the top of its range must hold at the caps, not wrap.
+    const int64_t loops = LevelLoopCount();
+    const int level = static_cast<int>(std::clamp<int64_t>(int64_t{m_Level} + loops, 0, ItemManager::MaximumItemLevel()));
+    m_RopeCount = static_cast<RopeCount>(std::clamp<int64_t>(int64_t{static_cast<int>(m_RopeCount)} + loops, 0, 4));
     eng::Transform* point = m_SpawnPoint.get() ? m_SpawnPoint.get() : transform();
     // Without a template the holder still hangs its ropes and counts hits; nothing falls.
     if (MergeableItem* templ = ItemManager::Find(m_MergeableItemType, level))

@@ -141,6 +141,7 @@ void MergeableItem::OnTriggerEntered(eng::Collider& other) {
     m_SimulationAreaController = area;
     m_CurrentCell = cell;
     cell->m_MergeableItem = this;
+    area->CountArrival(*this);
     m_CurrentRoutine = StartRoutine(MoveToMergeArea());
 }
 
@@ -219,7 +220,10 @@ void MergeableItem::TryToMerge() {
     merged->transform()->rotation(merged->GetPosingAngle());
     merged->MoveBody(merged->transform()->position() + kUp * kCellLift);
     if (eng::FeedbackPlayer* fb = merged->m_MergeFB.get()) fb->PlayFeedbacks();
-    if (area) area->CalculateDPS();
+    if (area) {
+        area->CountMerge(*merged);
+        area->CalculateDPS();
+    }
     merged->RefreshValueText();
     eng::Object::Destroy(partner->gameObject());
     eng::Object::Destroy(gameObject());

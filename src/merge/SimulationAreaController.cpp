@@ -1,5 +1,7 @@
 #include "merge/SimulationAreaController.h"
 
+#include <algorithm>
+
 #include "combat/PlayerIncrementalController.h"
 #include "core/Logger.h"
 #include "data/PlayerData.h"
@@ -80,6 +82,7 @@ MergeableItem* SimulationAreaController::SpawnInto(MergeableItemType type) {
     if (!item) return nullptr;
     cell->m_MergeableItem = item;
     item->Setup(cell, this);
+    CountArrival(*item);
     return item;
 }
 
@@ -115,10 +118,21 @@ float SimulationAreaController::CalculateDPS() {
     return _lastDPS;
 }
 
+void SimulationAreaController::CountArrival(const MergeableItem& item) {
+    ++_arrivals;
+    _highestLevel = std::max(_highestLevel, item.m_Level);
+}
+
+void SimulationAreaController::CountMerge(const MergeableItem& result) {
+    ++_merges;
+    _highestLevel = std::max(_highestLevel, result.m_Level);
+}
+
 void SimulationAreaController::OnSimulationFinished(const EventParams*) {
     // A second press of the end button must not apply the power-ups and mount the weapons twice.
     if (_finished) return;
     _finished = true;
+    _dpsAtFinish = _lastDPS;
     PlayerIncrementalController* stats = PlayerIncrementalController::Instance();
     for (const auto& ref : m_CellList) {
         Cell* cell = ref.get();

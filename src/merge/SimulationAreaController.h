@@ -41,6 +41,16 @@ public:
     float lastDPS() const { return _lastDPS; }
     bool simulationFinished() const { return _finished; }
 
+    // What the grid saw this level, for the run report: items that took a cell (spawns
+    // included), merges made, the highest item level that reached the grid, and the figure the
+    // label showed when the phase ended.
+    void CountArrival(const MergeableItem& item);
+    void CountMerge(const MergeableItem& result);
+    int itemsArrived() const { return _arrivals; }
+    int merges() const { return _merges; }
+    int highestItemLevel() const { return _highestLevel; }
+    float dpsAtFinish() const { return _dpsAtFinish; }
+
     // The area above a "SimulationEnter" trigger, for the runner's collision handling.
     static SimulationAreaController* Above(eng::GameObject* trigger);
 
@@ -52,4 +62,8 @@ private:
     bool _listening = false;
     bool _finished = false;
     float _lastDPS = 0;
+    float _dpsAtFinish = 0;
+    int _arrivals = 0;
+    int _merges = 0;
+    int _highestLevel = 0;
 };

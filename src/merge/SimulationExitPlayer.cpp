@@ -5,10 +5,18 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Scene.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "runner_kit/Runner.h"
 
 ENG_REGISTER_TYPE(SimulationExitPlayer, "SimulationExitPlayer");
 
 using Vantorix::Core::Logger;
+using Vantorix::RunnerGenerator::Runner;
+
+SimulationExitPlayer* SimulationExitPlayer::OfRunner() {
+    Runner* runner = Runner::Instance();
+    if (auto* figure = runner ? Runner::Get<SimulationExitPlayer>(runner->m_SimulationExitPlayer) : nullptr) return figure;
+    return Instance();
+}
 
 std::string SimulationExitPlayer::LevelName() const {
     const eng::Scene* scene = gameObject()->scene();
@@ -55,6 +63,7 @@ HandWeaponController* SimulationExitPlayer::SpawnWeapon(int level) {
         return nullptr;
     }
     slot->m_Weapon = weapon;
+    if (eng::GameObject* model = m_Model.get()) model->SetActive(true);
     return weapon;
 }
 

@@ -141,11 +141,7 @@ void DynamicGateBase::OnInteraction(eng::Collider& _collider) {
         CloseRow();
         const float v = bulletGate ? static_cast<float>(_addBulletCount) : _currentValue;
         if (auto* stats = PlayerIncrementalController::Instance()) stats->GateInteracted(_gateType, v);
-        Runner* runner = Runner::Instance();
-        if (auto* figure = runner ? Runner::Get<SimulationExitPlayer>(runner->m_SimulationExitPlayer) : nullptr)
-            figure->GateInteracted(_gateType);
-        else if (auto* only = SimulationExitPlayer::Instance())
-            only->GateInteracted(_gateType);
+        if (auto* figure = SimulationExitPlayer::OfRunner()) figure->GateInteracted(_gateType);
     }
 }
 

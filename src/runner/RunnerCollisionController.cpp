@@ -72,7 +72,8 @@ void RunnerCollisionController::PassGate(eng::Collider& other) {
     RunnerPlayer* player = r ? Runner::Get<RunnerPlayer>(r->m_RunnerPlayer) : nullptr;
     if (auto* stats = PlayerIncrementalController::Instance()) stats->GateInteracted(type, value);
     if (player && player->gameObject()->activeInHierarchy()) player->GateInteracted(type);
-    // The exit figure takes the gate here too once it exists.
+    if (auto* figure = SimulationExitPlayer::OfRunner(); figure && figure->gameObject()->activeInHierarchy())
+        figure->GateInteracted(type);
     Passed().push_back({eng::EnumName(type), value});
 }
 
@@ -98,7 +99,7 @@ void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
         if (gm) gm->CompleteLevel();
         if (player) player->StopFiring();
         PlayerIncrementalController::LoseCrashYears();
-        // The exit figure stops firing here too once it exists.
+        if (auto* figure = SimulationExitPlayer::OfRunner()) figure->StopFiring();
     }
     if (tag == "RunnerObstacle" || tag == "RopeObstacle") {
         Crash(tag);
@@ -122,7 +123,7 @@ void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
     }
     if (tag == "LevelCompleted") {
         if (player) player->StopFiring();
-        // The exit figure stops firing here too once it exists.
+        if (auto* figure = SimulationExitPlayer::OfRunner()) figure->StopFiring();
         if (gm) gm->CompleteLevel();
     }
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays the first level headless with the player bot and checks what the run report says the
 track did: at least one gate barrier broken, one rope barrier cut, two coins picked up, and the
-run ended in the merge phase.
+run reached the merge area (stopped there, or past it once the bot has ended the merge phase).
 
 The counts are checked against each other and against the save file the run leaves: a cut rope
 barrier needs its ropes cut, every coin pickup pays the first level's "Money" value, and the
@@ -15,7 +15,8 @@ import shutil
 import subprocess
 import sys
 
-KEYS = ("crashes", "enemiesKilled", "barriersBroken", "ropeBarriersCut", "ropesCut", "coinsPickedUp", "coinsFromPickups")
+KEYS = ("crashes", "enemiesKilled", "barriersBroken", "ropeBarriersCut", "ropesCut", "coinsPickedUp", "coinsFromPickups",
+        "blocksBroken", "coinsFromBlocks")
 TAGS = {"RunnerObstacle", "RopeObstacle", "GateObstacle", "Enemy"}
 
 
@@ -68,17 +69,25 @@ def problems(events, doc, save, money, income, pay):
         out.append("no rope barrier cut")
     if l["coinsPickedUp"] < 2:
         out.append("only %d coin(s) picked up" % l["coinsPickedUp"])
-    if l.get("lastState") != "Simulation" or l.get("runSpeed") != 0 or not l.get("trackPosition", 0) > 0.5:
+    stopped = l.get("lastState") in ("SimulationExit", "BuggyLevel") or (l.get("lastState") == "Simulation" and l.get("runSpeed") == 0)
+    if not stopped or not l.get("trackPosition", 0) > 0.5:
         out.append("the run did not stop in the merge area: %r" % {k: l.get(k) for k in ("lastState", "runSpeed", "trackPosition")})
     # The counts hold together.
     if l["ropesCut"] < 2 * l["ropeBarriersCut"]:
         out.append("%d rope barrier(s) of two ropes cut with %d rope(s)" % (l["ropeBarriersCut"], l["ropesCut"]))
     if abs(l["coinsFromPickups"] - money * l["coinsPickedUp"]) > 1e-6:
         out.append("%d pickup(s) of %g paid %r" % (l["coinsPickedUp"], money, l["coinsFromPickups"]))
-    paid = sum(round(income * money) for _ in range(l["coinsPickedUp"])) + sum(round(income * pay) for _ in range(l["enemiesKilled"]))
+    # Past the merge phase the exit figure's money gates and the bonus blocks pay too; a block's
+    # pay is not the same for every block, so only their total can be held against the save.
+    gates = sum(round(income * g["value"]) for g in l.get("gates", []) if g.get("type") == "Money")
+    blocks = income * l["coinsFromBlocks"] if l["blocksBroken"] > 0 else 0
+    if l["blocksBroken"] == 0 and l["coinsFromBlocks"] != 0:
+        out.append("no block broken but %r coins from blocks" % l["coinsFromBlocks"])
+    paid = (sum(round(income * money) for _ in range(l["coinsPickedUp"])) + sum(round(income * pay) for _ in range(l["enemiesKilled"]))
+            + gates)
     held = save.get("m_InGameCurrencies", {}).get("m_Coin", {}).get("m_Value")
-    if held != paid:
-        out.append("the save holds %r level coins, the report accounts for %d" % (held, paid))
+    if held is None or abs(held - paid - blocks) > 0.5 * max(1, l["blocksBroken"]):
+        out.append("the save holds %r level coins, the report accounts for %g" % (held, paid + blocks))
     return out
 
 

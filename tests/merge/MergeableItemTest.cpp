@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "merge/ItemController.h"
 #include "merge/MergeWorld.h"
 
@@ -162,4 +164,12 @@ TEST_F(Items, LaterLoopsOfTheLevelListHangMoreRopesAndStrongerItems) {
     EXPECT_EQ(holder->m_HitPointText->text(), "10/10");
     ASSERT_NE(holder->m_MergeableItem.get(), nullptr);
     EXPECT_EQ(holder->m_MergeableItem->m_Level, std::min(6, ItemManager::MaximumItemLevel()));
+
+    // The largest loop count a save can hold stays at both caps instead of wrapping round.
+    Save().m_LevelLoopCount = std::numeric_limits<int>::max();
+    auto* late = Spawn<ItemController>("Merge/RopeHolder", {0, 0, 30});
+    Frames(1);
+    EXPECT_EQ(late->m_RopeCount, RopeCount::Ten);
+    ASSERT_NE(late->m_MergeableItem.get(), nullptr);
+    EXPECT_EQ(late->m_MergeableItem->m_Level, ItemManager::MaximumItemLevel());
 }
