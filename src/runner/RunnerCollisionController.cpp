@@ -47,6 +47,7 @@ T* Required(eng::Collider& other, const char* what) {
 
 const std::vector<RunnerCollisionController::PassedGate>& RunnerCollisionController::passedGates() { return Passed(); }
 void RunnerCollisionController::ClearPassedGates() { Passed().clear(); }
+void RunnerCollisionController::RecordPassedGate(const std::string& type, float value) { Passed().push_back({type, value}); }
 
 Runner* RunnerCollisionController::runner() const {
     if (Runner* r = _runner.get()) return r;
@@ -74,7 +75,7 @@ void RunnerCollisionController::PassGate(eng::Collider& other) {
     if (player && player->gameObject()->activeInHierarchy()) player->GateInteracted(type);
     if (auto* figure = SimulationExitPlayer::OfRunner(); figure && figure->gameObject()->activeInHierarchy())
         figure->GateInteracted(type);
-    Passed().push_back({eng::EnumName(type), value});
+    RecordPassedGate(eng::EnumName(type), value);
 }
 
 void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {

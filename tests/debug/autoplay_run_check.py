@@ -6,12 +6,13 @@ event trace say: play started, at least three gates passed, and the run reached 
 The same checks are then run on doctored copies of that report and trace (two gates, a run that
 never reached the merge area, no PlayStart) and must refuse each, and a run without the bot must
 not start play at all: so the pass above is the bot's doing, through the taps it makes."""
-import copy
 import json
 import os
 import shutil
 import subprocess
 import sys
+
+from bot_run import with_first
 
 
 # The merge phase and what follows it: the bot ends the merge phase once it has merged.
@@ -65,17 +66,13 @@ def problems(events, doc):
 
 def doctored(events, doc):
     """Copies of a good run that each miss one thing the check must notice."""
-    def with_first(change):
-        d = copy.deepcopy(doc)
-        change(d["levels"][0])
-        return d
-
+    first = lambda change: with_first(doc, change)
     return [
-        ("two gates", events, with_first(lambda l: l.update(gates=l["gates"][:2]))),
-        ("no gate", events, with_first(lambda l: l.update(gates=[]))),
+        ("two gates", events, first(lambda l: l.update(gates=l["gates"][:2]))),
+        ("no gate", events, first(lambda l: l.update(gates=[]))),
         ("never reached the merge area", events,
-         with_first(lambda l: l.update(lastState="Runner", trackPosition=0.4, runSpeed=4))),
-        ("merge phase named but still running", events, with_first(lambda l: l.update(lastState="Simulation", runSpeed=4))),
+         first(lambda l: l.update(lastState="Runner", trackPosition=0.4, runSpeed=4))),
+        ("merge phase named but still running", events, first(lambda l: l.update(lastState="Simulation", runSpeed=4))),
         ("no PlayStart", [e for e in events if e != "PlayStart"], doc),
         ("no level", events, {"levels": []}),
     ]

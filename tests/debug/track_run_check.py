@@ -8,21 +8,15 @@ barrier needs its ropes cut, every coin pickup pays the first level's "Money" va
 level coins saved at exit are what the pickups and the killed enemies paid. Doctored copies of
 the report (counts raised by hand, a key missing, a run that never reached the merge area) must
 each be refused."""
-import copy
 import json
 import os
-import shutil
-import subprocess
 import sys
+
+from bot_run import fail, play, with_first
 
 KEYS = ("crashes", "enemiesKilled", "barriersBroken", "ropeBarriersCut", "ropesCut", "coinsPickedUp", "coinsFromPickups",
         "blocksBroken", "coinsFromBlocks")
 TAGS = {"RunnerObstacle", "RopeObstacle", "GateObstacle", "Enemy"}
-
-
-def fail(msg):
-    print("FAIL: " + msg)
-    sys.exit(1)
 
 
 def upgrade_value(assets, prop, index):
@@ -91,41 +85,29 @@ def problems(events, doc, save, money, income, pay):
     return out
 
 
-def doctored(events, doc):
-    def with_first(change):
-        d = copy.deepcopy(doc)
-        change(d["levels"][0])
-        return d
-
+def doctored(doc):
+    first = lambda change: with_first(doc, change)
     return [
-        ("a coin added by hand", with_first(lambda l: l.update(coinsPickedUp=l["coinsPickedUp"] + 1,
+        ("a coin added by hand", first(lambda l: l.update(coinsPickedUp=l["coinsPickedUp"] + 1,
                                                                coinsFromPickups=l["coinsFromPickups"] + 10))),
-        ("coins without their value", with_first(lambda l: l.update(coinsPickedUp=l["coinsPickedUp"] + 2))),
-        ("a rope barrier cut without ropes", with_first(lambda l: l.update(ropeBarriersCut=l["ropeBarriersCut"] + 1))),
-        ("no barrier broken", with_first(lambda l: l.update(barriersBroken=0))),
-        ("a missing key", with_first(lambda l: l.pop("ropesCut"))),
-        ("a crash of an unknown kind", with_first(lambda l: l["crashes"].update(Nothing=1))),
-        ("never reached the merge area", with_first(lambda l: l.update(lastState="Runner", runSpeed=4, trackPosition=0.4))),
+        ("coins without their value", first(lambda l: l.update(coinsPickedUp=l["coinsPickedUp"] + 2))),
+        ("a rope barrier cut without ropes", first(lambda l: l.update(ropeBarriersCut=l["ropeBarriersCut"] + 1))),
+        ("no barrier broken", first(lambda l: l.update(barriersBroken=0))),
+        ("a missing key", first(lambda l: l.pop("ropesCut"))),
+        ("a crash of an unknown kind", first(lambda l: l["crashes"].update(Nothing=1))),
+        ("never reached the merge area", first(lambda l: l.update(lastState="Runner", runSpeed=4, trackPosition=0.4))),
     ]
 
 
 def main():
-    game, assets, work = sys.argv[1], sys.argv[2], sys.argv[3]
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    report, trace, data = (os.path.join(work, n) for n in ("report.json", "trace.jsonl", "data"))
-    run = subprocess.run([game, "--headless", "--autoplay", "--seconds", "60", "--report", report, "--trace-events", trace,
-                          "--data-dir", data, "--quiet"], capture_output=True, text=True, timeout=600)
-    if run.returncode != 0:
-        fail("the run exited with %d:\n%s%s" % (run.returncode, run.stdout, run.stderr))
-    events = [json.loads(line)["event"] for line in open(trace) if line.strip()]
-    doc = json.load(open(report))
+    assets = sys.argv[2]
+    events, doc, data = play(sys.argv[1], sys.argv[3], 60)
     save = json.load(open(os.path.join(data, "data.json")))
     money, income, pay = upgrade_value(assets, "Money", 0), upgrade_value(assets, "Income", 0), enemy_pay(assets)
     found = problems(events, doc, save, money, income, pay)
     if found:
         fail("; ".join(found) + "\nreport: " + json.dumps(doc["levels"][0] if doc.get("levels") else doc))
-    for what, d in doctored(events, doc):
+    for what, d in doctored(doc):
         if not problems(events, d, save, money, income, pay):
             fail("the check would pass a report with %s" % what)
     l = doc["levels"][0]
