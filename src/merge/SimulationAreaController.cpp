@@ -133,6 +133,9 @@ void SimulationAreaController::OnSimulationFinished(const EventParams*) {
     if (_finished) return;
     _finished = true;
     _dpsAtFinish = _lastDPS;
+    // The figure has gone with the items to the exit figure; the label would only stand in the
+    // exit camera's way.
+    if (eng::Text* text = m_DPSText.get()) text->gameObject()->SetActive(false);
     PlayerIncrementalController* stats = PlayerIncrementalController::Instance();
     for (const auto& ref : m_CellList) {
         Cell* cell = ref.get();

@@ -60,6 +60,8 @@ TEST_F(Grid, EnteringWithoutAWeaponPutsOneOfCompletedLevelsPlusOneIntoTheFirstFr
     EXPECT_LT(Angle(spawned->transform()->rotation(), spawned->GetPosingAngle()), 0.1f);
     EXPECT_NEAR(spawned->transform()->position().y - CellAt(1)->transform()->position().y, 0.6f, 1e-4f);
     EXPECT_TRUE(area->m_DPSText->gameObject()->activeSelf());
+    EXPECT_EQ(area->itemsArrived(), 1) << "the spawn counts as an item in the grid";
+    EXPECT_EQ(area->highestItemLevel(), 3);
     // A grid that already has a weapon gets none.
     area->Setup();
     EXPECT_EQ(CellAt(2)->item(), nullptr);
@@ -94,7 +96,14 @@ TEST_F(Grid, EndingThePhaseAppliesEveryPowerUpBeforeTheFirstWeaponIsMounted) {
     Put(MergeableItemType::Range, 1, 2)->m_Value = 10;
     Put(MergeableItemType::AdditionalBullet, 1, 3)->m_Value = 2;
     stats->_collectedRange = 10;
+    area->Setup();
+    const float shown = area->lastDPS();
+    ASSERT_NE(figure->m_Model.get(), nullptr);
+    EXPECT_FALSE(figure->m_Model->activeSelf()) << "hidden while the running figure stands in its place";
     Raise("SimulationFinished");
+    EXPECT_TRUE(figure->m_Model->activeSelf()) << "shown with its first weapon";
+    EXPECT_FLOAT_EQ(area->dpsAtFinish(), shown);
+    EXPECT_FALSE(area->m_DPSText->gameObject()->activeSelf()) << "the label goes with the items";
     EXPECT_FLOAT_EQ(stats->m_FireRateMultiplier, 1.2f);
     EXPECT_FLOAT_EQ(stats->m_RangeMultiplier, 1.1f);
     EXPECT_EQ(stats->_collectedBullet, 2);

@@ -27,6 +27,7 @@ TEST_F(Items, DropsMergeMoveOrReturnByTheMergeRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const int mergesBefore = area->merges();
         MergeableItem* a = Put(c.dragged, c.draggedLevel, 0);
         MergeableItem* b = Put(c.other, c.otherLevel, 1);
         DropOn(a, 1);
@@ -38,7 +39,10 @@ TEST_F(Items, DropsMergeMoveOrReturnByTheMergeRule) {
             EXPECT_EQ(merged->m_Level, c.draggedLevel + 1);
             EXPECT_EQ(CellAt(0)->item(), nullptr);
             EXPECT_NEAR(merged->transform()->position().y - CellAt(1)->transform()->position().y, 0.6f, 1e-4f);
+            EXPECT_EQ(area->merges(), mergesBefore + 1);
+            EXPECT_EQ(area->highestItemLevel(), c.draggedLevel + 1);
         } else {
+            EXPECT_EQ(area->merges(), mergesBefore);
             EXPECT_EQ(CellAt(0)->item(), a);
             EXPECT_EQ(CellAt(1)->item(), b);
             EXPECT_NEAR(glm::distance(a->transform()->position(), CellAt(0)->transform()->position() + glm::vec3(0, 0.6f, 0)), 0.0f, 1e-4f);
@@ -99,6 +103,7 @@ TEST_F(Items, AFreedItemRidesTheLaneIntoTheFirstFreeCellUnlessTheMergePhaseHasBe
     Frames(150);
     EXPECT_EQ(CellAt(1)->item(), rider);
     EXPECT_NEAR(glm::distance(rider->transform()->position(), CellAt(1)->transform()->position() + glm::vec3(0, 0.6f, 0)), 0.0f, 0.05f);
+    EXPECT_EQ(area->itemsArrived(), 1) << "counted for the report; the item put there by hand is not";
 
     runner->SetState(GameState::Simulation);
     MergeableItem* late = Spawn<MergeableItem>("Items/Range1", {0, 1.5f, 40});
@@ -106,6 +111,7 @@ TEST_F(Items, AFreedItemRidesTheLaneIntoTheFirstFreeCellUnlessTheMergePhaseHasBe
     Frames(200);
     EXPECT_EQ(CellAt(2)->item(), nullptr);
     EXPECT_GT(late->transform()->position().z, 60.0f) << "passes the merge area and rides on";
+    EXPECT_EQ(area->itemsArrived(), 1);
 }
 
 TEST(RopeOrder, RearrangeAlternatesBetweenTheTwoHalves) {
