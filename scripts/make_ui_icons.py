@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the UI icons (era weapons, settings, sound, haptic) as 128x128 RGBA PNGs.
+"""Draws the UI icons (era weapons, item types, settings, sound, haptic) as 128x128 RGBA PNGs.
 
 Flat shapes, 4x4 supersampled; no image library needed. Usage: make_ui_icons.py OUTDIR
 """
@@ -144,6 +144,17 @@ ICONS = {
     ],
     # The round knob of the steering hint.
     "knob": [(circle(0.5, 0.5, 0.47), (255, 255, 255, 255)), (circle(0.5, 0.5, 0.30), (235, 240, 245, 255))],
+    # Item types of the rope holders: a sword, a lightning bolt, a target, a bullet with a plus.
+    "ItemWeapon": [(circle(0.5, 0.5, 0.46), (67, 160, 71, 255)),
+                   (rot(union(rect(0.46, 0.16, 0.54, 0.64), poly([(0.46, 0.16), (0.5, 0.08), (0.54, 0.16)])), 45), (236, 239, 241, 255)),
+                   (rot(union(rect(0.34, 0.64, 0.66, 0.70), rect(0.47, 0.70, 0.53, 0.86)), 45), (121, 85, 72, 255))],
+    "ItemFireRate": [(circle(0.5, 0.5, 0.46), (255, 112, 67, 255)),
+                     (poly([(0.58, 0.14), (0.30, 0.54), (0.48, 0.54), (0.40, 0.86), (0.72, 0.42), (0.54, 0.42), (0.64, 0.14)]), (255, 245, 157, 255))],
+    "ItemRange": [(circle(0.5, 0.5, 0.46), (41, 182, 246, 255)),
+                  (ring(0.5, 0.5, 0.24, 0.31), WHITE), (circle(0.5, 0.5, 0.1), WHITE)],
+    "ItemBullet": [(circle(0.5, 0.5, 0.46), (255, 202, 40, 255)),
+                   (union(rect(0.30, 0.44, 0.46, 0.76), circle(0.38, 0.44, 0.08)), (121, 85, 72, 255)),
+                   (union(rect(0.56, 0.46, 0.80, 0.54), rect(0.64, 0.38, 0.72, 0.62)), WHITE)],
     # The "switched off" slash drawn over a switch.
     "off": [
         (segment(0.18, 0.18, 0.82, 0.82, 0.14), (255, 255, 255, 255)),

@@ -5,18 +5,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include "platform/serialize/TypeRegistry.h"
+#include "runner/TrackTally.h"
 #include "ui/GameScreen.h"
 
 ENG_REGISTER_TYPE(BuggyLevelObstacleHealth, "BuggyLevelObstacleHealth");
 
 namespace {
-// The shortest decimal that reads back as the value: 12, 12.5.
+// The shortest decimal that reads back as the value: 12, 12.5, 20 (never "2e+01").
 std::string PlainNumber(float v) {
     char buf[32];
     for (int digits = 1; digits <= 9; ++digits) {
         std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-        if (std::strtof(buf, nullptr) == v) break;
+        if (std::strtof(buf, nullptr) == v && !std::strchr(buf, 'e')) break;
     }
     return buf;
 }
@@ -53,5 +55,8 @@ void BuggyLevelObstacleHealth::Die() {
 
 void BuggyLevelObstacleHealth::GiveReward() {
     const float value = _buggyLevelObstacle ? _buggyLevelObstacle->GetMoneyValue() : 0.0f;
+    TrackTally& tally = TrackTally::Get();
+    ++tally.blocksBroken;
+    tally.coinsFromBlocks += value;
     if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->CreateMoneyIncome(value, transform());
 }

@@ -6,6 +6,7 @@
 #include "combat/PlayerIncrementalController.h"
 #include "core/Logger.h"
 #include "flow/GameManager.h"
+#include "merge/SimulationExitPlayer.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "runner/RunnerPlayer.h"
@@ -23,6 +24,7 @@ void Weapon::OnTriggerEntered(eng::Collider& other) {
         if (auto* gm = Vantorix::Managers::GameManager::Instance()) gm->CompleteLevel();
         if (RunnerPlayer* rp = runner ? Runner::Get<RunnerPlayer>(runner->m_RunnerPlayer) : nullptr) rp->StopFiring();
         PlayerIncrementalController::LoseCrashYears();
+        if (auto* figure = SimulationExitPlayer::OfRunner()) figure->StopFiring();
     }
     if (tag == "RunnerObstacle" || tag == "RopeObstacle") {
         if (runner) runner->BackwardMovement();

@@ -6,9 +6,17 @@
 #include "combat/EnemyHealth.h"
 #include "combat/Projectile.h"
 #include "debug/GateChooser.h"
+#include "merge/Cell.h"
+#include "merge/ItemController.h"
+#include "merge/ItemManager.h"
+#include "merge/MergeableItem.h"
+#include "merge/SimulationAreaController.h"
+#include "merge/SimulationExitPlayer.h"
+#include "merge/Slot.h"
 #include "platform/physics/Collider.h"
 #include "platform/base/Application.h"
 #include "platform/input/InputModule.h"
+#include "platform/input/Touch.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
@@ -18,6 +26,7 @@
 #include "runner/RunnerPlayer.h"
 #include "runner_kit/HorizontalMovementSystem.h"
 #include "runner_kit/Runner.h"
+#include "ui/GameScreen.h"
 #include "ui/Screen.h"
 #include "ui/TapToPlayScreen.h"
 #include "ui/UIButtonBinding.h"
@@ -55,8 +64,22 @@ void AutoPlayer::AfterFrame() {
     }
     if (m_TapUpFrames > 0) return;
     Runner* runner = Runner::Instance();
-    if (runner && runner->GetState() == GameState::Runner) {
+    const int state = runner ? static_cast<int>(runner->GetState()) : -1;
+    if (state != m_LastState) {
+        m_LastState = state;
+        m_StateSince = eng::Time::unscaledTime();
+        m_Drag = Drag{};
+        m_FailedDrags = 0;
+        if (m_FingerDown) LiftFinger();
+        return;
+    }
+    if (runner && (runner->GetState() == GameState::Runner || runner->GetState() == GameState::SimulationExit ||
+                   runner->GetState() == GameState::BuggyLevel)) {
         Steer();
+        return;
+    }
+    if (runner && runner->GetState() == GameState::Simulation) {
+        PlayMerge();
         return;
     }
     if (m_FingerDown) LiftFinger();
@@ -70,22 +93,136 @@ void AutoPlayer::LiftFinger() {
 }
 
 void AutoPlayer::TapPlayButtons() {
-    if (eng::Time::unscaledTime() < m_NextTapTime) return;
+    TapButton("OnClickPlayBtn", [](eng::Component* target) {
+        return IsShownScreen<Vantorix::UI::TapToPlayScreen>(target) || IsShownScreen<Vantorix::UI::WaitPlayerActScreen>(target);
+    });
+}
+
+bool AutoPlayer::TapButton(const char* handler, bool (*shown)(eng::Component*)) {
+    if (eng::Time::unscaledTime() < m_NextTapTime) return false;
     for (auto* binding : eng::FindObjectsOfType<Vantorix::Core::UI::UIButtonBinding>()) {
-        if (binding->m_Handler != "OnClickPlayBtn") continue;
-        eng::Component* target = binding->m_Target.get();
-        if (!IsShownScreen<Vantorix::UI::TapToPlayScreen>(target) && !IsShownScreen<Vantorix::UI::WaitPlayerActScreen>(target)) continue;
+        if (binding->m_Handler != handler || !shown(binding->m_Target.get())) continue;
         eng::Button* button = binding->m_Button.get();
         if (!button || !button->isActiveAndEnabled() || !button->interactable()) continue;
-        // Press where the button is drawn and lift a frame later, as a tap.
-        m_FingerPos = ScreenCentre(button->gameObject());
-        eng::InputModule::Get()->PushFingerDown(kFinger, m_FingerPos);
-        m_FingerDown = true;
-        m_TapUpFrames = 2;
-        m_NextTapTime = eng::Time::unscaledTime() + 0.5;
-        ++m_Taps;
+        // Press where the button is drawn.
+        Tap(ScreenCentre(button->gameObject()));
+        return true;
+    }
+    return false;
+}
+
+// Down now, up two frames later.
+void AutoPlayer::Tap(const glm::vec2& at) {
+    m_FingerPos = at;
+    eng::InputModule::Get()->PushFingerDown(kFinger, m_FingerPos);
+    m_FingerDown = true;
+    m_TapUpFrames = 2;
+    m_NextTapTime = eng::Time::unscaledTime() + 0.5;
+    ++m_Taps;
+}
+
+namespace {
+SimulationAreaController* LevelArea() {
+    Runner* runner = Runner::Instance();
+    for (auto* area : eng::FindObjectsOfType<SimulationAreaController>())
+        if (runner && area->gameObject()->scene() == runner->gameObject()->scene()) return area;
+    return nullptr;
+}
+
+// An item lying still in its cell, as it rests after a glide, a spawn, a merge or a return.
+bool Resting(const Cell* cell, const MergeableItem* item) {
+    const glm::vec3 rest = cell->transform()->position() + glm::vec3(0, MergeableItem::kCellLift, 0);
+    return glm::distance(item->transform()->position(), rest) < 0.15f && std::abs(item->transform()->localScale().x - 1.0f) < 0.05f;
+}
+
+int ItemsInCells(const SimulationAreaController& area) {
+    int n = 0;
+    for (const auto& ref : area.m_CellList)
+        if (const Cell* cell = ref.get(); cell && cell->item()) ++n;
+    return n;
+}
+
+glm::vec2 OnScreen(const glm::vec3& world) { return glm::vec2(eng::WorldToScreenPoint(eng::Touch::MainCameraView(), world)); }
+
+bool GameScreenShown(eng::Component* target) { return IsShownScreen<Vantorix::UI::GameScreen>(target); }
+} // namespace
+
+// Waits for the camera to settle over the grid, merges while two equal items lie in it (the
+// lowest level first, so merged items can meet their equals), then ends the phase.
+void AutoPlayer::PlayMerge() {
+    if (m_Drag.active) {
+        ContinueDrag();
         return;
     }
+    const double now = eng::Time::unscaledTime();
+    if (now - m_StateSince < 1.5 || now < m_NextMergeTime) return;
+    SimulationAreaController* area = LevelArea();
+    if (!area || area->simulationFinished()) return;
+    if (m_FailedDrags < 3 && StartMergeDrag()) return;
+    if (TapButton("SimulationEnd", GameScreenShown)) return;
+    // No end button yet: the merge hint waits for a touch. Touch the sky above the grid.
+    if (now - m_StateSince > 3.0 && now >= m_NextTapTime) {
+        const float w = static_cast<float>(eng::Application::screenWidth());
+        const float h = static_cast<float>(eng::Application::screenHeight());
+        Tap(glm::vec2(w * 0.5f, h * 0.9f));
+        m_NextTapTime = now + 1.0;
+    }
+}
+
+bool AutoPlayer::StartMergeDrag() {
+    SimulationAreaController* area = LevelArea();
+    if (!area) return false;
+    const int maxLevel = ItemManager::MaximumItemLevel();
+    const MergeableItem* pick = nullptr;
+    const MergeableItem* partner = nullptr;
+    for (size_t i = 0; i < area->m_CellList.size(); ++i) {
+        const Cell* a = area->m_CellList[i].get();
+        const MergeableItem* ia = a ? a->item() : nullptr;
+        if (!ia || ia->m_Level >= maxLevel || !Resting(a, ia)) continue;
+        for (size_t j = i + 1; j < area->m_CellList.size(); ++j) {
+            const Cell* b = area->m_CellList[j].get();
+            const MergeableItem* ib = b ? b->item() : nullptr;
+            if (!ib || ib->m_MergeableItemType != ia->m_MergeableItemType || ib->m_Level != ia->m_Level || !Resting(b, ib)) continue;
+            if (!pick || ia->m_Level < pick->m_Level) {
+                pick = ia;
+                partner = ib;
+            }
+            break;
+        }
+    }
+    if (!pick) return false;
+    m_Drag.active = true;
+    m_Drag.from = pick->transform()->position();
+    m_Drag.to = partner->transform()->position();
+    m_Drag.frame = 0;
+    m_Drag.itemsBefore = ItemsInCells(*area);
+    m_FingerPos = OnScreen(m_Drag.from);
+    eng::InputModule::Get()->PushFingerDown(kFinger, m_FingerPos);
+    m_FingerDown = true;
+    ++m_Drags;
+    return true;
+}
+
+// The finger slides onto the partner, rests there while the item catches up, and lifts.
+void AutoPlayer::ContinueDrag() {
+    constexpr int kSlide = 24, kHold = 36;
+    eng::InputModule* input = eng::InputModule::Get();
+    ++m_Drag.frame;
+    if (m_Drag.frame <= kSlide + kHold) {
+        const float t = std::min(1.0f, static_cast<float>(m_Drag.frame) / kSlide);
+        m_FingerPos = OnScreen(glm::mix(m_Drag.from, m_Drag.to, t));
+        input->PushFingerMove(kFinger, m_FingerPos);
+        return;
+    }
+    if (m_Drag.frame == kSlide + kHold + 1) {
+        LiftFinger();
+        return;
+    }
+    // A few frames on, see whether two items became one.
+    if (m_Drag.frame < kSlide + kHold + 4) return;
+    if (SimulationAreaController* area = LevelArea(); area && ItemsInCells(*area) >= m_Drag.itemsBefore) ++m_FailedDrags;
+    m_Drag = Drag{};
+    m_NextMergeTime = eng::Time::unscaledTime() + 0.4;
 }
 
 namespace {
@@ -216,7 +353,35 @@ void AutoPlayer::Steer() {
     } else {
         m_Target.reset();
     }
-    targetX = AvoidHazards(origin, forward, right, pick >= 0 ? views[static_cast<size_t>(pick)].ahead : -1.0f, targetX);
+    float gateAhead = pick >= 0 ? views[static_cast<size_t>(pick)].ahead : -1.0f;
+    // A rope holder nearer than the next gate row is shot at: its item is worth a merge.
+    if (runner->GetState() == GameState::Runner) {
+        float holderAhead = -1;
+        for (auto* holder : eng::FindObjectsOfType<ItemController>()) {
+            if (holder->IsFree() || !holder->m_Collider || !holder->m_Collider->enabled()) continue;
+            const glm::vec3 d = holder->transform()->position() - origin;
+            const float ahead = glm::dot(d, forward);
+            if (ahead < 1.0f || ahead > 14.0f || (gateAhead >= 0 && ahead > gateAhead)) continue;
+            if (holderAhead < 0 || ahead < holderAhead) {
+                holderAhead = ahead;
+                targetX = glm::dot(d, right);
+            }
+        }
+        if (holderAhead >= 0) gateAhead = holderAhead;
+    }
+    targetX = AvoidHazards(origin, forward, right, gateAhead, targetX);
+    // After the merge the exit figure's weapons meet the gates: put their middle on the gate.
+    if (runner->GetState() != GameState::Runner)
+        if (SimulationExitPlayer* figure = SimulationExitPlayer::OfRunner()) {
+            float sum = 0;
+            int n = 0;
+            for (const auto& ref : figure->m_SlotList)
+                if (const Slot* slot = ref.get(); slot && slot->m_Weapon.get()) {
+                    sum += slot->transform()->localPosition().x;
+                    ++n;
+                }
+            if (n > 0) targetX -= sum / static_cast<float>(n);
+        }
     targetX = std::clamp(targetX, hms->m_HorizontalLimits.x, hms->m_HorizontalLimits.y);
 
     eng::InputModule* input = eng::InputModule::Get();

@@ -13,8 +13,10 @@ namespace Vantorix::Debug {
 
 // A player bot for unattended runs. It plays like a person holding the phone: it taps the play
 // buttons where they are on screen and steers with one finger toward the best gate of the row
-// ahead. Everything it does goes through the input module as finger events; it only reads the
-// game to decide.
+// ahead; in the merge grid it presses on an item that has an equal, drags it onto its partner
+// and lifts, while merges are left, then taps the end-of-merge button and steers the exit
+// figure on. Everything it does goes through the input module as finger events; it only reads
+// the game to decide.
 class AutoPlayer : public eng::RuntimeModule {
 public:
     // Make it with a runtime running: it makes sure the input module exists first, since adding a
@@ -28,8 +30,16 @@ public:
     // The gate the bot is steering to, if any.
     eng::Component* target() const { return m_Target.get(); }
 
+    int drags() const { return m_Drags; }
+
 private:
     void TapPlayButtons();
+    // Presses the shown, active button bound to `handler` on one of the screens `shown` accepts.
+    bool TapButton(const char* handler, bool (*shown)(eng::Component*));
+    void Tap(const glm::vec2& at);
+    void PlayMerge();
+    bool StartMergeDrag();
+    void ContinueDrag();
     void Steer();
     // Where to steer instead of `targetX` to keep out of what would stop the runner.
     float AvoidHazards(const glm::vec3& origin, const glm::vec3& forward, const glm::vec3& right, float gateAhead, float targetX);
@@ -42,6 +52,19 @@ private:
     double m_NextTapTime = 0;    // unscaled time of the next allowed tap
     int m_Taps = 0;
     eng::Ref<eng::Component> m_Target;
+
+    // The merge phase.
+    int m_LastState = -1;
+    double m_StateSince = 0;  // unscaled time the runner's phase last changed
+    struct Drag {
+        bool active = false;
+        glm::vec3 from{0.0f}, to{0.0f};  // world points of the picked item and its partner
+        int frame = 0;
+        int itemsBefore = 0;
+    } m_Drag;
+    int m_Drags = 0;
+    int m_FailedDrags = 0;
+    double m_NextMergeTime = 0;
 };
 
 } // namespace Vantorix::Debug

@@ -5,8 +5,13 @@
 #include "combat/BaseEnemy.h"
 #include "combat/PlayerIncrementalController.h"
 #include "flow/GameManager.h"
+#include "merge/ItemController.h"
+#include "merge/SimulationAreaController.h"
+#include "merge/SimulationExitPlayer.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Find.h"
+#include "platform/scene/GameObject.h"
 #include "platform/serialize/FieldIO.h"
 #include "runner/RunnerCollisionController.h"
 #include "runner/RunnerPlayer.h"
@@ -41,7 +46,8 @@ void RunReport::AfterFrame() {
     // Counters cleared since the level began count from zero again.
     const TrackTally& now = TrackTally::Get();
     if (now.coinsPickedUp < l.trackAtStart.coinsPickedUp || now.ropesCut < l.trackAtStart.ropesCut ||
-        now.barriersBroken < l.trackAtStart.barriersBroken || now.ropeBarriersCut < l.trackAtStart.ropeBarriersCut)
+        now.barriersBroken < l.trackAtStart.barriersBroken || now.ropeBarriersCut < l.trackAtStart.ropeBarriersCut ||
+        now.blocksBroken < l.trackAtStart.blocksBroken)
         l.trackAtStart = TrackTally{};
     if (BaseEnemy::killed() < l.killedAtStart) l.killedAtStart = 0;
     l.track = now;
@@ -54,6 +60,8 @@ void RunReport::AfterFrame() {
     l.track.ropesCut -= l.trackAtStart.ropesCut;
     l.track.coinsPickedUp -= l.trackAtStart.coinsPickedUp;
     l.track.coinsFromPickups -= l.trackAtStart.coinsFromPickups;
+    l.track.blocksBroken -= l.trackAtStart.blocksBroken;
+    l.track.coinsFromBlocks -= l.trackAtStart.coinsFromBlocks;
     l.enemiesKilled = BaseEnemy::killed() - l.killedAtStart;
     if (auto* f = runner->m_SplineController.get()) {
         l.trackPosition = f->percent();
@@ -72,6 +80,28 @@ void RunReport::AfterFrame() {
         stats["runnerWeaponIndex"] = rp->m_Index;
     }
     l.stats = std::move(stats);
+    ReadMergePhase(scene, l);
+}
+
+void RunReport::ReadMergePhase(const eng::Scene* scene, Level& l) {
+    int freed = 0;
+    for (auto* holder : eng::FindObjectsOfType<ItemController>(true))
+        if (holder->gameObject()->scene() == scene && holder->IsFree()) ++freed;
+    l.itemsFreed = freed;
+    for (auto* area : eng::FindObjectsOfType<SimulationAreaController>(true)) {
+        if (area->gameObject()->scene() != scene) continue;
+        l.itemsInGrid = area->itemsArrived();
+        l.merges = area->merges();
+        l.highestItemLevel = area->highestItemLevel();
+        l.dpsAtMergeEnd = area->dpsAtFinish();
+        l.simulationFinished = area->simulationFinished();
+        break;
+    }
+    for (auto* figure : eng::FindObjectsOfType<SimulationExitPlayer>(true))
+        if (figure->gameObject()->scene() == scene) {
+            l.weaponsMounted = figure->MountedLevels();
+            break;
+        }
 }
 
 nlohmann::ordered_json RunReport::ToJson() const {
@@ -95,7 +125,16 @@ nlohmann::ordered_json RunReport::ToJson() const {
                           {"ropeBarriersCut", l.track.ropeBarriersCut},
                           {"ropesCut", l.track.ropesCut},
                           {"coinsPickedUp", l.track.coinsPickedUp},
-                          {"coinsFromPickups", l.track.coinsFromPickups}});
+                          {"coinsFromPickups", l.track.coinsFromPickups},
+                          {"blocksBroken", l.track.blocksBroken},
+                          {"coinsFromBlocks", l.track.coinsFromBlocks},
+                          {"itemsFreed", l.itemsFreed},
+                          {"itemsInGrid", l.itemsInGrid},
+                          {"merges", l.merges},
+                          {"highestItemLevel", l.highestItemLevel},
+                          {"dpsAtMergeEnd", l.dpsAtMergeEnd},
+                          {"weaponsMounted", l.weaponsMounted},
+                          {"simulationFinished", l.simulationFinished}});
     }
     return {{"levels", levels}};
 }

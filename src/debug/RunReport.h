@@ -14,11 +14,17 @@ namespace Vantorix::Debug {
 // scene, the gates the runner passed in order with what they handed over, the last phase reached,
 // where the runner was on the track (0..1) and how fast it ran then, the player's collected
 // stats, and what met the runner on the track: crashes by the tag of what it ran into, enemies
-// killed, gate barriers broken, rope barriers and single ropes cut, coins picked up and their value.
+// killed, gate barriers broken, rope barriers and single ropes cut, coins picked up and their value,
+// bonus blocks broken at the end and the coins they paid;
+// and the merge phase: items freed from their ropes, items that took a grid cell (spawns
+// included), merges, the highest item level in the grid, the DPS label when the phase ended, the
+// levels of the weapons the exit figure mounted, and whether the phase ended.
 //   {"levels": [{"index": 0, "scene": "Level01", "gates": [{"type": "Range", "value": 5}],
 //                "lastState": "Simulation", "trackPosition": 0.93, "runSpeed": 0, "stats": {...},
 //                "crashes": {"RunnerObstacle": 1}, "enemiesKilled": 1, "barriersBroken": 1,
-//                "ropeBarriersCut": 1, "ropesCut": 2, "coinsPickedUp": 3, "coinsFromPickups": 30}]}
+//                "ropeBarriersCut": 1, "ropesCut": 2, "coinsPickedUp": 3, "coinsFromPickups": 30,
+//                "blocksBroken": 2, "coinsFromBlocks": 20, "itemsFreed": 4, "itemsInGrid": 4, "merges": 1, "highestItemLevel": 2,
+//                "dpsAtMergeEnd": 16.5, "weaponsMounted": [2], "simulationFinished": true}]}
 class RunReport : public eng::RuntimeModule {
 public:
     explicit RunReport(std::string path) : m_Path(std::move(path)) {}
@@ -46,10 +52,19 @@ public:
         int enemiesKilled = 0;
         TrackTally trackAtStart;  // the counts already made when the level began
         int killedAtStart = 0;
+        // The merge phase, read from the level's own grid, holders and exit figure.
+        int itemsFreed = 0;
+        int itemsInGrid = 0;
+        int merges = 0;
+        int highestItemLevel = 0;
+        float dpsAtMergeEnd = 0;
+        std::vector<int> weaponsMounted;
+        bool simulationFinished = false;
     };
     const std::vector<Level>& levels() const { return m_Levels; }
 
 private:
+    static void ReadMergePhase(const eng::Scene* scene, Level& l);
     std::string m_Path;
     std::vector<Level> m_Levels;
     int m_LevelSceneId = -1;

@@ -5,6 +5,7 @@
 #include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
 #include "flow/GameManager.h"
+#include "merge/SimulationExitPlayer.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -54,7 +55,7 @@ void CompletedLevelController::LevelFinish() {
     CountOneMore();
     if (Runner* r = Runner::Instance()) {
         if (auto* player = Runner::Get<RunnerPlayer>(r->m_RunnerPlayer)) player->StopFiring();
-        // The exit figure stops firing here too once it exists.
+        if (auto* figure = SimulationExitPlayer::OfRunner()) figure->StopFiring();
     }
     if (auto* gm = Vantorix::Managers::GameManager::Instance()) gm->CompleteLevel();
     if (auto* c = gameObject()->GetComponent<eng::Collider>()) c->enabled(false);

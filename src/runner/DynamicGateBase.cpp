@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "combat/PlayerIncrementalController.h"
+#include "merge/SimulationExitPlayer.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
+#include "runner/RunnerCollisionController.h"
 #include "runner/RunnerPlayer.h"
 #include "runner_kit/Runner.h"
 
@@ -14,6 +16,7 @@ ENG_REGISTER_TYPE(WeaponGate, "WeaponGate");
 
 using Vantorix::Managers::EventListener;
 using Vantorix::Managers::EventManager;
+using Vantorix::RunnerGenerator::Runner;
 
 std::string DynamicGateBase::FormatG(float value) {
     if (value == 0.0f) return "0";  // also for -0
@@ -139,7 +142,8 @@ void DynamicGateBase::OnInteraction(eng::Collider& _collider) {
         CloseRow();
         const float v = bulletGate ? static_cast<float>(_addBulletCount) : _currentValue;
         if (auto* stats = PlayerIncrementalController::Instance()) stats->GateInteracted(_gateType, v);
-        // The exit figure takes the gate's weapon changes once the merge phase exists.
+        if (auto* figure = SimulationExitPlayer::OfRunner()) figure->GateInteracted(_gateType);
+        RunnerCollisionController::RecordPassedGate(eng::EnumName(_gateType), v);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "combat/PlayerIncrementalController.h"
 #include "core/Logger.h"
 #include "flow/GameManager.h"
+#include "merge/SimulationAreaController.h"
+#include "merge/SimulationExitPlayer.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "runner/DynamicGateBase.h"
@@ -45,6 +47,7 @@ T* Required(eng::Collider& other, const char* what) {
 
 const std::vector<RunnerCollisionController::PassedGate>& RunnerCollisionController::passedGates() { return Passed(); }
 void RunnerCollisionController::ClearPassedGates() { Passed().clear(); }
+void RunnerCollisionController::RecordPassedGate(const std::string& type, float value) { Passed().push_back({type, value}); }
 
 Runner* RunnerCollisionController::runner() const {
     if (Runner* r = _runner.get()) return r;
@@ -70,8 +73,9 @@ void RunnerCollisionController::PassGate(eng::Collider& other) {
     RunnerPlayer* player = r ? Runner::Get<RunnerPlayer>(r->m_RunnerPlayer) : nullptr;
     if (auto* stats = PlayerIncrementalController::Instance()) stats->GateInteracted(type, value);
     if (player && player->gameObject()->activeInHierarchy()) player->GateInteracted(type);
-    // The exit figure takes the gate here too once it exists.
-    Passed().push_back({eng::EnumName(type), value});
+    if (auto* figure = SimulationExitPlayer::OfRunner(); figure && figure->gameObject()->activeInHierarchy())
+        figure->GateInteracted(type);
+    RecordPassedGate(eng::EnumName(type), value);
 }
 
 void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
@@ -88,7 +92,7 @@ void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
         if (player) player->StopFiring();
         if (auto* stats = PlayerIncrementalController::Instance()) stats->_collectedBullet = 0;
         if (player) player->gameObject()->SetActive(false);
-        // The merge area found in the trigger's parents is set up here once it exists.
+        if (auto* area = SimulationAreaController::Above(other.gameObject())) area->Setup();
         if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->ShowTutorial();
     }
     if (tag == "BuggyObstacle") {
@@ -96,7 +100,7 @@ void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
         if (gm) gm->CompleteLevel();
         if (player) player->StopFiring();
         PlayerIncrementalController::LoseCrashYears();
-        // The exit figure stops firing here too once it exists.
+        if (auto* figure = SimulationExitPlayer::OfRunner()) figure->StopFiring();
     }
     if (tag == "RunnerObstacle" || tag == "RopeObstacle") {
         Crash(tag);
@@ -120,7 +124,7 @@ void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
     }
     if (tag == "LevelCompleted") {
         if (player) player->StopFiring();
-        // The exit figure stops firing here too once it exists.
+        if (auto* figure = SimulationExitPlayer::OfRunner()) figure->StopFiring();
         if (gm) gm->CompleteLevel();
     }
 }

@@ -18,12 +18,14 @@ public:
     void OnTriggerEntered(eng::Collider& other) override;
     void OnTriggerLeft(eng::Collider& other) override;
 
-    // One gate passed by the character, in order; kept for the run report.
+    // One gate passed by the character or, after the merge phase, by the exit figure's
+    // weapons, in order; kept for the run report.
     struct PassedGate {
         std::string type;
         float value = 0;
     };
     static const std::vector<PassedGate>& passedGates();
+    static void RecordPassedGate(const std::string& type, float value);
     static void ClearPassedGates();
 
 private:

@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
 """Plays the first stretch headless with the player bot and checks what the run report and the
-event trace say: play started, at least three gates passed, and the run stopped in the
-Simulation phase at the merge area.
+event trace say: play started, at least three gates passed, and the run reached the merge area
+(stopped in the Simulation phase there, or past it once the bot has ended the phase).
 
 The same checks are then run on doctored copies of that report and trace (two gates, a run that
 never reached the merge area, no PlayStart) and must refuse each, and a run without the bot must
 not start play at all: so the pass above is the bot's doing, through the taps it makes."""
-import copy
 import json
 import os
 import shutil
 import subprocess
 import sys
+
+from bot_run import with_first
+
+
+# The merge phase and what follows it: the bot ends the merge phase once it has merged.
+PAST_RUN = ("Simulation", "SimulationExit", "BuggyLevel")
 
 
 def fail(msg):
@@ -47,13 +52,13 @@ def problems(events, doc):
     for g in gates:
         if not isinstance(g.get("type"), str) or not g["type"] or not isinstance(g.get("value"), (int, float)):
             out.append("a gate entry without type and value: %r" % g)
-    if first.get("lastState") != "Simulation":
-        out.append("the run ended in %r, not in the merge phase" % first.get("lastState"))
-    # The merge area is at the far end of the stretch, and the run stops there.
+    if first.get("lastState") not in PAST_RUN:
+        out.append("the run ended in %r, short of the merge phase" % first.get("lastState"))
+    # The merge area is at the far end of the stretch, and the run stops there until the phase ends.
     if not first.get("trackPosition", 0) > 0.5:
         out.append("the runner stopped at %r of the track, short of the merge area" % first.get("trackPosition"))
-    if first.get("runSpeed") != 0:
-        out.append("the runner still runs at %r" % first.get("runSpeed"))
+    if first.get("lastState") == "Simulation" and first.get("runSpeed") != 0:
+        out.append("the runner still runs at %r in the merge phase" % first.get("runSpeed"))
     if not isinstance(first.get("stats"), dict) or not first["stats"]:
         out.append("no player stats in the report")
     return out
@@ -61,17 +66,13 @@ def problems(events, doc):
 
 def doctored(events, doc):
     """Copies of a good run that each miss one thing the check must notice."""
-    def with_first(change):
-        d = copy.deepcopy(doc)
-        change(d["levels"][0])
-        return d
-
+    first = lambda change: with_first(doc, change)
     return [
-        ("two gates", events, with_first(lambda l: l.update(gates=l["gates"][:2]))),
-        ("no gate", events, with_first(lambda l: l.update(gates=[]))),
+        ("two gates", events, first(lambda l: l.update(gates=l["gates"][:2]))),
+        ("no gate", events, first(lambda l: l.update(gates=[]))),
         ("never reached the merge area", events,
-         with_first(lambda l: l.update(lastState="Runner", trackPosition=0.4, runSpeed=4))),
-        ("merge phase named but still running", events, with_first(lambda l: l.update(runSpeed=4))),
+         first(lambda l: l.update(lastState="Runner", trackPosition=0.4, runSpeed=4))),
+        ("merge phase named but still running", events, first(lambda l: l.update(lastState="Simulation", runSpeed=4))),
         ("no PlayStart", [e for e in events if e != "PlayStart"], doc),
         ("no level", events, {"levels": []}),
     ]

@@ -1,27 +1,22 @@
 #!/usr/bin/env python3
 """Plays the first level headless with the player bot and checks what the run report says the
 track did: at least one gate barrier broken, one rope barrier cut, two coins picked up, and the
-run ended in the merge phase.
+run reached the merge area (stopped there, or past it once the bot has ended the merge phase).
 
 The counts are checked against each other and against the save file the run leaves: a cut rope
 barrier needs its ropes cut, every coin pickup pays the first level's "Money" value, and the
 level coins saved at exit are what the pickups and the killed enemies paid. Doctored copies of
 the report (counts raised by hand, a key missing, a run that never reached the merge area) must
 each be refused."""
-import copy
 import json
 import os
-import shutil
-import subprocess
 import sys
 
-KEYS = ("crashes", "enemiesKilled", "barriersBroken", "ropeBarriersCut", "ropesCut", "coinsPickedUp", "coinsFromPickups")
+from bot_run import fail, play, with_first
+
+KEYS = ("crashes", "enemiesKilled", "barriersBroken", "ropeBarriersCut", "ropesCut", "coinsPickedUp", "coinsFromPickups",
+        "blocksBroken", "coinsFromBlocks")
 TAGS = {"RunnerObstacle", "RopeObstacle", "GateObstacle", "Enemy"}
-
-
-def fail(msg):
-    print("FAIL: " + msg)
-    sys.exit(1)
 
 
 def upgrade_value(assets, prop, index):
@@ -68,55 +63,51 @@ def problems(events, doc, save, money, income, pay):
         out.append("no rope barrier cut")
     if l["coinsPickedUp"] < 2:
         out.append("only %d coin(s) picked up" % l["coinsPickedUp"])
-    if l.get("lastState") != "Simulation" or l.get("runSpeed") != 0 or not l.get("trackPosition", 0) > 0.5:
+    stopped = l.get("lastState") in ("SimulationExit", "BuggyLevel") or (l.get("lastState") == "Simulation" and l.get("runSpeed") == 0)
+    if not stopped or not l.get("trackPosition", 0) > 0.5:
         out.append("the run did not stop in the merge area: %r" % {k: l.get(k) for k in ("lastState", "runSpeed", "trackPosition")})
     # The counts hold together.
     if l["ropesCut"] < 2 * l["ropeBarriersCut"]:
         out.append("%d rope barrier(s) of two ropes cut with %d rope(s)" % (l["ropeBarriersCut"], l["ropesCut"]))
     if abs(l["coinsFromPickups"] - money * l["coinsPickedUp"]) > 1e-6:
         out.append("%d pickup(s) of %g paid %r" % (l["coinsPickedUp"], money, l["coinsFromPickups"]))
-    paid = sum(round(income * money) for _ in range(l["coinsPickedUp"])) + sum(round(income * pay) for _ in range(l["enemiesKilled"]))
+    # Past the merge phase the exit figure's money gates and the bonus blocks pay too; a block's
+    # pay is not the same for every block, so only their total can be held against the save.
+    gates = sum(round(income * g["value"]) for g in l.get("gates", []) if g.get("type") == "Money")
+    blocks = income * l["coinsFromBlocks"] if l["blocksBroken"] > 0 else 0
+    if l["blocksBroken"] == 0 and l["coinsFromBlocks"] != 0:
+        out.append("no block broken but %r coins from blocks" % l["coinsFromBlocks"])
+    paid = (sum(round(income * money) for _ in range(l["coinsPickedUp"])) + sum(round(income * pay) for _ in range(l["enemiesKilled"]))
+            + gates)
     held = save.get("m_InGameCurrencies", {}).get("m_Coin", {}).get("m_Value")
-    if held != paid:
-        out.append("the save holds %r level coins, the report accounts for %d" % (held, paid))
+    if held is None or abs(held - paid - blocks) > 0.5 * max(1, l["blocksBroken"]):
+        out.append("the save holds %r level coins, the report accounts for %g" % (held, paid + blocks))
     return out
 
 
-def doctored(events, doc):
-    def with_first(change):
-        d = copy.deepcopy(doc)
-        change(d["levels"][0])
-        return d
-
+def doctored(doc):
+    first = lambda change: with_first(doc, change)
     return [
-        ("a coin added by hand", with_first(lambda l: l.update(coinsPickedUp=l["coinsPickedUp"] + 1,
+        ("a coin added by hand", first(lambda l: l.update(coinsPickedUp=l["coinsPickedUp"] + 1,
                                                                coinsFromPickups=l["coinsFromPickups"] + 10))),
-        ("coins without their value", with_first(lambda l: l.update(coinsPickedUp=l["coinsPickedUp"] + 2))),
-        ("a rope barrier cut without ropes", with_first(lambda l: l.update(ropeBarriersCut=l["ropeBarriersCut"] + 1))),
-        ("no barrier broken", with_first(lambda l: l.update(barriersBroken=0))),
-        ("a missing key", with_first(lambda l: l.pop("ropesCut"))),
-        ("a crash of an unknown kind", with_first(lambda l: l["crashes"].update(Nothing=1))),
-        ("never reached the merge area", with_first(lambda l: l.update(lastState="Runner", runSpeed=4, trackPosition=0.4))),
+        ("coins without their value", first(lambda l: l.update(coinsPickedUp=l["coinsPickedUp"] + 2))),
+        ("a rope barrier cut without ropes", first(lambda l: l.update(ropeBarriersCut=l["ropeBarriersCut"] + 1))),
+        ("no barrier broken", first(lambda l: l.update(barriersBroken=0))),
+        ("a missing key", first(lambda l: l.pop("ropesCut"))),
+        ("a crash of an unknown kind", first(lambda l: l["crashes"].update(Nothing=1))),
+        ("never reached the merge area", first(lambda l: l.update(lastState="Runner", runSpeed=4, trackPosition=0.4))),
     ]
 
 
 def main():
-    game, assets, work = sys.argv[1], sys.argv[2], sys.argv[3]
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    report, trace, data = (os.path.join(work, n) for n in ("report.json", "trace.jsonl", "data"))
-    run = subprocess.run([game, "--headless", "--autoplay", "--seconds", "60", "--report", report, "--trace-events", trace,
-                          "--data-dir", data, "--quiet"], capture_output=True, text=True, timeout=600)
-    if run.returncode != 0:
-        fail("the run exited with %d:\n%s%s" % (run.returncode, run.stdout, run.stderr))
-    events = [json.loads(line)["event"] for line in open(trace) if line.strip()]
-    doc = json.load(open(report))
+    assets = sys.argv[2]
+    events, doc, data = play(sys.argv[1], sys.argv[3], 60)
     save = json.load(open(os.path.join(data, "data.json")))
     money, income, pay = upgrade_value(assets, "Money", 0), upgrade_value(assets, "Income", 0), enemy_pay(assets)
     found = problems(events, doc, save, money, income, pay)
     if found:
         fail("; ".join(found) + "\nreport: " + json.dumps(doc["levels"][0] if doc.get("levels") else doc))
-    for what, d in doctored(events, doc):
+    for what, d in doctored(doc):
         if not problems(events, d, save, money, income, pay):
             fail("the check would pass a report with %s" % what)
     l = doc["levels"][0]

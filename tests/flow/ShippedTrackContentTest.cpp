@@ -2,6 +2,13 @@
 #include "combat/EnemyHealth.h"
 #include "combat/HealthFixer.h"
 #include "flow/GameFixture.h"
+#include "merge/Cell.h"
+#include "merge/DragAndDropSystem.h"
+#include "merge/ItemController.h"
+#include "merge/ItemManager.h"
+#include "merge/MergeableItem.h"
+#include "merge/SimulationAreaController.h"
+#include "merge/SimulationExitPlayer.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Find.h"
 #include "runner/CompletedLevelController.h"
@@ -15,10 +22,15 @@
 
 namespace {
 template <class T>
+std::vector<T*> AllIn(const eng::Scene* scene) {
+    std::vector<T*> out;
+    for (auto* c : eng::FindObjectsOfType<T>(true))
+        if (c->gameObject()->scene() == scene) out.push_back(c);
+    return out;
+}
+template <class T>
 int CountIn(const eng::Scene* scene) {
-    int n = 0;
-    for (auto* c : eng::FindObjectsOfType<T>(true)) n += c->gameObject()->scene() == scene;
-    return n;
+    return static_cast<int>(AllIn<T>(scene).size());
 }
 int TaggedIn(const eng::Scene* scene, const std::string& tag) {
     int n = 0;
@@ -27,8 +39,9 @@ int TaggedIn(const eng::Scene* scene, const std::string& tag) {
 }
 } // namespace
 
-// Each shipped level is an obstacle course before its merge area and has its ending behind it:
-// the finish line, at least eight rows of three bonus blocks and the level-complete trigger.
+// Each shipped level is an obstacle course with rope holders before its merge area, has the
+// merge grid and the exit figure, and has its ending behind it: the finish line, at least eight
+// rows of three bonus blocks and the level-complete trigger.
 // In the first level, set up by the loop, the blocks have their health by row and the trigger
 // sits at the end of the track.
 TEST_F(GameFixture, ShippedLevelsCarryTheirObstaclesAndTheirEnding) {
@@ -69,6 +82,34 @@ TEST_F(GameFixture, ShippedLevelsCarryTheirObstaclesAndTheirEnding) {
         EXPECT_EQ(TaggedIn(scene, "SimulationEnter"), 1);
         EXPECT_GE(CountIn<BuggyLevelObstacleHealth>(scene), 24);
         EXPECT_EQ(CountIn<CompletedLevelController>(scene), 1);
+        // The merge phase: the grid of 12 cells with its catalogue and drag and drop, the exit
+        // figure with 6 weapon and 6 buff slots, both known to the runner, and 3 to 6 rope
+        // holders before the area, each with its item hanging.
+        const auto areas = AllIn<SimulationAreaController>(scene);
+        ASSERT_EQ(areas.size(), 1u);
+        SimulationAreaController* area = areas[0];
+        EXPECT_EQ(area->m_CellList.size(), 12u);
+        for (auto& cell : area->m_CellList) EXPECT_NE(cell.get(), nullptr);
+        EXPECT_EQ(CountIn<ItemManager>(scene), 1);
+        const auto runners = AllIn<Vantorix::RunnerGenerator::Runner>(scene);
+        ASSERT_EQ(runners.size(), 1u);
+        auto* drag = dynamic_cast<DragAndDropSystem*>(runners[0]->m_DragAndDropSystem.get());
+        ASSERT_NE(drag, nullptr);
+        EXPECT_EQ(drag->gameObject(), area->gameObject());
+        auto* figure = dynamic_cast<SimulationExitPlayer*>(runners[0]->m_SimulationExitPlayer.get());
+        ASSERT_NE(figure, nullptr);
+        EXPECT_EQ(figure->gameObject()->scene(), scene);
+        EXPECT_EQ(figure->m_SlotList.size(), 6u);
+        EXPECT_EQ(figure->m_BuffSlotList.size(), 6u);
+        const auto holders = AllIn<ItemController>(scene);
+        EXPECT_GE(holders.size(), 3u);
+        EXPECT_LE(holders.size(), 6u);
+        for (auto* h : holders) {
+            SCOPED_TRACE(h->gameObject()->name());
+            EXPECT_LT(h->transform()->position().z, area->transform()->position().z);
+            ASSERT_NE(h->m_MergeableItem.get(), nullptr);
+            EXPECT_GE(h->m_ParticleAttachmentList.size(), 2u);
+        }
         for (auto* g : eng::FindObjectsOfType<GateObstacle>(true))
             if (g->gameObject()->scene() == scene) {
                 // The gate behind knows its barrier and keeps it standing.

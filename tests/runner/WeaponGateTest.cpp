@@ -295,7 +295,8 @@ TEST_F(Gates, AnUnloadedGateLeavesNoPlayStartListener) {
 TEST_F(Gates, TheFirstLevelUnloadsWithoutLeavingGateListeners) {
     namespace fs = std::filesystem;
     const fs::path src(GAME_ASSETS_DIR);
-    fs::copy(src / "Resources/Level", fs::path(t.assets()) / "Resources/Level", fs::copy_options::recursive);
+    for (const char* dir : {"Resources/Level", "Resources/Merge"})
+        fs::copy(src / dir, fs::path(t.assets()) / dir, fs::copy_options::recursive);
     fs::copy_file(src / "scenes/Level01.scene.json", fs::path(t.assets()) / "scenes/Level01.scene.json");
     eng::Resources::Rescan();
     std::string layersError;

@@ -6,6 +6,7 @@
 
 #include "platform/base/Ref.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 #include "platform/serialize/EnumInfo.h"
 #include "platform/ui/UIEvent.h"
 

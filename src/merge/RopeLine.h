@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/base/Ref.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/rope/Rope.h"
+#include "platform/scene/Component.h"
+
+// Draws a rope through a line renderer: the line follows the rope's first run of particles.
+class RopeLine : public eng::Component {
+public:
+    eng::Ref<eng::Rope> m_Rope;
+    eng::Ref<eng::LineRenderer> m_Line;
+
+    template <class V>
+    void Fields(V& v) {
+        v("m_Rope", m_Rope);
+        v("m_Line", m_Line);
+    }
+    void OnAfterFrame() override;
+};
