@@ -41,12 +41,6 @@ int64_t HeldSum(int64_t a, int64_t b) {
     if (!__builtin_add_overflow(a, b, &out)) return out;
     return b < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
 }
-// The general number form: up to 7 significant digits, no trailing zeros (0.5, 2, 1.25).
-std::string General(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
-    return buf;
-}
 float StepValue(const std::vector<float>& list, size_t i) {
     if (list.empty()) return 0;
     return list[std::min(i, list.size() - 1)];
@@ -159,10 +153,12 @@ void CompletedScreen::SetPopupScreen(int level) {
     const int icons = static_cast<int>(m_GloveSpriteList.size());
     const size_t i = static_cast<size_t>(std::clamp(level - 1, 0, std::max(icons - 1, 0)));
     if (eng::Image* icon = m_GloveIcon.get(); icon && i < m_GloveSpriteList.size()) icon->sprite(m_GloveSpriteList[i].get());
-    if (eng::Text* t = m_FireRateText.get())
-        t->text("Fire Rate: +" + General(StepValue(m_FireRate, i)) + " => +" + General(StepValue(m_FireRate, i + 1)));
-    if (eng::Text* t = m_RangeText.get())
-        t->text("Range: +" + General(StepValue(m_Range, i)) + " => +" + General(StepValue(m_Range, i + 1)));
+    using Vantorix::Core::Utilities::Utilities;
+    auto line = [i](const std::string& name, const std::vector<float>& steps) {
+        return name + ": +" + Utilities::GeneralNumber(StepValue(steps, i)) + " => +" + Utilities::GeneralNumber(StepValue(steps, i + 1));
+    };
+    if (eng::Text* t = m_FireRateText.get()) t->text(line("Fire Rate", m_FireRate));
+    if (eng::Text* t = m_RangeText.get()) t->text(line("Range", m_Range));
     if (auto* f = m_ShowPopupFeedback.get()) f->PlayFeedbacks();
 }
 

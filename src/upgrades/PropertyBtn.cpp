@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/PrettyValue.h"
+#include "core/Utilities.h"
 #include "data/PlayerData.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "ui/UIButtonBinding.h"
@@ -20,12 +21,6 @@ namespace {
 void SetAll(const std::vector<eng::Ref<eng::Text>>& texts, const std::string& text) {
     for (const auto& t : texts)
         if (eng::Text* x = t.get()) x->text(text);
-}
-// The general number form: up to 7 significant digits, no trailing zeros.
-std::string General(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
-    return buf;
 }
 } // namespace
 
@@ -67,7 +62,7 @@ void PropertyBtn::UpdateState() {
     SetStates(affordable ? m_ValidState.get() : m_InValidState.get());
     UpdateCostTexts(m_PrettyValue ? Vantorix::Custom::Utilities::CustomUtilities::PrettyValue(next->m_Cost).m_PrettyValue()
                                   : std::to_string(next->m_Cost));
-    UpdateValueTexts("+" + General(next->m_Value));
+    UpdateValueTexts("+" + Vantorix::Core::Utilities::Utilities::GeneralNumber(next->m_Value));
     UpdateLevelTexts("Level " + std::to_string(level));
 }
 
