@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "data/DataFixture.h"
+#include "flow/GameFixture.h"
+#include "platform/scene/Instantiate.h"
 #include "data/PlayerData.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -94,6 +96,7 @@ TEST_F(Ending, ATileTakesItsColourWhenEnabledAndFlashesThroughItsGradient) {
 TEST_F(Ending, TheGeneratorMarksAPlayerPastItWhoBeatsTheBest) {
     t.Write("templates/Marker.template.json", R"({"objects": [{"id": 1, "name": "Marker"}]})");
     t.Write("Resources/Ending/Preset.asset.json", R"({"type": "GeneratorPreset", "fields": {"HighScoreObject": {"template": "Marker"}}})");
+    GameObject::Create("Events")->AddComponent<Vantorix::Managers::EventManager>();
     GameObject* go = GameObject::Create("Ending");
     go->transform()->position({0, 0, 50});
     auto* gen = go->AddComponent<Vantorix::RunnerGenerator::Ending::RunnerEndingGenerator>();
@@ -113,4 +116,30 @@ TEST_F(Ending, TheGeneratorMarksAPlayerPastItWhoBeatsTheBest) {
     player->transform()->position({0, 0, 40});
     gen->SetHighscoreObject(player->transform(), 0);
     EXPECT_EQ(go->transform()->childCount(), 1) << "a player not past the generator is ignored";
+}
+
+// The shipped ending templates load and hold together: the score keeper's markers, a tile's
+// renderer and label, and the generator's preset with its marker.
+struct EndingContent : GameFixture {};
+
+TEST_F(EndingContent, TheShippedTemplatesHoldTogether) {
+    Boot();
+    auto* keeper = eng::SceneManager::GetTemplate("Ending/HighScore");
+    ASSERT_NE(keeper, nullptr) << ::testing::PrintToString(errors);
+    GameObject* score = eng::Instantiate(keeper);
+    auto* c = score->GetComponent<HighScoreController>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c->m_FinishVisual.get(), nullptr);
+    EXPECT_NE(c->m_HighScore.get(), nullptr);
+    GameObject* tile = eng::Instantiate(eng::SceneManager::GetTemplate("Ending/EndingTile"));
+    auto* g = tile->GetComponent<EndingGroundController>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_NE(g->GraphicsRenderer.get(), nullptr);
+    EXPECT_NE(g->MultiplyText.get(), nullptr);
+    GameObject* gen = eng::Instantiate(eng::SceneManager::GetTemplate("Ending/EndingGenerator"));
+    auto* r = gen->GetComponent<Vantorix::RunnerGenerator::Ending::RunnerEndingGenerator>();
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(r->m_GeneratorPreset.get(), nullptr);
+    EXPECT_NE(r->m_GeneratorPreset.get()->HighScoreObject.get(), nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
