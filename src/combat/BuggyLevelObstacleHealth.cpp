@@ -3,23 +3,15 @@
 #include <cmath>
 #include <string>
 
-#include <cstdio>
-#include <cstdlib>
+#include "core/Utilities.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "ui/GameScreen.h"
 
 ENG_REGISTER_TYPE(BuggyLevelObstacleHealth, "BuggyLevelObstacleHealth");
 
 namespace {
-// The shortest decimal that reads back as the value: 12, 12.5.
-std::string PlainNumber(float v) {
-    char buf[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-        if (std::strtof(buf, nullptr) == v) break;
-    }
-    return buf;
-}
+// Whole and decimal health alike as plain digits (20, 12.5), never in exponent form.
+std::string PlainNumber(float v) { return Vantorix::Core::Utilities::Utilities::GeneralNumber(v); }
 } // namespace
 
 void BuggyLevelObstacleHealth::ShowHealth() {

@@ -93,7 +93,7 @@ bool ZoneSpan(const Vantorix::UI::ChanceMeter& meter, const eng::Collider2D& zon
     const float x0 = a->position().x, x1 = b->position().x;
     if (std::abs(x1 - x0) < 1e-3f) return false;
     const float c = zone.canvasPosition().x;
-    const float half = zone.m_Size.x * 0.5f - selector->m_Size.x * 0.5f;
+    const float half = zone.canvasSize().x * 0.5f - selector->canvasSize().x * 0.5f;
     if (half <= 0) return false;
     from = (c - half - x0) / (x1 - x0);
     to = (c + half - x0) / (x1 - x0);

@@ -62,6 +62,7 @@ TEST_F(Blocks, HealthGrowsRowByRowAndLockersDoNotCountTowardTheRows) {
     Raise("LevelSetupEnd");
     EXPECT_EQ(Healths(), (std::vector<float>{10, 10, 20, 10, 15, 15, 30, 15}));
     EXPECT_EQ(blocks[4]->_healthText->text(), "15");
+    EXPECT_EQ(blocks[2]->_healthText->text(), "20") << "plain digits, not 2e+01";
     EXPECT_FLOAT_EQ(blocks[4]->_currentHealth, 15);
 
     auto& rv = Vantorix::Data::Remote::RemoteVariables::Instance()->m_Parameters;
