@@ -38,6 +38,13 @@ void HighScoreController::StartMeasuring(eng::Transform* _runner) {
     m_Check = true;
 }
 
+// The best distance is what the marker of the next run shows: a shorter run must not lower it.
+// A new best is written to the save file at once, so a quit on the reward screen keeps it.
 void HighScoreController::SetHighScore() {
-    if (PlayerData* pd = PlayerData::Instance(); pd && std::isfinite(m_NewScore)) pd->m_Data->m_HighScore = m_NewScore;
+    PlayerData* pd = PlayerData::Instance();
+    if (!pd || !std::isfinite(m_NewScore)) return;
+    const float stored = pd->m_Data->m_HighScore;
+    if (std::isfinite(stored) && m_NewScore <= stored) return;
+    pd->m_Data->m_HighScore = m_NewScore;
+    PlayerData::SaveData();
 }

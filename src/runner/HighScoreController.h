@@ -5,7 +5,7 @@
 
 // The score of the ending: how far the runner gets past the finish line. One marker stands at the
 // best distance of earlier runs, a second follows the runner while this run beats it, and the
-// distance is saved when the run ends on a bonus block.
+// distance is saved when the run ends on a bonus block and beats the best.
 class HighScoreController : public Vantorix::Core::Utilities::SingletonComponent<HighScoreController> {
 public:
     eng::Ref<eng::Transform> m_FinishVisual;
@@ -35,7 +35,7 @@ public:
 
     // Starts the measurement for this runner (the finish line calls it).
     void StartMeasuring(eng::Transform* _runner);
-    // Stores this run's distance as the saved best, lower or not.
+    // Stores this run's distance when it beats the saved best, and saves.
     void SetHighScore();
 
 private:

@@ -58,15 +58,17 @@ TEST_F(Ending, ANewBestDrawsTheFollowerAlongAndIsStored) {
     EXPECT_FLOAT_EQ(score->m_NewScore, 12);
     score->SetHighScore();
     EXPECT_FLOAT_EQ(Stored(), 12);
+    EXPECT_NE(File().find("\"m_HighScore\":12"), std::string::npos) << "in the save file at once: " << File();
 }
 
-TEST_F(Ending, AShorterRunLeavesTheFollowerAndStoresItsOwnDistance) {
+TEST_F(Ending, AShorterRunLeavesTheFollowerAndTheBest) {
     Make(20);
     EXPECT_FLOAT_EQ(best->transform()->position().z, 120);
     RunTo(108);
     EXPECT_EQ(follower->transform()->position(), glm::vec3(0, 2, 0));
     score->SetHighScore();
-    EXPECT_FLOAT_EQ(Stored(), 8) << "the last run's distance, lower or not";
+    EXPECT_FLOAT_EQ(Stored(), 20) << "a shorter run does not lower the best";
+    EXPECT_EQ(File(), "") << "nothing to save";
 }
 
 TEST_F(Ending, ATileTakesItsColourWhenEnabledAndFlashesThroughItsGradient) {
