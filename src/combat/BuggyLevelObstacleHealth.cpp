@@ -3,9 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include "core/Utilities.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "runner/TrackTally.h"
 #include "ui/GameScreen.h"
@@ -13,15 +11,8 @@
 ENG_REGISTER_TYPE(BuggyLevelObstacleHealth, "BuggyLevelObstacleHealth");
 
 namespace {
-// The shortest decimal that reads back as the value: 12, 12.5, 20 (never "2e+01").
-std::string PlainNumber(float v) {
-    char buf[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-        if (std::strtof(buf, nullptr) == v && !std::strchr(buf, 'e')) break;
-    }
-    return buf;
-}
+// Whole and decimal health alike as plain digits (20, 12.5), never in exponent form.
+std::string PlainNumber(float v) { return Vantorix::Core::Utilities::Utilities::GeneralNumber(v); }
 } // namespace
 
 void BuggyLevelObstacleHealth::ShowHealth() {

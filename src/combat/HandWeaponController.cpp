@@ -3,7 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "combat/FanAngles.h"
-#include "combat/ObjectSpawner.h"
+#include "platform/pool/Pools.h"
 #include "combat/PlayerIncrementalController.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Find.h"
@@ -87,7 +87,7 @@ void HandWeaponController::FireProjectile() {
     eng::Transform* point = _projectileSpawnPoint.get();
     if (templ && point) {
         for (int i = 0; i < m_BulletCount; ++i) {
-            eng::GameObject* go = ObjectSpawner::Spawn(templ->gameObject(), point->position(), glm::quat(1, 0, 0, 0));
+            eng::GameObject* go = eng::Pools::Spawn(templ->gameObject(), point->position(), glm::quat(1, 0, 0, 0));
             Projectile* p = go ? go->GetComponent<Projectile>() : nullptr;
             if (!p) continue;
             p->_speed = m_BulletSpeed;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "combat/IDamagable.h"
-#include "combat/ObjectSpawner.h"
 #include "platform/physics/Collider.h"
 #include "platform/pool/Pools.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -60,5 +59,9 @@ void Projectile::ProjectileDestroy() {
     if (_ended) return;
     _ended = true;
     if (eng::FeedbackPlayer* fb = _hitFeedback.get()) fb->PlayFeedbacks(transform()->position());
-    ObjectSpawner::Recycle(gameObject());
+    // Back to the pool that made it; a shot placed by hand is only put away, never destroyed.
+    if (eng::Pools::IsPoolMade(gameObject()))
+        eng::Pools::Recycle(gameObject());
+    else
+        gameObject()->SetActive(false);
 }

@@ -9,6 +9,7 @@
 #include "merge/SimulationExitPlayer.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "runner/HighScoreController.h"
 #include "runner/RunnerPlayer.h"
 #include "runner_kit/Runner.h"
 
@@ -20,7 +21,7 @@ void Weapon::OnTriggerEntered(eng::Collider& other) {
     const std::string& tag = other.tag();
     Runner* runner = Runner::Instance();
     if (tag == "BuggyObstacle") {
-        // The high score and the exit figure's firing belong to the ending stretch.
+        if (auto* score = HighScoreController::Instance()) score->SetHighScore();
         if (auto* gm = Vantorix::Managers::GameManager::Instance()) gm->CompleteLevel();
         if (RunnerPlayer* rp = runner ? Runner::Get<RunnerPlayer>(runner->m_RunnerPlayer) : nullptr) rp->StopFiring();
         PlayerIncrementalController::LoseCrashYears();

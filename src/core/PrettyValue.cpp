@@ -17,29 +17,35 @@ int Exponent(double number) {
     return exponent;
 }
 
-// At most one decimal, rounded half away from zero, no trailing ".0".
-std::string OneDecimal(float v) {
-    const double r = std::round(static_cast<double>(v) * 10.0) / 10.0;
-    char buf[64];
-    if (r == std::floor(r)) std::snprintf(buf, sizeof buf, "%.0f", r);
-    else std::snprintf(buf, sizeof buf, "%.1f", r);
-    std::string s = buf;
-    return s == "-0" ? "0" : s;
+// At most one decimal, no trailing ".0". `tenths` is the amount in tenths of its unit, already
+// rounded.
+std::string FromTenths(int64_t tenths) {
+    const int64_t whole = tenths / 10, tenth = tenths % 10;
+    return tenth == 0 ? std::to_string(whole) : std::to_string(whole) + "." + std::to_string(tenth);
+}
+
+// The decimal value rounded half up to one decimal. Rounding the binary float instead turns
+// 1.05 (stored as 1.0499999) into 1.
+std::string OneDecimal(double amount, int exponent) {
+    const double unit = std::pow(10.0, 3 * exponent - 1);  // one tenth of the suffix's unit
+    return FromTenths(static_cast<int64_t>(std::floor(amount / unit + 0.5)));
 }
 } // namespace
 
 std::string PrettyValue::Format(int64_t _number) {
     const int e = Exponent(static_cast<double>(_number));
-    const float v = static_cast<float>(_number) / static_cast<float>(std::pow(10.0, 3 * e));
-    return OneDecimal(v) + kSuffixes[e];
+    if (e == 0) return std::to_string(_number);
+    // Whole tenths in integers: exact for every amount, however large.
+    int64_t unit = 1;
+    for (int i = 0; i < 3 * e - 1; ++i) unit *= 10;
+    return FromTenths(_number / unit + (_number % unit >= unit / 2 ? 1 : 0)) + kSuffixes[e];
 }
 
 std::string PrettyValue::Format(float _number) {
     const int e = Exponent(_number);
-    const float v = _number / static_cast<float>(std::pow(10.0, 3 * e));
-    if (e > 0) return OneDecimal(v) + kSuffixes[e];
+    if (e > 0) return OneDecimal(static_cast<double>(_number), e) + kSuffixes[e];
     // Whole numbers only, and nothing at all for zero.
-    const double r = std::round(static_cast<double>(v));
+    const double r = std::floor(static_cast<double>(_number) + 0.5);
     if (r == 0) return "";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.0f", r);

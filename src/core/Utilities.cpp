@@ -1,5 +1,7 @@
 #include "core/Utilities.h"
 
+#include <cstdio>
+
 #include <chrono>
 #include <cmath>
 
@@ -117,5 +119,11 @@ float Utilities::WorldWidth() {
 
 float Utilities::XScale() { return static_cast<float>(eng::Application::screenWidth()) / 1080.0f; }
 float Utilities::YScale() { return static_cast<float>(eng::Application::screenHeight()) / 1920.0f; }
+
+std::string Utilities::GeneralNumber(float _number) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(_number));
+    return buf;
+}
 
 } // namespace Vantorix::Core::Utilities

@@ -95,6 +95,8 @@ public:
 
     static std::string GetPrettyValue(int64_t _number) { return Vantorix::Core::Data::PrettyValue::Format(_number); }
     static std::string GetPrettyValue(float _number) { return Vantorix::Core::Data::PrettyValue::Format(_number); }
+    // The general number text: up to 7 significant digits, no trailing zeros (0.5, 2, 1.25).
+    static std::string GeneralNumber(float _number);
 
     // The renderer, after its material slot `index` is set; an index outside the list throws
     // std::out_of_range.

@@ -157,18 +157,30 @@ void PlayerData::SaveInGameCurrencies() {
 namespace {
 // Coin sums hold at the 64-bit limits instead of wrapping round to the other end; the first time
 // in a session that happens is logged.
+void WarnHeld(PlayerData& self, int64_t out, const std::string& source) {
+    if (!self.m_CoinLimitWarned) {
+        self.m_CoinLimitWarned = true;
+        Vantorix::Core::Logger::LogWarning(kTag, "Coins held at the limit " + std::to_string(out) + " (" + source + ")");
+    }
+}
+
 int64_t Held(PlayerData& self, int64_t value, int64_t amount, bool subtract, const std::string& source) {
     int64_t out;
     const bool past = subtract ? __builtin_sub_overflow(value, amount, &out) : __builtin_add_overflow(value, amount, &out);
     if (!past) return out;
     out = (amount < 0) == subtract ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    if (!self.m_CoinLimitWarned) {
-        self.m_CoinLimitWarned = true;
-        Vantorix::Core::Logger::LogWarning(kTag, "Coins held at the limit " + std::to_string(out) + " (" + source + ")");
-    }
+    WarnHeld(self, out, source);
     return out;
 }
 } // namespace
+
+int64_t PlayerData::MultiplyCoins(int64_t _amount, int64_t _multiplier, const std::string& _source) {
+    int64_t out;
+    if (!__builtin_mul_overflow(_amount, _multiplier, &out)) return out;
+    out = (_amount < 0) != (_multiplier < 0) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    if (PlayerData* self = Data()) WarnHeld(*self, out, _source);
+    return out;
+}
 
 void PlayerData::IncreaseCoin(int64_t _amount, const std::string& _source) {
     if (PlayerData* self = Data()) {

@@ -36,6 +36,9 @@ public:
     static void IncreaseInGameCoin(int _amount, const std::string& _source);
     static void DecreaseInGameCoin(int _amount, const std::string& _source);
 
+    // A coin amount times a multiplier, held at the 64-bit limits like the wallet (and said once).
+    static int64_t MultiplyCoins(int64_t _amount, int64_t _multiplier, const std::string& _source);
+
     static std::string DataPath();
     // Compact JSON of a record, keys in field order.
     static std::string ToJson(const GameData& data);

@@ -38,7 +38,7 @@ public:
     bool m_ShopActive = false;
     bool m_PrizesActive = false;
     float m_BtnCollectShowDelay = 3;
-    float m_ChanceMeterIndicatorSpeed = 3;
+    float m_ChanceMeterIndicatorSpeed = 0.8f;  // sweeps per second: slow enough to aim at a zone
     float m_InterstitialCooldown = 20;
     int m_InterstitialStartLevel = 2;
     bool m_InterAutoShow = false;

@@ -31,6 +31,10 @@
 #include "ui/TapToPlayScreen.h"
 #include "ui/UIButtonBinding.h"
 #include "ui/WaitPlayerActScreen.h"
+#include "ui/ChanceMeter.h"
+#include "ui/CompletedScreen.h"
+#include "upgrades/IncrementalManager.h"
+#include "upgrades/PropertyBtn.h"
 
 namespace Vantorix::Debug {
 
@@ -63,6 +67,8 @@ void AutoPlayer::AfterFrame() {
         return;
     }
     if (m_TapUpFrames > 0) return;
+    // The reward screen first: a level may be won while the runner is still on its way.
+    if (PlayChanceMeter()) return;
     Runner* runner = Runner::Instance();
     const int state = runner ? static_cast<int>(runner->GetState()) : -1;
     if (state != m_LastState) {
@@ -83,7 +89,143 @@ void AutoPlayer::AfterFrame() {
         return;
     }
     if (m_FingerDown) LiftFinger();
+    if (BuyUpgrade()) return;
     TapPlayButtons();
+}
+
+bool AutoPlayer::TapButton(eng::Button* button) {
+    if (!button || !button->isActiveAndEnabled() || !button->interactable()) return false;
+    // Press where the button is drawn.
+    Tap(ScreenCentre(button->gameObject()));
+    return true;
+}
+
+namespace {
+// A zone's stretch of the swing (0 start .. 1 end) where the selector lies fully inside it.
+bool ZoneSpan(const Vantorix::UI::ChanceMeter& meter, const eng::Collider2D& zone, float& from, float& to) {
+    const eng::Transform* a = meter.m_StartPos.get();
+    const eng::Transform* b = meter.m_EndPos.get();
+    const auto* emitter = meter.m_SelectorCollisionEmitter.get();
+    const auto* selector = emitter ? emitter->gameObject()->GetComponent<eng::Collider2D>() : nullptr;
+    if (!a || !b || !selector) return false;
+    const float x0 = a->position().x, x1 = b->position().x;
+    if (std::abs(x1 - x0) < 1e-3f) return false;
+    const float c = zone.canvasPosition().x;
+    const float half = zone.canvasSize().x * 0.5f - selector->canvasSize().x * 0.5f;
+    if (half <= 0) return false;
+    from = (c - half - x0) / (x1 - x0);
+    to = (c + half - x0) / (x1 - x0);
+    if (from > to) std::swap(from, to);
+    return true;
+}
+} // namespace
+
+// The meter pays what stands under the indicator when the claim button is let go. The bot rests
+// its finger on the button and lets go while the indicator is well inside the best zone it can
+// catch: one whose stretch of the swing is wider than two frames of movement. When none is,
+// it waits for the collect button.
+bool AutoPlayer::PlayChanceMeter() {
+    auto* screen = Vantorix::UI::CompletedScreen::Instance();
+    if (!screen || !IsShownScreen<Vantorix::UI::CompletedScreen>(screen)) {
+        m_HoldingClaim = false;
+        return false;
+    }
+    Vantorix::UI::ChanceMeter* meter = screen->m_ChanceMeter.get();
+    if (!meter || !meter->isActiveAndEnabled() || meter->rewardRaised()) {
+        if (m_HoldingClaim) LiftFinger();
+        m_HoldingClaim = false;
+        // The plain sequence ends on a next button.
+        if (eng::Time::unscaledTime() >= m_NextTapTime)
+            for (auto* binding : eng::FindObjectsOfType<Vantorix::Core::UI::UIButtonBinding>())
+                if (binding->m_Handler == "OnClickNextBtn" && binding->m_Target.get() == screen && TapButton(binding->m_Button.get()))
+                    return true;
+        return m_FingerDown;
+    }
+    if (!meter->m_IsWorking) return false;
+    const float step = std::abs(meter->m_IndicatorSpeed()) * static_cast<float>(eng::Time::deltaTime());
+    const eng::Collider2D* best = nullptr;
+    int bestValue = 0;
+    float from = 0, to = 0;
+    for (const auto& m : meter->m_Multipliers) {
+        const eng::Collider2D* zone = m.m_Collider.get();
+        float f, t;
+        if (!zone || !ZoneSpan(*meter, *zone, f, t) || t - f <= 2 * step) continue;
+        if (m.m_Value > bestValue) {
+            best = zone;
+            bestValue = m.m_Value;
+            from = f;
+            to = t;
+        }
+    }
+    eng::Button* claim = meter->m_BtnClaim.get();
+    if (!best || !claim || !claim->isActiveAndEnabled()) {
+        // Nothing to catch: collect once the button shows.
+        if (eng::Time::unscaledTime() >= m_NextTapTime)
+            if (auto* collect = meter->m_BtnCollect.get()) TapButton(collect);
+        return true;
+    }
+    if (!m_HoldingClaim) {
+        if (m_FingerDown) {
+            LiftFinger();  // still steering: a fresh press on the button next frame
+            return true;
+        }
+        if (eng::Time::unscaledTime() < m_NextTapTime) return true;
+        m_FingerPos = ScreenCentre(claim->gameObject());
+        eng::InputModule::Get()->PushFingerDown(kFinger, m_FingerPos);
+        m_FingerDown = true;
+        m_HoldingClaim = true;
+        ++m_Taps;
+        return true;
+    }
+    const float t = std::clamp(meter->sweep(), 0.0f, 1.0f);
+    const float margin = std::min(step, (to - from) * 0.25f);
+    if (t > from + margin && t < to - margin) {
+        LiftFinger();  // the click lands before the indicator moves again
+        m_HoldingClaim = false;
+        m_NextTapTime = eng::Time::unscaledTime() + 0.5;
+    }
+    return true;
+}
+
+// Upgrade strategy: on each visit to the wait screen buy up to three levels, one tap at a time,
+// always the cheapest the wallet affords; on equal prices the order of the buttons decides
+// (fire rate, range, year, income). Fire rate and range make the runner's shots count, and
+// cheap levels first spread the coins over all four.
+bool AutoPlayer::BuyUpgrade() {
+    auto* wait = Vantorix::UI::WaitPlayerActScreen::Instance();
+    const bool shown = wait && IsShownScreen<Vantorix::UI::WaitPlayerActScreen>(wait);
+    if (!shown) {
+        m_OnWaitScreen = false;
+        return false;
+    }
+    if (!m_OnWaitScreen) {
+        m_OnWaitScreen = true;
+        m_UpgradesThisVisit = 0;
+        m_NextTapTime = std::max(m_NextTapTime, eng::Time::unscaledTime() + 0.3);  // let the buttons refresh first
+    }
+    if (m_UpgradesThisVisit >= 3 || eng::Time::unscaledTime() < m_NextTapTime) return m_UpgradesThisVisit < 3;
+    auto* manager = Vantorix::IncrementalIdle::IncrementalManager::Instance();
+    if (!manager) return false;
+    Vantorix::UI::PropertyBtn* pick = nullptr;
+    int64_t pickCost = 0;
+    for (auto* btn : eng::FindObjectsOfType<Vantorix::UI::PropertyBtn>()) {
+        if (!btn->isActiveAndEnabled() || btn->shownState() != btn->m_ValidState.get()) continue;
+        auto* property = manager->GetProperty(btn->m_PropertyId);
+        const auto* next = property ? property->GetNextValue() : nullptr;
+        eng::Button* b = btn->m_Btn.get();
+        if (!next || !b || !b->interactable()) continue;
+        if (!pick || next->m_Cost < pickCost) {
+            pick = btn;
+            pickCost = next->m_Cost;
+        }
+    }
+    if (!pick) {
+        m_UpgradesThisVisit = 3;  // nothing affordable: on to the play button
+        return false;
+    }
+    if (!TapButton(pick->m_Btn.get())) return false;
+    ++m_UpgradesThisVisit;
+    return true;
 }
 
 void AutoPlayer::LiftFinger() {
@@ -101,12 +243,7 @@ void AutoPlayer::TapPlayButtons() {
 bool AutoPlayer::TapButton(const char* handler, bool (*shown)(eng::Component*)) {
     if (eng::Time::unscaledTime() < m_NextTapTime) return false;
     for (auto* binding : eng::FindObjectsOfType<Vantorix::Core::UI::UIButtonBinding>()) {
-        if (binding->m_Handler != handler || !shown(binding->m_Target.get())) continue;
-        eng::Button* button = binding->m_Button.get();
-        if (!button || !button->isActiveAndEnabled() || !button->interactable()) continue;
-        // Press where the button is drawn.
-        Tap(ScreenCentre(button->gameObject()));
-        return true;
+        if (binding->m_Handler == handler && shown(binding->m_Target.get()) && TapButton(binding->m_Button.get())) return true;
     }
     return false;
 }

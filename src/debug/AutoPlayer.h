@@ -8,6 +8,7 @@
 #include "platform/base/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/RuntimeModule.h"
+#include "platform/ui/Selectable.h"
 
 namespace Vantorix::Debug {
 
@@ -40,6 +41,12 @@ private:
     void PlayMerge();
     bool StartMergeDrag();
     void ContinueDrag();
+    // Presses (and later lifts) a finger on a button, as a tap; false when it cannot be tapped.
+    bool TapButton(eng::Button* button);
+    // The completed screen: claims on the best zone it can stop on, else collects.
+    bool PlayChanceMeter();
+    // The wait screen: buys what the upgrade strategy picks, one tap at a time.
+    bool BuyUpgrade();
     void Steer();
     // Where to steer instead of `targetX` to keep out of what would stop the runner.
     float AvoidHazards(const glm::vec3& origin, const glm::vec3& forward, const glm::vec3& right, float gateAhead, float targetX);
@@ -51,6 +58,9 @@ private:
     int m_TapUpFrames = 0;       // frames until the tapping finger lifts
     double m_NextTapTime = 0;    // unscaled time of the next allowed tap
     int m_Taps = 0;
+    bool m_HoldingClaim = false;  // the finger rests on the claim button until the moment comes
+    int m_UpgradesThisVisit = 0;  // bought on the wait screen now shown
+    bool m_OnWaitScreen = false;
     eng::Ref<eng::Component> m_Target;
 
     // The merge phase.

@@ -15,13 +15,62 @@
 #include "platform/serialize/FieldIO.h"
 #include "runner/RunnerCollisionController.h"
 #include "runner/RunnerPlayer.h"
+#include "runner/HighScoreController.h"
 #include "runner_kit/Runner.h"
+#include "platform/time/Time.h"
+#include "ui/CompletedScreen.h"
+#include "upgrades/IncrementalManager.h"
 
 namespace Vantorix::Debug {
 
 using Vantorix::RunnerGenerator::Runner;
 
+void RunReport::Shutdown() {
+    if (auto* m = Vantorix::IncrementalIdle::IncrementalManager::Instance(); m && m->handle() == m_UpgradeSource)
+        m->RemoveUpgradeListener(m_UpgradeListener);
+    Write();
+}
+
+// Purchases are heard from the upgrade manager (it lives with the loader scene); one bought
+// before the level's scene appeared waits for that level's entry.
+void RunReport::WatchUpgrades() {
+    auto* m = Vantorix::IncrementalIdle::IncrementalManager::Instance();
+    if (!m || m->handle() == m_UpgradeSource) return;
+    m_UpgradeSource = m->handle();
+    m_UpgradeListener = m->AddUpgradeListener([this](const std::string& id, const Vantorix::IncrementalIdle::IncrementalValue& v) {
+        Level::Upgrade u{id, 0, v.m_Cost};
+        if (auto* mm = Vantorix::IncrementalIdle::IncrementalManager::Instance())
+            if (auto* p = mm->GetProperty(id)) u.level = p->m_CurrentValueIndex + 1;
+        if (!m_Levels.empty() && !m_Levels.back().played)
+            m_Levels.back().upgradesBought.push_back(u);
+        else
+            m_PendingUpgrades.push_back(u);
+    });
+}
+
+void RunReport::TrackOutcome(Level& l) {
+    using GMState = Vantorix::Managers::GameManager::State;
+    auto* gm = Vantorix::Managers::GameManager::Instance();
+    if (!gm) return;
+    const GMState s = gm->m_State;
+    if (s == GMState::Playing) l.played = true;
+    if (!l.played) return;
+    if (s == GMState::Playing || s == GMState::Finishing) l.playSeconds += eng::Time::deltaTime();
+    if (s == GMState::Completed) l.completed = true;
+    l.levelCoins = gm->creditedCoins();
+    if (auto* score = HighScoreController::Instance(); score && score->m_Check) l.distancePastFinish = score->m_NewScore;
+    if (auto* pd = Vantorix::Data::Local::PlayerData::Instance()) {
+        l.highScore = pd->m_Data->m_HighScore;
+        l.balanceAfter = pd->m_Data->m_Currencies.m_Coin.m_Value;
+    }
+    if (auto* screen = Vantorix::UI::CompletedScreen::Instance(); screen && l.completed && screen->rewardChosen()) {
+        l.rewardCoins = screen->rewardCoins();
+        l.multiplierClaimed = screen->rewardMultiplier();
+    }
+}
+
 void RunReport::AfterFrame() {
+    WatchUpgrades();
     Runner* runner = Runner::Instance();
     if (!runner || !runner->gameObject()->scene()) return;
     const eng::Scene* scene = runner->gameObject()->scene();
@@ -36,9 +85,12 @@ void RunReport::AfterFrame() {
         l.gatesAtStart = passed.size();
         l.trackAtStart = TrackTally::Get();
         l.killedAtStart = BaseEnemy::killed();
+        l.upgradesBought = std::move(m_PendingUpgrades);
+        m_PendingUpgrades.clear();
         m_Levels.push_back(std::move(l));
     }
     Level& l = m_Levels.back();
+    TrackOutcome(l);
     if (passed.size() < l.gatesAtStart) l.gatesAtStart = 0;  // the list was cleared for this level
     l.gates.clear();
     for (size_t i = l.gatesAtStart; i < passed.size(); ++i) l.gates.emplace_back(passed[i].type, passed[i].value);
@@ -112,6 +164,8 @@ nlohmann::ordered_json RunReport::ToJson() const {
         nlohmann::ordered_json crashes = nlohmann::ordered_json::object();
         for (const auto& [tag, n] : l.track.crashes)
             if (n > 0) crashes[tag] = n;
+        nlohmann::ordered_json upgrades = nlohmann::ordered_json::array();
+        for (const auto& u : l.upgradesBought) upgrades.push_back({{"id", u.id}, {"level", u.level}, {"cost", u.cost}});
         levels.push_back({{"index", l.index},
                           {"scene", l.scene},
                           {"gates", gates},
@@ -134,7 +188,17 @@ nlohmann::ordered_json RunReport::ToJson() const {
                           {"highestItemLevel", l.highestItemLevel},
                           {"dpsAtMergeEnd", l.dpsAtMergeEnd},
                           {"weaponsMounted", l.weaponsMounted},
-                          {"simulationFinished", l.simulationFinished}});
+                          {"simulationFinished", l.simulationFinished},
+
+                          {"completed", l.completed},
+                          {"distancePastFinish", l.distancePastFinish},
+                          {"highScore", l.highScore},
+                          {"multiplierClaimed", l.multiplierClaimed},
+                          {"levelCoins", l.levelCoins},
+                          {"rewardCoins", l.rewardCoins},
+                          {"balanceAfter", l.balanceAfter},
+                          {"upgradesBought", upgrades},
+                          {"playSeconds", l.playSeconds}});
     }
     return {{"levels", levels}};
 }

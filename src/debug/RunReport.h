@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/Handle.h"
 #include "platform/scene/RuntimeModule.h"
 #include "platform/scene/Scene.h"
 #include "runner/TrackTally.h"
@@ -30,7 +31,7 @@ public:
     explicit RunReport(std::string path) : m_Path(std::move(path)) {}
     const char* moduleName() const override { return "run-report"; }
     void AfterFrame() override;
-    void Shutdown() override { Write(); }
+    void Shutdown() override;
 
     // Checks that the report file can be written; false with a message naming it.
     static bool CheckWritable(const std::string& path, std::string* error);
@@ -60,6 +61,22 @@ public:
         float dpsAtMergeEnd = 0;
         std::vector<int> weaponsMounted;
         bool simulationFinished = false;
+        // From play to the next level: whether it was won, the ending's score, and the coins.
+        bool played = false;
+        bool completed = false;
+        float distancePastFinish = 0;
+        float highScore = 0;
+        int multiplierClaimed = 0;
+        int64_t levelCoins = 0;
+        int64_t rewardCoins = 0;
+        int64_t balanceAfter = 0;
+        double playSeconds = 0;
+        struct Upgrade {
+            std::string id;
+            int level = 0;
+            int64_t cost = 0;
+        };
+        std::vector<Upgrade> upgradesBought;  // on the wait screen before this level
     };
     const std::vector<Level>& levels() const { return m_Levels; }
 
@@ -69,6 +86,11 @@ private:
     std::vector<Level> m_Levels;
     int m_LevelSceneId = -1;
     bool m_Written = false;
+    void WatchUpgrades();
+    void TrackOutcome(Level& l);
+    eng::Handle m_UpgradeSource;  // the upgrade manager listened to
+    int m_UpgradeListener = 0;
+    std::vector<Level::Upgrade> m_PendingUpgrades;  // bought before the next level's entry exists
 };
 
 } // namespace Vantorix::Debug

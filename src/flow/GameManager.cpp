@@ -117,13 +117,24 @@ void GameManager::CompleteLevel() {
         if (m_State == State::Playing || m_State == State::Finishing) m_State = State::Completed;
         return;
     }
-    _levelCoinsCredited = true;
     m_State = State::Completed;
+    CreditLevelCoins();
+}
+
+// The reward screen only counts the coins up on display: whatever it, the win reports and the
+// next-level step do, and in whichever order, a level pays once.
+void GameManager::CreditLevelCoins() {
+    if (_levelCoinsCredited) return;
+    _levelCoinsCredited = true;
+    auto* pd = PlayerData::Instance();
+    const int64_t before = pd ? pd->m_Data->m_Currencies.m_Coin.m_Value : 0;
     PlayerData::SaveInGameCurrencies();
+    _creditedCoins = pd ? pd->m_Data->m_Currencies.m_Coin.m_Value - before : 0;
 }
 
 void GameManager::BeginPlay() {
     _levelCoinsCredited = false;
+    _creditedCoins = 0;
     m_State = State::Playing;
 }
 

@@ -83,6 +83,11 @@ public:
     std::string GetCurrentLevel() const { return GetLevel(m_CurrentLevelIndex()); }
     void FinishLevel() { m_State = State::Finishing; }
     void CompleteLevel();
+    // Puts the level's coins in the wallet unless this level already paid.
+    void CreditLevelCoins();
+    // What the current (or last) level put in the wallet.
+    int64_t creditedCoins() const { return _creditedCoins; }
+    bool levelCoinsCredited() const { return _levelCoinsCredited; }
     // Play of a level begins: its coins are not yet credited.
     void BeginPlay();
     void FailLevel() { m_State = State::Failed; }
@@ -117,6 +122,7 @@ private:
     // it (a quit on the very first frame) would overwrite the player's progress.
     bool _isDataLoaded = false;
     bool _levelCoinsCredited = false;
+    int64_t _creditedCoins = 0;
 };
 
 ENG_ENUM_NAMES(GameManager::State, Initializing, Awaiting, ClearingLevel, LevelSetingUp, WaitingTapToPlay,

@@ -159,7 +159,8 @@ eng::Routine ActionNextLevel::Action() {
     // The last index is played again rather than counted past.
     if (const int i = GameManager::m_CurrentLevelIndex(); i < GameManager::kLastLevelIndex) GameManager::m_CurrentLevelIndex(i + 1);
     co_await WaitForNextFrame();
-    PlayerData::SaveInGameCurrencies();
+    // Coins of a level that was never reported won (a debug skip) are paid here, once.
+    if (GameManager* gm = GM()) gm->CreditLevelCoins();
 }
 
 } // namespace Vantorix::LevelLoop

@@ -12,6 +12,7 @@
 #include "platform/spline/Spline.h"
 #include "runner/RunnerPlayer.h"
 #include "runner_kit/Runner.h"
+#include "ui/CompletedScreen.h"
 
 ENG_REGISTER_TYPE(CompletedLevelController, "CompletedLevelController");
 
@@ -52,12 +53,12 @@ void CompletedLevelController::OnTriggerEntered(eng::Collider& other) {
 }
 
 void CompletedLevelController::LevelFinish() {
-    CountOneMore();
+    const int completed = CountOneMore();
+    if (auto* screen = Vantorix::UI::CompletedScreen::Instance()) screen->SetPopupScreen(completed);
     if (Runner* r = Runner::Instance()) {
         if (auto* player = Runner::Get<RunnerPlayer>(r->m_RunnerPlayer)) player->StopFiring();
         if (auto* figure = SimulationExitPlayer::OfRunner()) figure->StopFiring();
     }
     if (auto* gm = Vantorix::Managers::GameManager::Instance()) gm->CompleteLevel();
     if (auto* c = gameObject()->GetComponent<eng::Collider>()) c->enabled(false);
-    // The completed screen's popup gets the new count here once that screen exists.
 }

@@ -3,6 +3,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "runner/HighScoreController.h"
 #include "runner_kit/Runner.h"
 
 ENG_REGISTER_TYPE(FinishCollision, "FinishCollision");
@@ -11,7 +12,8 @@ using Vantorix::RunnerGenerator::Runner;
 
 void FinishCollision::OnTriggerEntered(eng::Collider& other) {
     if (other.tag() != "HandWeapon") return;
-    if (Runner* r = Runner::Instance()) r->SetState(GameState::BuggyLevel);
-    // The high-score measurement starts here once the ending stretch has its score keeper.
+    Runner* r = Runner::Instance();
+    if (r) r->SetState(GameState::BuggyLevel);
+    if (auto* score = HighScoreController::Instance(); score && r) score->StartMeasuring(r->transform());
     if (auto* c = gameObject()->GetComponent<eng::Collider>()) c->enabled(false);
 }

@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "combat/FanAngles.h"
-#include "combat/ObjectSpawner.h"
+#include "platform/pool/Pools.h"
 #include "combat/PlayerIncrementalController.h"
 #include "core/Utilities.h"
 #include "data/PlayerData.h"
@@ -129,7 +129,7 @@ void RunnerPlayer::FireProjectile() {
     if (!templ) return;
     eng::Transform* point = m_ProjectileSpawnPoint.get() ? m_ProjectileSpawnPoint.get() : transform();
     for (int i = 0; i < m_NumberOfBullets; ++i) {
-        eng::GameObject* go = ObjectSpawner::Spawn(templ->gameObject(), point->position(), glm::quat(1, 0, 0, 0));
+        eng::GameObject* go = eng::Pools::Spawn(templ->gameObject(), point->position(), glm::quat(1, 0, 0, 0));
         Projectile* p = go ? go->GetComponent<Projectile>() : nullptr;
         if (!p) continue;
         const float a = FanAngle(i, m_NumberOfBullets, m_DegreeBtwBullets);

@@ -5,7 +5,7 @@
 #include "combat/FanAngles.h"
 #include "combat/HandWeaponController.h"
 #include "combat/IDamagable.h"
-#include "combat/ObjectSpawner.h"
+#include "platform/pool/Pools.h"
 #include "combat/PlayerIncrementalController.h"
 #include "combat/Projectile.h"
 #include "combat/WeaponPointPositioner.h"
@@ -19,7 +19,7 @@ using namespace eng;
 namespace {
 struct Combat : RunnerWorld {
     Projectile* Fire(glm::vec3 from, float speed, float range) {
-        GameObject* go = ObjectSpawner::Spawn(SceneManager::GetTemplate("Projectiles/Stone"), from, glm::quat(1, 0, 0, 0));
+        GameObject* go = eng::Pools::Spawn(SceneManager::GetTemplate("Projectiles/Stone"), from, glm::quat(1, 0, 0, 0));
         auto* p = go->GetComponent<Projectile>();
         p->_speed = speed;
         p->_maxRange = range;

@@ -5,7 +5,7 @@
 #include "combat/EnemyHealth.h"
 #include "combat/HealthFixer.h"
 #include "combat/ImpactEffect.h"
-#include "combat/ObjectSpawner.h"
+#include "platform/pool/Pools.h"
 #include "combat/Projectile.h"
 #include "combat/Weapon.h"
 #include "data/RemoteVariables.h"
@@ -106,7 +106,7 @@ TEST_F(Blocks, HitEffectsAreRecycledNotLeftBehind) {
     const GameObject* fx = SceneManager::GetTemplate("Effects/Impact");
     ASSERT_NE(fx, nullptr);
     for (int shot = 0; shot < 40; ++shot) {
-        GameObject* go = ObjectSpawner::Spawn(SceneManager::GetTemplate("Projectiles/Stone"), {0, 1, 497}, glm::quat(1, 0, 0, 0));
+        GameObject* go = eng::Pools::Spawn(SceneManager::GetTemplate("Projectiles/Stone"), {0, 1, 497}, glm::quat(1, 0, 0, 0));
         auto* p = go->GetComponent<Projectile>();
         p->_speed = 20;
         p->_maxRange = 10;

@@ -79,9 +79,14 @@ def problems(events, doc, save, money, income, pay):
         out.append("no block broken but %r coins from blocks" % l["coinsFromBlocks"])
     paid = (sum(round(income * money) for _ in range(l["coinsPickedUp"])) + sum(round(income * pay) for _ in range(l["enemiesKilled"]))
             + gates)
-    held = save.get("m_InGameCurrencies", {}).get("m_Coin", {}).get("m_Value")
+    # A won level has put its coins in the wallet (the save's level coins are the next level's);
+    # one still under way holds them as level coins in the save.
+    if l.get("completed"):
+        held, where = l.get("levelCoins"), "the level credited"
+    else:
+        held, where = save.get("m_InGameCurrencies", {}).get("m_Coin", {}).get("m_Value"), "the save holds"
     if held is None or abs(held - paid - blocks) > 0.5 * max(1, l["blocksBroken"]):
-        out.append("the save holds %r level coins, the report accounts for %g" % (held, paid + blocks))
+        out.append("%s %r level coins, the report accounts for %g" % (where, held, paid + blocks))
     return out
 
 

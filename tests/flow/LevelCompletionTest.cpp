@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "flow/GameFixture.h"
 #include "platform/physics/Collider.h"
 #include "runner/CompletedLevelController.h"
@@ -59,4 +61,35 @@ TEST_F(GameFixture, ALevelsCoinsAreCreditedOnceHoweverOftenItsWinIsReported) {
     EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 150);
     EXPECT_EQ(D().m_CompletedLevelCount, 5) << "held at m_MaximumItemLevel";
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Whatever runs between the win and the next level (reports of the win, the reward effect or
+// none, the next-level step), the level's coins reach the wallet once; a wallet near the 64-bit
+// limit holds there with one warning when the level pays.
+TEST_F(GameFixture, ALevelPaysOnceInAnyOrderAndAFullWalletHoldsAtTheLimit) {
+    Boot();
+    PlayLevel(*this, 0);
+    D().m_InGameCurrencies.m_Coin.m_Value = 70;
+    GM()->CompleteLevel();
+    ASSERT_TRUE(RunUntil("LevelCompleteStart:0"));
+    GM()->CompleteLevel();
+    GM()->NextLevel();  // before the reward effect emptied the level's count
+    ASSERT_TRUE(RunUntil("NextLevelEnd:1", 600));
+    Frames(2);
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 70);
+    EXPECT_EQ(GM()->creditedCoins(), 70);
+
+    PlayLevel(*this, 1);
+    const int64_t max = std::numeric_limits<int64_t>::max();
+    D().m_Currencies.m_Coin.m_Value = max - 10;
+    D().m_InGameCurrencies.m_Coin.m_Value = 50;
+    GM()->CompleteLevel();
+    GM()->CompleteLevel();
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, max);
+    ASSERT_TRUE(RunUntil("LevelCompleteStart:1"));
+    GM()->NextLevel();  // the coins are still held: not paid again
+    ASSERT_TRUE(RunUntil("NextLevelEnd:2", 600));
+    Frames(2);
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, max);
+    EXPECT_EQ(CountLogged(warnings, "held at the limit"), 1) << ::testing::PrintToString(warnings);
 }

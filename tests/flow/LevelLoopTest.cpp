@@ -63,7 +63,7 @@ TEST_F(GameFixture, OneLevelRoundTripAndTheSkippedTapOnTheNext) {
                                "LevelClearEnd:1", "LevelSetupStart:1", "LevelSetupEnd:1", "WaitPlayerActStart:1"}));
     EXPECT_EQ(SceneNames(), (Strings{"LoaderScene", "UIScene", "Level02"}));
     EXPECT_EQ(D().m_CurrentLevelIndex, 1);
-    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 240) << "coins still held are credited again on the next level";
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 120) << "coins still held when the next level begins are not paid twice";
     EXPECT_EQ(GM()->m_LastLevelIndex, 0);
     EXPECT_EQ(D().m_LevelLoopCount, 0);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "combat/ObjectSpawner.h"
+#include "platform/pool/Pools.h"
 #include "combat/Projectile.h"
 #include "platform/assets/Resources.h"
 #include "platform/render/MeshRenderer.h"
@@ -35,7 +35,7 @@ struct Gates : RunnerWorld {
     // A real projectile flying from z = 0 along +z at 25 units a second.
     Projectile* Shoot(float x = 0) {
         auto* proto = SceneManager::GetTemplate("Projectiles/Stone");
-        GameObject* go = ObjectSpawner::Spawn(proto, {x, 1.5f, 4}, glm::quat(1, 0, 0, 0));
+        GameObject* go = eng::Pools::Spawn(proto, {x, 1.5f, 4}, glm::quat(1, 0, 0, 0));
         auto* p = go->GetComponent<Projectile>();
         p->_speed = 25;
         p->_maxRange = 30;

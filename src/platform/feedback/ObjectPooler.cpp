@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/base/Log.h"
+#include "platform/pool/Pools.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Instantiate.h"
 #include "platform/serialize/TypeRegistry.h"
 
 ENG_REGISTER_TYPE(eng::ObjectPool, "ObjectPool");
@@ -27,15 +27,29 @@ void ObjectPoolerBase::CreateWaitingPool() {
     GameObject* go = GameObject::Create(name);
     m_WaitingPool = go;
     m_ObjectPool = go->AddComponent<ObjectPool>();
+    m_MadeWaitingPool = true;
+}
+
+GameObject* ObjectPoolerBase::MakeCopy(const GameObject* original) {
+    GameObject* copy = Pools::MakeHeld(original, NestWaitingPool && m_WaitingPool ? m_WaitingPool->transform() : nullptr);
+    if (copy) m_Made.emplace_back(copy);
+    return copy;
 }
 
 void ObjectPoolerBase::DestroyObjectPool() {
-    if (ObjectPool* pool = m_ObjectPool.get())
-        for (auto& o : pool->PooledGameObjects)
-            if (GameObject* go = o.get()) Object::Destroy(go);
-    if (GameObject* w = m_WaitingPool.get()) Object::Destroy(w);
+    ObjectPool* pool = m_ObjectPool.get();
+    for (auto& made : m_Made) {
+        GameObject* go = made.get();
+        if (!go) continue;
+        if (pool) std::erase_if(pool->PooledGameObjects, [go](const Ref<GameObject>& r) { return r.get() == go; });
+        Object::Destroy(go);
+    }
+    m_Made.clear();
+    if (pool) std::erase_if(pool->PooledGameObjects, [](const Ref<GameObject>& r) { return !r || r->isDestroyPending(); });
+    if (GameObject* w = m_WaitingPool.get(); w && m_MadeWaitingPool && (!pool || pool->PooledGameObjects.empty())) Object::Destroy(w);
     m_WaitingPool.reset();
     m_ObjectPool.reset();
+    m_MadeWaitingPool = false;
 }
 
 std::string SimpleObjectPooler::DetermineObjectPoolName() const {
@@ -69,10 +83,8 @@ GameObject* SimpleObjectPooler::AddOneObjectToThePool() {
     }
     if (!m_ObjectPool) CreateWaitingPool();
     ObjectPool* pool = m_ObjectPool.get();
-    GameObject* copy = Instantiate(tmpl);
+    GameObject* copy = MakeCopy(tmpl);
     if (!copy) return nullptr;
-    copy->SetActive(false);
-    if (NestWaitingPool && m_WaitingPool) copy->transform()->SetParent(m_WaitingPool->transform(), false);
     copy->name(tmpl->name() + "-" + std::to_string(pool->PooledGameObjects.size()));
     pool->PooledGameObjects.emplace_back(copy);
     return copy;

@@ -34,7 +34,8 @@ public:
 
     virtual void FillObjectPool() {}
     virtual GameObject* GetPooledGameObject() { return nullptr; }
-    // Destroys the waiting pool and every object in it.
+    // Destroys the copies this pooler made, and the waiting pool when this pooler made it and no
+    // other pooler's copies are left in it. Copies of a sharing pooler are not this one's to end.
     void DestroyObjectPool();
 
     GameObject* waitingPool() const { return m_WaitingPool.get(); }
@@ -45,8 +46,13 @@ protected:
     // Finds the shared waiting pool or makes a new one.
     void CreateWaitingPool();
 
+    // A copy made through the engine's pool, listed as made by this pooler.
+    GameObject* MakeCopy(const GameObject* original);
+
     Ref<GameObject> m_WaitingPool;
     Ref<ObjectPool> m_ObjectPool;
+    std::vector<Ref<GameObject>> m_Made;
+    bool m_MadeWaitingPool = false;
 };
 
 // Keeps PoolSize inactive copies of one template and hands out an inactive one, making

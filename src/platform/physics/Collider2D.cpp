@@ -12,15 +12,26 @@ namespace eng {
 
 ENG_REGISTER_TYPE(Collider2D, "Collider2D");
 
+glm::vec2 Collider2D::scale2D() const { return glm::abs(glm::vec2(transform()->lossyScale())); }
+
 glm::vec2 Collider2D::canvasPosition() const {
     const glm::vec2 base = positionSource ? positionSource() : glm::vec2(transform()->position());
-    return base + m_Offset;
+    return base + m_Offset * scale2D();
 }
 
+glm::vec2 Collider2D::canvasSize() const { return glm::abs(m_Size) * scale2D(); }
+
+float Collider2D::canvasRadius() const {
+    const glm::vec2 s = scale2D();
+    return std::fabs(m_Radius) * std::max(s.x, s.y);
+}
+
+// Sizes follow the transform's scale, so a canvas scaled to the screen keeps its widgets'
+// volumes the size they are drawn.
 bool Collider2D::Overlaps(const Collider2D& o) const {
     const glm::vec2 a = canvasPosition(), b = o.canvasPosition();
-    const glm::vec2 ha = glm::abs(m_Size) * 0.5f, hb = glm::abs(o.m_Size) * 0.5f;
-    const float ra = std::fabs(m_Radius), rb = std::fabs(o.m_Radius);
+    const glm::vec2 ha = canvasSize() * 0.5f, hb = o.canvasSize() * 0.5f;
+    const float ra = canvasRadius(), rb = o.canvasRadius();
     if (m_Shape == Shape::Circle && o.m_Shape == Shape::Circle) {
         const glm::vec2 d = a - b;
         return glm::dot(d, d) <= (ra + rb) * (ra + rb);

@@ -39,9 +39,13 @@ public:
 
     std::function<glm::vec2()> positionSource;
     glm::vec2 canvasPosition() const;
+    // The size and radius in canvas space: the fields times the transform's scale.
+    glm::vec2 canvasSize() const;
+    float canvasRadius() const;
     bool Overlaps(const Collider2D& other) const;
 
 private:
+    glm::vec2 scale2D() const;
     friend class Physics2D;
     int m_Slot = -1;
 };

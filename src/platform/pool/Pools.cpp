@@ -19,6 +19,7 @@ struct Pool {
     Ref<GameObject> original;
     std::vector<Ref<GameObject>> free;
     std::vector<Ref<GameObject>> spawned;
+    std::vector<Ref<GameObject>> held;  // lent for good to a holder
 };
 
 // The pools of one runtime.
@@ -87,10 +88,38 @@ void Pools::Recycle(GameObject* instance) {
     }
     Pool& pool = m->pools[it->second];
     auto s = std::find_if(pool.spawned.begin(), pool.spawned.end(), [&](const Ref<GameObject>& r) { return r.get() == instance; });
-    if (s == pool.spawned.end()) return;  // already waiting
+    if (s == pool.spawned.end()) {
+        // A held copy goes back to its holder by being inactive; a waiting one stays as it is.
+        PoolModule::Prune(pool.held);
+        for (auto& h : pool.held)
+            if (h.get() == instance) instance->SetActive(false);
+        return;
+    }
     pool.spawned.erase(s);
     pool.free.push_back(instance);
     instance->SetActive(false);
+}
+
+GameObject* Pools::MakeHeld(const GameObject* original, Transform* parent) {
+    if (!original) {
+        Log::Error("Pools.MakeHeld: no template to copy");
+        return nullptr;
+    }
+    PoolModule* m = PoolModule::Get();
+    if (!m) return nullptr;
+    GameObject* go = detail::InstantiateInactive(original, original->transform()->localPosition(),
+                                                 original->transform()->localRotation(), parent);
+    if (!go) return nullptr;
+    m->owner[go->GetInstanceID()] = original->GetInstanceID();
+    Pool& pool = m->PoolOf(original);
+    PoolModule::Prune(pool.held);
+    pool.held.push_back(go);
+    return go;
+}
+
+bool Pools::IsPoolMade(const GameObject* instance) {
+    PoolModule* m = instance ? PoolModule::Get() : nullptr;
+    return m && m->owner.count(instance->GetInstanceID()) > 0;
 }
 
 void Pools::CreatePool(const GameObject* original, int initialSize) {

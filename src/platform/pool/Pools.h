@@ -26,6 +26,12 @@ public:
     static void Recycle(Component* c) {
         if (c) Recycle(c->gameObject());
     }
+    // An inactive copy for a holder that hands it out itself (inactive means free to it). The
+    // pool knows it made the copy, but never spawns it for anyone else; recycling it only
+    // deactivates it, which gives it back to its holder.
+    static GameObject* MakeHeld(const GameObject* original, Transform* parent = nullptr);
+    // Whether a pool made this object.
+    static bool IsPoolMade(const GameObject* instance);
     // Makes copies up front so that the first spawns do not allocate.
     static void CreatePool(const GameObject* original, int initialSize);
     static int CountPooled(const GameObject* original);   // waiting for reuse

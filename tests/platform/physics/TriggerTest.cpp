@@ -315,6 +315,23 @@ TEST_F(PhysicsFixture, Triggers2DEnterOncePerOverlap) {
     needle->GetComponent<Collider2D>()->positionSource = [] { return glm::vec2(0, 0); };
     Step();
     EXPECT_EQ(rec->log.size(), 3u);
+
+    // A canvas scaled to half the screen halves its volumes with it: the zone (100 wide) now
+    // reaches 25 from its centre, so the needle (radius 5 then) at 35 is outside, at 25 inside.
+    needle->GetComponent<Collider2D>()->positionSource = nullptr;
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->transform()->localScale({0.5f, 0.5f, 1});
+    zone->transform()->SetParent(canvas->transform(), false);
+    needle->transform()->SetParent(canvas->transform(), false);
+    needle->transform()->position({200, 0, 0});
+    Step();
+    rec->log.clear();
+    needle->transform()->position({35.5f, 0, 0});
+    Step();
+    EXPECT_TRUE(rec->log.empty());
+    needle->transform()->position({29, 0, 0});
+    Step();
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"enter2d:Needle"}));
 }
 
 TEST_F(PhysicsFixture, IgnoredColliderPairAndCapsuleVolume) {
