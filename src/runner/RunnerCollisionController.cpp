@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "runner/DynamicGateBase.h"
+#include "runner/HighScoreController.h"
 #include "runner/RunnerPlayer.h"
 #include "runner/SpeedChangerObstacle.h"
 #include "runner/TrackTally.h"
@@ -96,7 +97,7 @@ void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
         if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->ShowTutorial();
     }
     if (tag == "BuggyObstacle") {
-        // The high score is stored here once the ending stretch has its score keeper.
+        if (auto* score = HighScoreController::Instance()) score->SetHighScore();
         if (gm) gm->CompleteLevel();
         if (player) player->StopFiring();
         PlayerIncrementalController::LoseCrashYears();
@@ -111,8 +112,8 @@ void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
             if (r) r->SpeedObstacle(zone->GetSpeedValue());
     }
     if (tag == "Finish") {
+        // The finish line itself starts the high-score measurement.
         if (r) r->SetState(GameState::BuggyLevel);
-        // The high-score measurement starts here once the ending stretch has its score keeper.
     }
     if (tag == "GateObstacle") Crash(tag);
     if (tag == "Enemy") {

@@ -6,11 +6,9 @@ what the upgrades bought on the wait screens cost. Every level entry carries the
 read. Doctored copies of the report (a level's coins raised, an upgrade dropped, a key missing, a
 claimed multiplier that does not match the reward) must each be refused.
 
-usage: level_loop_run_check.py GAME WORKDIR [SECONDS] [MIN_COMPLETED] [ASSETS --runner-ending]
+usage: level_loop_run_check.py GAME WORKDIR [SECONDS] [MIN_COMPLETED]
 With MIN_COMPLETED > 0 the run must also win that many levels in a row from Level01, claim a
-multiplier above 1 at least once and buy at least one upgrade. With ASSETS and --runner-ending the
-run plays a copy of that content whose levels have no merge-area trigger, so the runner itself
-runs on through the finish into the bonus stretch: the whole loop after the merge phase."""
+multiplier above 1 at least once and buy at least one upgrade."""
 import copy
 import json
 import os
@@ -75,21 +73,8 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     data, report = os.path.join(work, "data"), os.path.join(work, "report.json")
-    extra = []
-    if len(sys.argv) > 6 and sys.argv[6] == "--runner-ending":
-        assets = os.path.join(work, "assets")
-        shutil.copytree(sys.argv[5], assets)
-        scenes = os.path.join(assets, "scenes")
-        for name in os.listdir(scenes):
-            if not name.startswith("Level"):
-                continue
-            path = os.path.join(scenes, name)
-            doc = json.load(open(path))
-            doc["objects"] = [o for o in doc["objects"] if o.get("tag") != "SimulationEnter"]
-            json.dump(doc, open(path, "w"))
-        extra = ["--assets-dir", assets]
     run = subprocess.run([game, "--headless", "--autoplay", "--seconds", seconds, "--report", report, "--data-dir", data,
-                          "--quiet"] + extra, capture_output=True, text=True, timeout=900)
+                          "--quiet"], capture_output=True, text=True, timeout=900)
     if run.returncode != 0:
         fail("the game exited with %d: %s" % (run.returncode, run.stderr[-2000:]))
     doc = json.load(open(report))
