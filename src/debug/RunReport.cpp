@@ -5,6 +5,7 @@
 #include "combat/BaseEnemy.h"
 #include "combat/PlayerIncrementalController.h"
 #include "flow/GameManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/serialize/FieldIO.h"
@@ -16,9 +17,19 @@ namespace Vantorix::Debug {
 
 using Vantorix::RunnerGenerator::Runner;
 
+void RunReport::CountSounds() {
+    const auto& played = eng::Audio::played();
+    if (m_SoundsSeen > played.size()) m_SoundsSeen = 0;  // the record was cleared
+    auto& into = m_Levels.empty() ? m_PendingSounds : m_Levels.back().soundsPlayed;
+    for (; m_SoundsSeen < played.size(); ++m_SoundsSeen) ++into[played[m_SoundsSeen].clip];
+}
+
 void RunReport::AfterFrame() {
     Runner* runner = Runner::Instance();
-    if (!runner || !runner->gameObject()->scene()) return;
+    if (!runner || !runner->gameObject()->scene()) {
+        CountSounds();
+        return;
+    }
     const eng::Scene* scene = runner->gameObject()->scene();
     const auto& passed = RunnerCollisionController::passedGates();
     if (scene->id() != m_LevelSceneId) {
@@ -31,8 +42,10 @@ void RunReport::AfterFrame() {
         l.gatesAtStart = passed.size();
         l.trackAtStart = TrackTally::Get();
         l.killedAtStart = BaseEnemy::killed();
+        if (m_Levels.empty()) l.soundsPlayed = std::move(m_PendingSounds);
         m_Levels.push_back(std::move(l));
     }
+    CountSounds();
     Level& l = m_Levels.back();
     if (passed.size() < l.gatesAtStart) l.gatesAtStart = 0;  // the list was cleared for this level
     l.gates.clear();
@@ -95,7 +108,8 @@ nlohmann::ordered_json RunReport::ToJson() const {
                           {"ropeBarriersCut", l.track.ropeBarriersCut},
                           {"ropesCut", l.track.ropesCut},
                           {"coinsPickedUp", l.track.coinsPickedUp},
-                          {"coinsFromPickups", l.track.coinsFromPickups}});
+                          {"coinsFromPickups", l.track.coinsFromPickups},
+                          {"soundsPlayed", l.soundsPlayed}});
     }
     return {{"levels", levels}};
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@ namespace Vantorix::Debug {
 //   {"levels": [{"index": 0, "scene": "Level01", "gates": [{"type": "Range", "value": 5}],
 //                "lastState": "Simulation", "trackPosition": 0.93, "runSpeed": 0, "stats": {...},
 //                "crashes": {"RunnerObstacle": 1}, "enemiesKilled": 1, "barriersBroken": 1,
-//                "ropeBarriersCut": 1, "ropesCut": 2, "coinsPickedUp": 3, "coinsFromPickups": 30}]}
+//                "ropeBarriersCut": 1, "ropesCut": 2, "coinsPickedUp": 3, "coinsFromPickups": 30,
+//                "soundsPlayed": {"shot": 40, "coin": 3}}]}
+// Sounds are counted by clip name as the audio records them (the silent backend too); those of
+// the menus before the first level go to the first level.
 class RunReport : public eng::RuntimeModule {
 public:
     explicit RunReport(std::string path) : m_Path(std::move(path)) {}
@@ -46,6 +50,7 @@ public:
         int enemiesKilled = 0;
         TrackTally trackAtStart;  // the counts already made when the level began
         int killedAtStart = 0;
+        std::map<std::string, int> soundsPlayed;
     };
     const std::vector<Level>& levels() const { return m_Levels; }
 
@@ -54,6 +59,9 @@ private:
     std::vector<Level> m_Levels;
     int m_LevelSceneId = -1;
     bool m_Written = false;
+    size_t m_SoundsSeen = 0;                   // audio records already counted
+    std::map<std::string, int> m_PendingSounds;  // played before the first level began
+    void CountSounds();
 };
 
 } // namespace Vantorix::Debug

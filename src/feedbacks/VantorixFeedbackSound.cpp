@@ -22,6 +22,11 @@ bool VantorixFeedbackSound::SoundOn() {
     return !pd || !pd->m_Data || pd->m_Data->m_Settings.m_IsSoundOn;
 }
 
+void VantorixFeedbackSound::SetPitch(eng::FeedbackPlayer& player, float pitch) {
+    for (eng::Feedback* f : player.feedbacks())
+        if (auto* s = dynamic_cast<VantorixFeedbackSound*>(f)) s->MinPitch = s->MaxPitch = pitch;
+}
+
 void VantorixFeedbackSound::CustomInitialization(eng::GameObject* owner) {
     if (!owner) owner = gameObject();
     if (PlayMethod == PlayMethods::Cached && !_cachedAudioSource)

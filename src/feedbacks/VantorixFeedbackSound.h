@@ -51,6 +51,9 @@ public:
     virtual void TestPlaySound();
     virtual void TestStopSound();
 
+    // Sets the pitch range of every sound step of `player` to one pitch.
+    static void SetPitch(eng::FeedbackPlayer& player, float pitch);
+
     // Whether the player lets sounds play (on when there is no save data to ask).
     static bool SoundOn();
 
