@@ -120,8 +120,6 @@ struct WindowApp::Impl {
                         screenshotFile = Application::persistentDataPath() + "/screenshot-" +
                                          std::to_string(Time::frameCount()) + ".png";
                         screenshotPending = true;
-                    } else if (e.key.keysym.sym == SDLK_BACKQUOTE) {
-                        DebugPanel::visible(!DebugPanel::visible());
                     }
                     break;
                 default:
@@ -131,6 +129,7 @@ struct WindowApp::Impl {
     }
 
     void Render() {
+        DebugPanel::Update();
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window, &dw, &dh);
         viewport = FitPortrait(dw, dh);
@@ -163,7 +162,7 @@ struct WindowApp::Impl {
             ui.Draw(static_cast<float>(viewport.x) * unitsPerPixel, top, static_cast<float>(viewport.w),
                     static_cast<float>(viewport.h), unitsPerPixel);
         }
-        if (DebugPanel::visible()) panel.Draw();
+        panel.Draw();
         if (FrameRateCounter* fps = FrameRateCounter::Visible()) {
             char text[32];
             std::snprintf(text, sizeof text, "%.0f FPS", static_cast<double>(fps->framesPerSecond()));
