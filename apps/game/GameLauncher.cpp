@@ -88,7 +88,7 @@ int GameLauncher::Run() {
     int code = 0;
     {
         eng::Runtime runtime(ro);
-        runtime.AddModule(std::make_unique<Vantorix::Debug::DebugOptionsModule>());
+        runtime.AddModule(std::make_unique<Vantorix::Debug::DebugOptionsModule>(o.debugOptions));
         if (o.autoplay) runtime.AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>());
         if (!o.reportFile.empty()) runtime.AddModule(std::make_unique<Vantorix::Debug::RunReport>(o.reportFile));
         code = Boot(runtime);

@@ -243,6 +243,26 @@ void DebugOptions::LoadLevel() {
 void DebugOptions::ResetPlayerData() { PlayerData::ResetData(); }
 void DebugOptions::SavePlayerData() { PlayerData::SaveData(); }
 
+void DebugOptionsModule::AfterFrame() {
+    if (!eng::DebugPanel::initialized()) return;
+    DebugOptions& o = DebugOptions::Current();
+    o.Register();
+    LevelManager* lm = LevelManager::Instance();
+    if (m_Edits.empty() || !lm || !lm->m_Light_1) return;
+    for (const std::string& e : m_Edits) {
+        const size_t eq = e.find('=');
+        if (eq == std::string::npos) eng::DebugPanel::Invoke(o, e);
+        else eng::DebugPanel::SetFromText(o, e.substr(0, eq), e.substr(eq + 1));
+    }
+    m_Edits.clear();
+}
+
+void DebugOptionsModule::Shutdown() {
+    if (m_Edits.empty()) return;
+    eng::Log::Warning(std::to_string(m_Edits.size()) + " debug option edit(s) not made: " +
+                      (eng::DebugPanel::initialized() ? "no level was set up" : "the tuning's debug console is off, so there is no panel"));
+}
+
 namespace {
 [[maybe_unused]] const bool kReset = eng::ProcessState::Register("debug options", &DebugOptions::Reset);
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 #include <set>
 #include <string>
+#include <vector>
 
 #include "flow/LevelManager.h"
 #include "platform/debugpanel/DebugPanel.h"
@@ -111,13 +112,19 @@ private:
 };
 
 // Registers the options once the boot has switched the debug panel on (only when the tuning asks
-// for the debug console), and again after a restart brings a new level manager.
+// for the debug console), and again after a restart brings a new level manager. Edits given to
+// it ("LightColor=FF0000", or an action's name) go through the panel, as a tester's would, once
+// the first level is set up.
 class DebugOptionsModule : public eng::RuntimeModule {
 public:
+    explicit DebugOptionsModule(std::vector<std::string> edits = {}) : m_Edits(std::move(edits)) {}
     const char* moduleName() const override { return "debug-options"; }
-    void AfterFrame() override {
-        if (eng::DebugPanel::initialized()) DebugOptions::Current().Register();
-    }
+    void AfterFrame() override;
+    // Edits never made are said, not dropped in silence.
+    void Shutdown() override;
+
+private:
+    std::vector<std::string> m_Edits;
 };
 
 } // namespace Vantorix::Debug

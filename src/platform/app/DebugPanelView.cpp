@@ -86,9 +86,11 @@ void DebugPanelView::Draw() {
     if (visible && !m_WasVisible) LogRows();
     m_WasVisible = visible;
     if (!visible) return;
-    ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(420, 520), ImGuiCond_FirstUseEver);
+    // Below the frame-rate counter, wide enough for the option names beside their fields.
+    ImGui::SetNextWindowPos(ImVec2(10, 30), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(500, 560), ImGuiCond_FirstUseEver);
     ImGui::Begin("Debug options");
+    ImGui::PushItemWidth(ImGui::GetWindowWidth() * 0.5f);
     ImGui::Text("%.1f fps", static_cast<double>(ImGui::GetIO().Framerate));
     int n = 0;
     for (DebugOptionsContainer* c : DebugPanel::containers()) {
@@ -104,6 +106,7 @@ void DebugPanelView::Draw() {
         }
         ImGui::PopID();
     }
+    ImGui::PopItemWidth();
     ImGui::End();
 }
 
