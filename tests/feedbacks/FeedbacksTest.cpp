@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "data/PlayerData.h"
@@ -11,6 +12,8 @@
 #include "platform/base/Haptics.h"
 #include "platform/feedback/SoundEvent.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
 #include "support/TestRuntime.h"
 
@@ -368,6 +371,37 @@ TEST_F(FeedbackSteps, SpawnWithAndWithoutItsPool) {
     const size_t errors = t.errors.size();
     plain->Play({}, 1.0f);
     EXPECT_EQ(t.errors.size(), errors + 1);
+}
+
+} // namespace
+
+namespace {
+
+// The sound templates shipped for moments that other screens and the merge area play: each
+// loads and plays its clip through the scene's sound manager.
+TEST(ShippedSoundTemplates, EachPlaysItsClip) {
+    testing_support::TestRuntime t{"sound-templates"};
+    namespace fs = std::filesystem;
+    const fs::path src(GAME_ASSETS_DIR);
+    for (const char* dir : {"templates/Feedbacks", "Resources/Audio", "audio"})
+        fs::copy(src / dir, fs::path(t.assets()) / dir, fs::copy_options::recursive);
+    GameObject::Create("Sounds")->AddComponent<eng::SoundManager>();
+    const std::pair<const char*, const char*> cases[] = {{"MergeFeedback", "merge"},    {"ItemLandFeedback", "item_land"},
+                                                         {"DpsChangeFeedback", "dps_up"}, {"MeterTickFeedback", "meter_tick"},
+                                                         {"ClaimFeedback", "claim"},    {"PurchaseFeedback", "purchase"}};
+    for (const auto& [name, clip] : cases) {
+        SCOPED_TRACE(name);
+        GameObject* tmpl = eng::SceneManager::GetTemplate(std::string("Feedbacks/") + name);
+        ASSERT_NE(tmpl, nullptr);
+        GameObject* copy = eng::Instantiate(tmpl);
+        auto* player = copy->GetComponent<eng::FeedbackPlayer>();
+        ASSERT_NE(player, nullptr);
+        eng::Audio::ClearPlayed();
+        player->PlayFeedbacks();
+        ASSERT_EQ(eng::Audio::played().size(), 1u);
+        EXPECT_EQ(eng::Audio::played()[0].clip, clip);
+    }
+    EXPECT_TRUE(t.errors.empty() && t.warnings.empty()) << (t.errors.empty() ? t.warnings[0] : t.errors[0]);
 }
 
 } // namespace
