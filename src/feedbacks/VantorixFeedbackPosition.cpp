@@ -120,7 +120,8 @@ void VantorixFeedbackPosition::CustomPlayFeedback(const glm::vec3&, float intens
     if (!Active || AnimatePositionTargets.empty()) return;
     const eng::FeedbackPlayer* host = Owner();
     if (!isActiveAndEnabled() && !(host && host->AutoPlayOnEnable)) return;
-    StartRoutine(DoAnimate(intensity));
+    // A broken intensity would send the targets to NaN; it counts as full.
+    StartRoutine(DoAnimate(std::isfinite(intensity) ? intensity : 1.0f));
 }
 
 eng::Routine VantorixFeedbackPosition::DoAnimate(float _feedbacksIntensity) {

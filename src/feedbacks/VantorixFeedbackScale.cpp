@@ -35,7 +35,8 @@ void VantorixFeedbackScale::CustomPlayFeedback(const glm::vec3&, float intensity
     if (!Active || !AnimateScaleTarget) return;
     const eng::FeedbackPlayer* host = Owner();
     if (!isActiveAndEnabled() && !(host && host->AutoPlayOnEnable)) return;
-    const float m = Timing.ConstantIntensity ? 1.0f : intensity;
+    // A broken intensity would scale the target to NaN; it counts as full.
+    const float m = Timing.ConstantIntensity || !std::isfinite(intensity) ? 1.0f : intensity;
     if (Mode == Modes::ToDestination) {
         if (AllowAdditivePlays || !IsAnimating()) StartRoutine(ScaleToDestination());
         return;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <set>
 
 #include "data/PlayerData.h"
@@ -181,6 +182,16 @@ TEST_F(FeedbackSteps, ScaleModesPeakAndEndWhereTheyShould) {
         EXPECT_FLOAT_EQ(g->transform()->localScale().y, c.end);
         EXPECT_FALSE(f->IsAnimating());
     }
+    // A NaN intensity plays as a full one instead of scaling the target to NaN.
+    GameObject* g = Target("nan");
+    auto* f = host->AddComponent<VantorixFeedbackScale>();
+    f->AnimateScaleTarget = g->transform();
+    f->AnimateScaleDuration = 1.0f;
+    f->Initialization(host);
+    const double start = eng::Time::time();
+    f->Play({}, std::numeric_limits<float>::quiet_NaN());
+    RunTo(start, 0.3);
+    EXPECT_NEAR(g->transform()->localScale().x, 2.5f, 0.01f);
 }
 
 TEST_F(FeedbackSteps, ScaleToDestinationOverlapsAndAZeroDurationDoesNotBlockLaterPlays) {
