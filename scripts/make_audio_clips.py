@@ -55,6 +55,19 @@ def noise(seconds, volume=0.5, seed=1):
     return out
 
 
+def mix(*parts):
+    """Sums clips sample by sample; the result is as long as the longest."""
+    n = max(len(p) for p in parts)
+    return [sum(p[i] for p in parts if i < len(p)) for i in range(n)]
+
+
+def pluck(freq, seconds, volume=0.5, decay=18.0):
+    """A struck string: a tone with a fast exponential fall."""
+    n = int(seconds * RATE)
+    return [math.sin(2 * math.pi * freq * i / RATE) * volume * math.exp(-decay * i / RATE) * envelope(i, n, 0.002, 0.02)
+            for i in range(n)]
+
+
 CLIPS = {
     "tap": tone([880], 0.06, 0.4),
     "coin": tone([988, 1319], 0.22, 0.4),
@@ -62,6 +75,18 @@ CLIPS = {
     "hit": noise(0.12, 0.8, seed=7),
     "purchase": tone([523, 659, 784, 1047], 0.4, 0.35, shape="square"),
     "gate": sweep(600, 300, 0.18, 0.4),
+    # A short airy whoosh for every throw or shot.
+    "shot": mix(noise(0.08, 0.35, seed=3), sweep(900, 500, 0.08, 0.15)),
+    # A bright tick; the game raises its pitch with the gate's value.
+    "gate_hit": pluck(660, 0.12, 0.45, decay=30.0),
+    "rope_cut": mix(noise(0.1, 0.5, seed=11), sweep(1400, 700, 0.1, 0.2)),
+    "item_land": mix(noise(0.1, 0.7, seed=5), pluck(140, 0.12, 0.4)),
+    "dps_up": sweep(500, 1000, 0.2, 0.3),
+    "crash": mix(noise(0.3, 0.9, seed=13), sweep(180, 60, 0.3, 0.5)),
+    "enemy_death": mix(sweep(420, 110, 0.3, 0.45), noise(0.15, 0.3, seed=17)),
+    "block_break": mix(noise(0.18, 0.8, seed=19), pluck(220, 0.18, 0.3, decay=25.0)),
+    "meter_tick": pluck(1200, 0.04, 0.3, decay=60.0),
+    "claim": tone([659, 784, 988, 1319], 0.45, 0.35),
 }
 
 

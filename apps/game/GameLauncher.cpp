@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "debug/AutoPlayer.h"
+#include "debug/DebugOptions.h"
 #include "data/RemoteVariables.h"
 #include "debug/RunReport.h"
 #include "platform/app/WindowApp.h"
@@ -87,6 +88,7 @@ int GameLauncher::Run() {
     int code = 0;
     {
         eng::Runtime runtime(ro);
+        runtime.AddModule(std::make_unique<Vantorix::Debug::DebugOptionsModule>(o.debugOptions));
         if (o.autoplay) runtime.AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>());
         if (!o.reportFile.empty()) runtime.AddModule(std::make_unique<Vantorix::Debug::RunReport>(o.reportFile));
         code = Boot(runtime);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "debug/DebugOptions.h"
 #include "platform/serialize/JsonFile.h"
 
 namespace {
@@ -81,6 +82,16 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
     app.add_option("--level", o.level, "Play the level scene NAME again and again (debug mode)")
         ->check([](const std::string& name) {
             return eng::IsSafeContentName(name, true) ? std::string() : "not a scene name: \"" + name + "\"";
+        });
+    app.add_option("--debug-option", o.debugOptions,
+                   "Set a debug panel option (NAME=VALUE) or run its action (NAME) once the panel is up; "
+                   "needs the tuning's debug console. May be given again")
+        ->type_name("NAME[=VALUE]")
+        ->check([](const std::string& text) {
+            const std::string name = text.substr(0, text.find('='));
+            const auto& o = Vantorix::Debug::DebugOptions::Current();
+            const bool known = text.find('=') == std::string::npos ? o.FindAction(name) != nullptr : o.FindProperty(name) != nullptr;
+            return known ? std::string() : "no debug option or action \"" + name + "\"";
         });
     shot->needs(at);
     at->needs(shot);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the command line asked for.
 struct LaunchOptions {
@@ -21,6 +22,8 @@ struct LaunchOptions {
     bool autoplay = false;
     std::string reportFile;
     std::string level;  // one level scene played in debug mode
+    // Debug panel edits made as a tester would, once the panel is up: "Option=value" or an action.
+    std::vector<std::string> debugOptions;
     bool noOptions = false;  // started bare: the fallback headless run lets the bot show the game
 };
 

@@ -69,4 +69,6 @@ void EnemyHealth::BumpEnemy() {
 void EnemyHealth::Die() {
     if (auto* text = _healthTMP.get()) text->enabled(false);
     if (auto* enemy = _enemy.get()) enemy->ChangeState(BaseEnemy::AnimationState::Dead);
+    // The death's sound and pulse; the fall itself is the animation's.
+    if (auto* fb = m_DestroyFeedback.get()) fb->PlayFeedbacks(transform()->position());
 }

@@ -8,6 +8,7 @@
 #include "merge/ItemController.h"
 #include "merge/SimulationAreaController.h"
 #include "merge/SimulationExitPlayer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Find.h"
@@ -69,10 +70,20 @@ void RunReport::TrackOutcome(Level& l) {
     }
 }
 
+void RunReport::CountSounds() {
+    const auto& played = eng::Audio::played();
+    if (m_SoundsSeen > played.size()) m_SoundsSeen = 0;  // the record was cleared
+    auto& into = m_Levels.empty() ? m_PendingSounds : m_Levels.back().soundsPlayed;
+    for (; m_SoundsSeen < played.size(); ++m_SoundsSeen) ++into[played[m_SoundsSeen].clip];
+}
+
 void RunReport::AfterFrame() {
     WatchUpgrades();
     Runner* runner = Runner::Instance();
-    if (!runner || !runner->gameObject()->scene()) return;
+    if (!runner || !runner->gameObject()->scene()) {
+        CountSounds();
+        return;
+    }
     const eng::Scene* scene = runner->gameObject()->scene();
     const auto& passed = RunnerCollisionController::passedGates();
     if (scene->id() != m_LevelSceneId) {
@@ -87,8 +98,10 @@ void RunReport::AfterFrame() {
         l.killedAtStart = BaseEnemy::killed();
         l.upgradesBought = std::move(m_PendingUpgrades);
         m_PendingUpgrades.clear();
+        if (m_Levels.empty()) l.soundsPlayed = std::move(m_PendingSounds);
         m_Levels.push_back(std::move(l));
     }
+    CountSounds();
     Level& l = m_Levels.back();
     TrackOutcome(l);
     if (passed.size() < l.gatesAtStart) l.gatesAtStart = 0;  // the list was cleared for this level
@@ -198,7 +211,9 @@ nlohmann::ordered_json RunReport::ToJson() const {
                           {"rewardCoins", l.rewardCoins},
                           {"balanceAfter", l.balanceAfter},
                           {"upgradesBought", upgrades},
-                          {"playSeconds", l.playSeconds}});
+                          {"playSeconds", l.playSeconds},
+
+                          {"soundsPlayed", l.soundsPlayed}});
     }
     return {{"levels", levels}};
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,10 @@ namespace Vantorix::Debug {
 //                "crashes": {"RunnerObstacle": 1}, "enemiesKilled": 1, "barriersBroken": 1,
 //                "ropeBarriersCut": 1, "ropesCut": 2, "coinsPickedUp": 3, "coinsFromPickups": 30,
 //                "blocksBroken": 2, "coinsFromBlocks": 20, "itemsFreed": 4, "itemsInGrid": 4, "merges": 1, "highestItemLevel": 2,
-//                "dpsAtMergeEnd": 16.5, "weaponsMounted": [2], "simulationFinished": true}]}
+//                "dpsAtMergeEnd": 16.5, "weaponsMounted": [2], "simulationFinished": true,
+//                "soundsPlayed": {"shot": 40, "coin": 3}}]}
+// Sounds are counted by clip name as the audio records them (the silent backend too); those of
+// the menus before the first level go to the first level.
 class RunReport : public eng::RuntimeModule {
 public:
     explicit RunReport(std::string path) : m_Path(std::move(path)) {}
@@ -77,6 +81,7 @@ public:
             int64_t cost = 0;
         };
         std::vector<Upgrade> upgradesBought;  // on the wait screen before this level
+        std::map<std::string, int> soundsPlayed;
     };
     const std::vector<Level>& levels() const { return m_Levels; }
 
@@ -91,6 +96,9 @@ private:
     eng::Handle m_UpgradeSource;  // the upgrade manager listened to
     int m_UpgradeListener = 0;
     std::vector<Level::Upgrade> m_PendingUpgrades;  // bought before the next level's entry exists
+    size_t m_SoundsSeen = 0;                   // audio records already counted
+    std::map<std::string, int> m_PendingSounds;  // played before the first level began
+    void CountSounds();
 };
 
 } // namespace Vantorix::Debug

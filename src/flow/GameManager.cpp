@@ -5,6 +5,7 @@
 #include "core/EventManager.h"
 #include "core/Logger.h"
 #include "flow/PerformanceManager.h"
+#include "platform/base/Application.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
@@ -185,6 +186,8 @@ eng::Routine GameManager::DoLoadRemote() {
     else eng::Log::Error("[GameManager] No RemoteVariables asset under Programming/Assets");
     while (!m_IsRemoteReady()) co_await eng::WaitForNextFrame();
     if (PerformanceManager* pm = PerformanceManager::Instance()) pm->Setup();
+    // The window caps its frame rate to this where vsync does not hold.
+    eng::Application::SetTargetFrameRate(m_TargetFrameRate());
 }
 
 eng::Routine GameManager::DoLoadUI() {

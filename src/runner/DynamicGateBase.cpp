@@ -1,9 +1,11 @@
 #include "runner/DynamicGateBase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "combat/PlayerIncrementalController.h"
+#include "feedbacks/VantorixFeedbackSound.h"
 #include "merge/SimulationExitPlayer.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
@@ -112,6 +114,16 @@ void DynamicGateBase::CloseColliders() {
         if (eng::Collider* col = c.get()) col->enabled(false);
 }
 
+void DynamicGateBase::PlayHitFeedback() {
+    eng::FeedbackPlayer* fb = m_DamageTakenFeedback.get();
+    if (!fb) return;
+    const float lo = std::min(m_HitPitchRange.x, m_HitPitchRange.y), hi = std::max(m_HitPitchRange.x, m_HitPitchRange.y);
+    float pitch = m_HitPitchBase + m_HitPitchPerValue * _currentValue;
+    pitch = std::isfinite(pitch) ? std::clamp(pitch, lo, hi) : m_HitPitchBase;
+    Vantorix::Feedbacks::VantorixFeedbackSound::SetPitch(*fb, pitch);
+    fb->PlayFeedbacks();
+}
+
 void DynamicGateBase::OnInteraction(eng::Collider& _collider) {
     if (_isTriggered) return;
     if (Shielded()) return;
@@ -120,14 +132,14 @@ void DynamicGateBase::OnInteraction(eng::Collider& _collider) {
     if (bulletGate && tag == "Projectile") {
         ++_damageTaken;
         _bulletInteracted = true;
-        if (eng::FeedbackPlayer* fb = m_DamageTakenFeedback.get()) fb->PlayFeedbacks();
+        PlayHitFeedback();
         if (_addBulletCount == 3) return;
         StartRoutine(FillImage(static_cast<float>(_damageTaken) / m_HitCount));
     }
     if (tag == "Projectile") {
         _bulletInteracted = true;
-        if (eng::FeedbackPlayer* fb = m_DamageTakenFeedback.get()) fb->PlayFeedbacks();
         _currentValue += _addValue;
+        PlayHitFeedback();
         UpdateValueText();
         SetMaterial();
     }

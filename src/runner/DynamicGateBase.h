@@ -59,6 +59,10 @@ public:
     eng::Ref<eng::MeshRenderer> _addValueMesh;
     eng::Ref<eng::Collider> m_GateObstacleCollider;
     std::vector<eng::Ref<eng::GameObject>> m_BulletImages;
+    // The hit sound's pitch rises with the gate's value: base + per-value step × value, within the range.
+    float m_HitPitchBase = 1.0f;
+    float m_HitPitchPerValue = 0.02f;
+    glm::vec2 m_HitPitchRange{0.7f, 2.0f};
 
     template <class V>
     void Fields(V& v) {
@@ -98,6 +102,9 @@ public:
         v("_negativeFrameMaterial", _negativeFrameMaterial);
         v("_neutralFrameMaterial", _neutralFrameMaterial);
         v("_gateFrameRendererList", _gateFrameRendererList);
+        v("m_HitPitchBase", m_HitPitchBase);
+        v("m_HitPitchPerValue", m_HitPitchPerValue);
+        v("m_HitPitchRange", m_HitPitchRange);
         v("m_DamageTakenFeedback", m_DamageTakenFeedback);
         v("_addValueMesh", _addValueMesh);
         v("m_GateObstacleCollider", m_GateObstacleCollider);
@@ -113,6 +120,8 @@ public:
     virtual void SetMaterial();
     void DestroyObj() override;
     void OnInteraction(eng::Collider& _collider) override;
+    // Plays the damage feedback with its sound pitched by the current value.
+    void PlayHitFeedback();
 
     EGateType GetGateType() const { return _gateType; }
     float GetValue() const { return _currentValue; }

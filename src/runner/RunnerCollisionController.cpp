@@ -57,6 +57,7 @@ Runner* RunnerCollisionController::runner() const {
 
 void RunnerCollisionController::Crash(const std::string& tag) {
     ++TrackTally::Get().crashes[tag];
+    if (eng::FeedbackPlayer* fb = m_CrashFeedback.get()) fb->PlayFeedbacks(transform()->position());
     if (Runner* r = runner()) r->BackwardMovement();
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/base/Ref.h"
+#include "platform/feedback/Feedback.h"
 #include "platform/scene/Component.h"
 #include "runner_kit/Runner.h"
 
@@ -11,9 +12,14 @@
 class RunnerCollisionController : public eng::Component {
 public:
     eng::Ref<Vantorix::RunnerGenerator::Runner> _runner;
+    // Played on every crash into an obstacle, barrier or enemy; optional.
+    eng::Ref<eng::FeedbackPlayer> m_CrashFeedback;
 
     template <class V>
-    void Fields(V& v) { v("_runner", _runner); }
+    void Fields(V& v) {
+        v("_runner", _runner);
+        v("m_CrashFeedback", m_CrashFeedback);
+    }
     bool takesFrameHooks() const override { return false; }
     void OnTriggerEntered(eng::Collider& other) override;
     void OnTriggerLeft(eng::Collider& other) override;

@@ -2,6 +2,7 @@
 
 #include "flow/LevelLoopActions.h"
 #include "flow/LevelLoopStateDB.h"
+#include "platform/base/Application.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "ui/UIButtonBinding.h"
 
@@ -13,6 +14,21 @@ ENG_REGISTER_TYPE(TapToPlayScreen, "TapToPlayScreen", "Vantorix.UI.TapToPlayScre
 TapToPlayScreen::TapToPlayScreen() {
     _showEvent = "WaitTapToPlayStart";
     _hideEvent = "WaitTapToPlayEnd";
+}
+
+void TapToPlayScreen::Show() {
+    Screen::Show();
+    eng::Application::SetRenderFrameInterval(m_StillRenderInterval);
+}
+
+void TapToPlayScreen::Hide() {
+    Screen::Hide();
+    eng::Application::SetRenderFrameInterval(1);
+}
+
+void TapToPlayScreen::OnDisable() {
+    Screen::OnDisable();
+    eng::Application::SetRenderFrameInterval(1);
 }
 
 void TapToPlayScreen::OnClickPlayBtn() {

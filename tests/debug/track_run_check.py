@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Plays the first level headless with the player bot and checks what the run report says the
 track did: at least one gate barrier broken, one rope barrier cut, two coins picked up, and the
-run reached the merge area (stopped there, or past it once the bot has ended the merge phase).
+run reached the merge area (stopped there, or past it once the bot has ended the merge phase),
+and the level played its shot, gate-hit and coin sounds.
 
 The counts are checked against each other and against the save file the run leaves: a cut rope
 barrier needs its ropes cut, every coin pickup pays the first level's "Money" value, and the
@@ -17,6 +18,7 @@ from bot_run import fail, play, with_first
 KEYS = ("crashes", "enemiesKilled", "barriersBroken", "ropeBarriersCut", "ropesCut", "coinsPickedUp", "coinsFromPickups",
         "blocksBroken", "coinsFromBlocks")
 TAGS = {"RunnerObstacle", "RopeObstacle", "GateObstacle", "Enemy"}
+SOUNDS = ("shot", "gate_hit", "coin")
 
 
 def upgrade_value(assets, prop, index):
@@ -87,6 +89,14 @@ def problems(events, doc, save, money, income, pay):
         held, where = save.get("m_InGameCurrencies", {}).get("m_Coin", {}).get("m_Value"), "the save holds"
     if held is None or abs(held - paid - blocks) > 0.5 * max(1, l["blocksBroken"]):
         out.append("%s %r level coins, the report accounts for %g" % (where, held, paid + blocks))
+    sounds = l.get("soundsPlayed")
+    if not isinstance(sounds, dict) or any(not isinstance(n, int) or n < 1 for n in sounds.values()):
+        return out + ["soundsPlayed is not counts by clip: %r" % sounds]
+    for clip in SOUNDS:
+        if sounds.get(clip, 0) < 1:
+            out.append("no %r sound played" % clip)
+    if sounds.get("coin", 0) < l["coinsPickedUp"]:
+        out.append("%d coin(s) picked up with %d coin sound(s)" % (l["coinsPickedUp"], sounds.get("coin", 0)))
     return out
 
 
@@ -100,6 +110,8 @@ def doctored(doc):
         ("no barrier broken", first(lambda l: l.update(barriersBroken=0))),
         ("a missing key", first(lambda l: l.pop("ropesCut"))),
         ("a crash of an unknown kind", first(lambda l: l["crashes"].update(Nothing=1))),
+        ("a silent level", first(lambda l: l.update(soundsPlayed={}))),
+        ("coins picked up in silence", first(lambda l: l["soundsPlayed"].update(coin=max(1, l["coinsPickedUp"] - 1)))),
         ("never reached the merge area", first(lambda l: l.update(lastState="Runner", runSpeed=4, trackPosition=0.4))),
     ]
 
@@ -116,7 +128,7 @@ def main():
         if not problems(events, d, save, money, income, pay):
             fail("the check would pass a report with %s" % what)
     l = doc["levels"][0]
-    print("track run: %s" % {k: l[k] for k in KEYS})
+    print("track run: %s, sounds %s" % ({k: l[k] for k in KEYS}, l["soundsPlayed"]))
 
 
 if __name__ == "__main__":

@@ -22,7 +22,7 @@
 #include "runner_kit/SpeedSystem.h"
 #include "support/TestRuntime.h"
 
-// A scratch world with the game's own combat content (templates, weapon and material assets),
+// A scratch world with the game's own combat content (templates, weapon, material and sound assets),
 // an event bus, the stat owner and a tuning record with era thresholds 0, 10, 20.
 struct RunnerWorld : ::testing::Test {
     testing_support::TestRuntime t{"runner"};
@@ -31,7 +31,7 @@ struct RunnerWorld : ::testing::Test {
     void SetUp() override {
         namespace fs = std::filesystem;
         const fs::path src(GAME_ASSETS_DIR);
-        for (const char* dir : {"templates", "Resources/Combat"})
+        for (const char* dir : {"templates", "Resources/Combat", "Resources/Audio", "audio"})
             fs::copy(src / dir, fs::path(t.assets()) / dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         t.Write("Resources/Programming/Assets/RemoteVariables.asset.json",
                 R"({"type": "RemoteVariables", "fields": {"m_Parameters": {"m_RunnerSpeed": 4, "m_EvolveYearList": [0, 10, 20],

@@ -252,3 +252,18 @@ TEST_F(UiTest, SettingsSwitchesFlipTheSaveDataAndTheIconsFollowAtThePhysicsStep)
     EXPECT_TRUE(bar->shown());
     Data().m_Settings.m_IsSoundOn = true;
 }
+
+// The still tap-to-play screen asks the window to draw less often, and only while it shows.
+TEST_F(UiTest, TapToPlayDrawsLessOftenOnlyWhileItWaits) {
+    auto* tap = MakeScreen<TapToPlayScreen>("Tap");
+    tap->m_StillRenderInterval = 4;
+    tap->Show();
+    EXPECT_EQ(eng::Application::renderFrameInterval(), 4);
+    tap->Hide();
+    EXPECT_EQ(eng::Application::renderFrameInterval(), 1);
+    tap->m_StillRenderInterval = 1000;
+    tap->Show();
+    EXPECT_EQ(eng::Application::renderFrameInterval(), 10) << "kept within reason";
+    tap->gameObject()->SetActive(false);
+    EXPECT_EQ(eng::Application::renderFrameInterval(), 1) << "a screen switched off mid-wait gives the rate back";
+}

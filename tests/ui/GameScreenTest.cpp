@@ -4,6 +4,8 @@
 #include "UiTestFixture.h"
 #include "flow/GameManager.h"
 #include "platform/input/InputModule.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/Touch.h"
 #include "platform/render/ParticleSystem.h"
 #include "ui/GameScreen.h"
 #include "upgrades/IncrementalManager.h"
@@ -126,6 +128,23 @@ TEST_F(GameScreenTest, FirstVisitWaitsTwoSecondsThenForATouch) {
     EXPECT_TRUE(Data().m_TutorialHasShown);
     input->PushFingerUp(0, {500, 500});
     Frames(1);
+}
+
+// A click whose press and release arrive between two frames (a touchpad tap) ends the hint.
+TEST_F(GameScreenTest, AQuickClickDismissesTheMergeHint) {
+    screen->ShowTutorial();
+    Seconds(2.2f);
+    eng::InputScript script;
+    std::string error;
+    ASSERT_TRUE(eng::InputScript::Parse(R"({"events": [{"time": 0.005, "type": "down", "x": 500, "y": 500},
+                                                       {"time": 0.006, "type": "up"}]})",
+                                        "quick.json", script, &error)) << error;
+    eng::InputModule::Get()->SetScript(script);
+    Frames(3);
+    EXPECT_TRUE(endButton->activeSelf());
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_TRUE(Data().m_TutorialHasShown);
+    EXPECT_EQ(eng::Touch::fingerCount(), 0) << "and the finger is lifted after";
 }
 
 TEST_F(GameScreenTest, AFingerHeldWhenTheTwoSecondsEndCompletesOnThatFrame) {

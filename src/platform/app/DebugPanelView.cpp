@@ -2,8 +2,12 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
+#include "platform/base/Color.h"
+#include "platform/base/Log.h"
 #include "platform/debugpanel/DebugPanel.h"
 
 namespace eng {
@@ -39,7 +43,22 @@ void DrawProperty(DebugOptionsContainer& c, const OptionProperty& p) {
             break;
         }
         case OptionType::String: {
-            ImGui::Text("%s: %s", p.name.c_str(), std::get<std::string>(v).c_str());
+            // Hex colours get a swatch that edits them too; the text applies on Enter.
+            const std::string& text = std::get<std::string>(v);
+            if (auto colour = Color::ParseHtml("#" + text)) {
+                float rgb[3] = {colour->r, colour->g, colour->b};
+                if (ImGui::ColorEdit3("##swatch", rgb, ImGuiColorEditFlags_NoInputs)) {
+                    char hex[8];
+                    auto byte = [](float f) { return static_cast<int>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+                    std::snprintf(hex, sizeof hex, "%02X%02X%02X", byte(rgb[0]), byte(rgb[1]), byte(rgb[2]));
+                    DebugPanel::SetValue(c, p.name, std::string(hex));
+                }
+                ImGui::SameLine();
+            }
+            char buf[128];
+            std::snprintf(buf, sizeof buf, "%s", text.c_str());
+            if (ImGui::InputText(p.name.c_str(), buf, sizeof buf, ImGuiInputTextFlags_EnterReturnsTrue))
+                DebugPanel::SetValue(c, p.name, std::string(buf));
             break;
         }
     }
@@ -47,10 +66,31 @@ void DrawProperty(DebugOptionsContainer& c, const OptionProperty& p) {
 }
 } // namespace
 
+void DebugPanelView::LogRows() const {
+    std::string line = "Debug panel open:";
+    for (DebugOptionsContainer* c : DebugPanel::containers()) {
+        for (const auto& [category, props] : DebugPanel::PropertiesByCategory(*c)) {
+            line += " [" + category + "]";
+            for (const OptionProperty* p : props) line += " " + p->name;
+        }
+        for (const auto& [category, actions] : DebugPanel::ActionsByCategory(*c)) {
+            line += " [" + category + " actions]";
+            for (const OptionAction* a : actions) line += " " + a->name;
+        }
+    }
+    Log::Info(line);
+}
+
 void DebugPanelView::Draw() {
-    ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(420, 520), ImGuiCond_FirstUseEver);
+    const bool visible = DebugPanel::visible();
+    if (visible && !m_WasVisible) LogRows();
+    m_WasVisible = visible;
+    if (!visible) return;
+    // Below the frame-rate counter, wide enough for the option names beside their fields.
+    ImGui::SetNextWindowPos(ImVec2(10, 30), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(500, 560), ImGuiCond_FirstUseEver);
     ImGui::Begin("Debug options");
+    ImGui::PushItemWidth(ImGui::GetWindowWidth() * 0.5f);
     ImGui::Text("%.1f fps", static_cast<double>(ImGui::GetIO().Framerate));
     int n = 0;
     for (DebugOptionsContainer* c : DebugPanel::containers()) {
@@ -66,6 +106,7 @@ void DebugPanelView::Draw() {
         }
         ImGui::PopID();
     }
+    ImGui::PopItemWidth();
     ImGui::End();
 }
 

@@ -128,9 +128,14 @@ void SceneDrawer::DrawWith(Camera& camera) {
         m_Shadows.push_back({{b.center().x, kGroundY, b.center().z}, radius});
     }
     for (size_t k = 0; k < m_Batches.size(); ++k) m_Renderer.DrawMeshes(static_cast<PrimitiveMesh>(k), m_Batches[k]);
-    for (const VisibleMesh& v : m_Visible)
-        if (v.pass == 1) m_Renderer.DrawMesh(v.renderer->m_Mesh, v.renderer->transform()->localToWorldMatrix(), v.colour);
     m_Renderer.DrawShadows(m_Shadows);
+    CollectWorldTexts(camera, mask);
+    size_t nextText = 0;
+    for (const VisibleMesh& v : m_Visible) {
+        if (v.pass != 1) continue;
+        for (; nextText < m_Texts.size() && m_Texts[nextText].first <= v.key; ++nextText) DrawWorldText(camera, *m_Texts[nextText].second);
+        m_Renderer.DrawMesh(v.renderer->m_Mesh, v.renderer->transform()->localToWorldMatrix(), v.colour);
+    }
     for (LineRenderer* l : LineRenderer::All()) {
         if (!l->isActiveAndEnabled() || l->positionCount() < 2 || !visible(*l)) continue;
         m_Line.clear();
@@ -150,25 +155,35 @@ void SceneDrawer::DrawWith(Camera& camera) {
             m_Sprites.push_back({pos, q.size, q.color.vec()});
         }
     }
+    for (; nextText < m_Texts.size(); ++nextText) DrawWorldText(camera, *m_Texts[nextText].second);
     m_Renderer.DrawSprites(m_Sprites);
-    DrawWorldTexts(camera, mask);
     m_Renderer.End();
 }
 
-// World texts face the camera and stand in the scene, so whatever is in front of them hides them.
-void SceneDrawer::DrawWorldTexts(Camera& camera, unsigned cullingMask) {
-    if (!m_Font || !m_Font->ContainerAtlas) return;
-    const unsigned texture = static_cast<unsigned>(reinterpret_cast<intptr_t>(m_Font->ContainerAtlas->TexID));
-    if (!texture) return;  // the atlas reaches the GPU with the first UI frame
-    const glm::mat4 toWorld = glm::inverse(camera.worldToCameraMatrix());
-    const glm::vec3 right = glm::normalize(glm::vec3(toWorld[0])), up = glm::normalize(glm::vec3(toWorld[1]));
-    const float fontSize = m_Font->FontSize;
+void SceneDrawer::CollectWorldTexts(Camera& camera, unsigned cullingMask) {
+    m_Texts.clear();
+    if (!m_Font || !m_Font->ContainerAtlas || !m_Font->ContainerAtlas->TexID) return;  // the atlas reaches the GPU with the first UI frame
+    const glm::vec3 eye = camera.transform()->position();
     for (Text* t : Text::All()) {
         if (!t->isActiveAndEnabled() || !t->isWorldSpace() || t->text().empty()) continue;
         if (!((cullingMask >> t->gameObject()->layer()) & 1u)) continue;
+        const glm::vec3 d = t->transform()->position() - eye;
+        m_Texts.emplace_back(-glm::dot(d, d), t);
+    }
+    std::stable_sort(m_Texts.begin(), m_Texts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+// World texts face the camera and stand in the scene, so whatever is in front of them hides them.
+void SceneDrawer::DrawWorldText(Camera& camera, Text& text) {
+    Text* t = &text;
+    const unsigned texture = static_cast<unsigned>(reinterpret_cast<intptr_t>(m_Font->ContainerAtlas->TexID));
+    const glm::mat4 toWorld = glm::inverse(camera.worldToCameraMatrix());
+    const glm::vec3 right = glm::normalize(glm::vec3(toWorld[0])), up = glm::normalize(glm::vec3(toWorld[1]));
+    const float fontSize = m_Font->FontSize;
+    {
         // A world text's font size is its height in hundredths of a world unit.
         const float scale = t->fontSize() * 0.01f * t->transform()->lossyScale().y / fontSize;
-        if (scale <= 0) continue;
+        if (!(scale > 0)) return;
         const char* text = t->text().c_str();
         const ImVec2 size = m_Font->CalcTextSizeA(fontSize, FLT_MAX, 0, text);
         // Centred on the object's position; glyph rows run down from the top of the line.

@@ -14,6 +14,7 @@ namespace eng {
 
 class Camera;
 class MeshRenderer;
+class Text;
 
 // Draws the render data of the loaded scenes with every active camera, in depth order: lit
 // primitives with fog, blob shadows, particles as sprites, line renderers as lines and world
@@ -28,7 +29,11 @@ public:
 private:
     void DrawWith(Camera& camera);
     void DrawRibbons();
-    void DrawWorldTexts(Camera& camera, unsigned cullingMask);
+    // World texts blend, so they are drawn with the see-through meshes, far to near: a text
+    // behind a glass gate shows through it and one in front of it is not hidden by it.
+    void CollectWorldTexts(Camera& camera, unsigned cullingMask);
+    void DrawWorldText(Camera& camera, Text& text);
+    std::vector<std::pair<float, Text*>> m_Texts;  // minus squared distance, far first
     ImFont* m_Font = nullptr;
     std::vector<MeshVertex> m_Glyphs, m_GlyphShadow;
     struct Ribbon {

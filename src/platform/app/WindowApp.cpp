@@ -7,8 +7,10 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "platform/app/DebugPanelView.h"
@@ -65,8 +67,42 @@ Viewport FitPortrait(int dw, int dh) {
 }
 } // namespace
 
+// Holds frames to the target rate where vsync does not: a driver may ignore the swap interval
+// (software OpenGL) or the interval may be off, and a still screen would then burn every core it
+// can get. The limiter switches itself on once frames come faster than the target allows.
+class FrameLimiter {
+public:
+    void SetVsync(bool on) { m_Active = !on; }
+    void EndFrame(double frameStart, int targetFps) {
+        if (targetFps <= 0) return;
+        const double budget = 1.0 / targetFps;
+        const double now = Seconds();
+        if (m_Last > 0) {
+            // Vsync that holds never gives a frame much shorter than the budget for long.
+            m_FastFrames = now - m_Last < 0.8 * budget ? m_FastFrames + 1 : 0;
+            if (m_FastFrames >= 30 && !m_Active) {
+                m_Active = true;
+                Log::Info("Window: vsync does not hold; frames are held to " + std::to_string(targetFps) + " per second");
+            }
+        }
+        if (m_Active) {
+            const double wait = frameStart + budget - now;
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(std::min(wait, budget)));
+        }
+        m_Last = Seconds();
+    }
+    bool active() const { return m_Active; }
+
+private:
+    static double Seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+    bool m_Active = false;
+    int m_FastFrames = 0;
+    double m_Last = 0;
+};
+
 struct WindowApp::Impl {
     Options options;
+    FrameLimiter limiter;
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
     bool imgui = false;
@@ -81,6 +117,9 @@ struct WindowApp::Impl {
     DebugPanelView panel;
     UiDrawer ui;
     bool audioOpen = false;
+    bool touched = false;  // an input or window event came this frame
+    int skipped = 0;       // frames not drawn since the last one drawn
+    bool drawn = true;     // whether this frame was drawn (and so is swapped)
 
     ~Impl() {
         if (audioOpen) Audio::SetBackend(nullptr);
@@ -102,6 +141,7 @@ struct WindowApp::Impl {
         input.SetViewport(v.x, v.y, v.w, v.h, ww, wh, dw, dh);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (e.type != SDL_USEREVENT) touched = true;
             ImGui_ImplSDL2_ProcessEvent(&e);
             // The debug panel keeps the pointer while the mouse is over it.
             const bool panelHasPointer = DebugPanel::visible() && ImGui::GetIO().WantCaptureMouse;
@@ -120,8 +160,6 @@ struct WindowApp::Impl {
                         screenshotFile = Application::persistentDataPath() + "/screenshot-" +
                                          std::to_string(Time::frameCount()) + ".png";
                         screenshotPending = true;
-                    } else if (e.key.keysym.sym == SDLK_BACKQUOTE) {
-                        DebugPanel::visible(!DebugPanel::visible());
                     }
                     break;
                 default:
@@ -131,6 +169,14 @@ struct WindowApp::Impl {
     }
 
     void Render() {
+        DebugPanel::Update();
+        // A still screen may be drawn less often; anything the player does is drawn at once.
+        const int interval = Application::renderFrameInterval();
+        const bool draw = interval <= 1 || touched || screenshotPending || ++skipped >= interval;
+        touched = false;
+        drawn = draw;
+        if (!draw) return;
+        skipped = 0;
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window, &dw, &dh);
         viewport = FitPortrait(dw, dh);
@@ -163,7 +209,7 @@ struct WindowApp::Impl {
             ui.Draw(static_cast<float>(viewport.x) * unitsPerPixel, top, static_cast<float>(viewport.w),
                     static_cast<float>(viewport.h), unitsPerPixel);
         }
-        if (DebugPanel::visible()) panel.Draw();
+        panel.Draw();
         if (FrameRateCounter* fps = FrameRateCounter::Visible()) {
             char text[32];
             std::snprintf(text, sizeof text, "%.0f FPS", static_cast<double>(fps->framesPerSecond()));
@@ -232,7 +278,9 @@ bool WindowApp::Open(std::string* error) {
         return false;
     }
     SDL_GL_MakeCurrent(m.window, m.gl);
-    SDL_GL_SetSwapInterval(m.options.vsync ? 1 : 0);
+    const bool vsync = m.options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!m.options.vsync) SDL_GL_SetSwapInterval(0);
+    m.limiter.SetVsync(vsync);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -284,9 +332,11 @@ int WindowApp::Run(Runtime& runtime) {
         }
         const Uint64 begin = SDL_GetPerformanceCounter();
         runtime.Frame(static_cast<float>(dt));
-        SDL_GL_SwapWindow(m.window);
+        if (m.drawn) SDL_GL_SwapWindow(m.window);
         if (frameMs.size() < frameMs.capacity())
             frameMs.push_back(static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - begin) / freq * 1000.0));
+        // Runs with a fixed step (screenshots) go as fast as they can.
+        if (m.options.fixedDt <= 0) m.limiter.EndFrame(static_cast<double>(begin) / freq, Application::targetFrameRate());
         ++frames;
         if (m.screenshotDoneAndQuit) break;
         if (m.options.maxFrames >= 0 && frames >= m.options.maxFrames) break;

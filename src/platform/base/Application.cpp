@@ -30,6 +30,7 @@ struct AppState {
     int height = kDefaultHeight;
     float dpi = kDefaultDpi;
     int frameRate = kDefaultFrameRate;
+    int renderInterval = 1;
     bool quitRequested = false;
     Callbacks quitHooks;
     Callbacks lowMemoryListeners;
@@ -121,6 +122,8 @@ void Application::SetDpi(float dpi) {
 
 int Application::targetFrameRate() { return State().frameRate; }
 void Application::SetTargetFrameRate(int fps) { State().frameRate = fps; }
+int Application::renderFrameInterval() { return State().renderInterval; }
+void Application::SetRenderFrameInterval(int interval) { State().renderInterval = std::clamp(interval, 1, 10); }
 
 void Application::RequestQuit() { State().quitRequested = true; }
 bool Application::IsQuitRequested() { return State().quitRequested || g_quitSignal != 0; }
@@ -199,6 +202,7 @@ void Application::ResetForTests() {
     state.height = kDefaultHeight;
     state.dpi = kDefaultDpi;
     state.frameRate = kDefaultFrameRate;
+    state.renderInterval = 1;
     state.quitRequested = false;
     state.quitHooks.clear();
     state.lowMemoryListeners.clear();

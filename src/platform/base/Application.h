@@ -25,6 +25,10 @@ public:
     // Frames per second the loop aims for; 0 or less means no cap. Default 60.
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
+    // The window draws one frame in this many (1: every frame) while nothing is touched; the
+    // game lowers it on still screens so that they cost less. Kept within 1 .. 10.
+    static int renderFrameInterval();
+    static void SetRenderFrameInterval(int interval);
 
     static void RequestQuit();
     static bool IsQuitRequested();

@@ -8,6 +8,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/ProcessState.h"
+#include "platform/input/Touch.h"
 
 namespace eng {
 
@@ -129,8 +130,12 @@ OptionAction& DebugOptionsContainer::AddAction(std::string name, std::string cat
 
 void DebugPanel::Initialize() { P().initialized = true; }
 bool DebugPanel::initialized() { return P().initialized; }
-bool DebugPanel::visible() { return P().visible; }
-void DebugPanel::visible(bool v) { P().visible = v; }
+bool DebugPanel::visible() { return P().initialized && P().visible; }
+void DebugPanel::visible(bool v) { P().visible = v && P().initialized; }
+
+void DebugPanel::Update() {
+    if (P().initialized && Keyboard::GetKeyDown("BackQuote")) visible(!visible());
+}
 
 void DebugPanel::AddOptionContainer(DebugOptionsContainer* c) {
     if (!c) return;

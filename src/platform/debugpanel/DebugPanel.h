@@ -96,8 +96,11 @@ class DebugPanel {
 public:
     static void Initialize();
     static bool initialized();
+    // Never visible before it is initialised.
     static bool visible();
     static void visible(bool v);
+    // Once a frame, after input: the backquote key shows or hides an initialised panel.
+    static void Update();
 
     static void AddOptionContainer(DebugOptionsContainer* container);
     static void RemoveOptionContainer(DebugOptionsContainer* container);

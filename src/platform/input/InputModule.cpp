@@ -144,9 +144,23 @@ void InputModule::PollInput() {
         return nullptr;
     };
     std::vector<Finger*> wentDown, wentUp;
+    // A finger lifted in the poll that put it down (a quick tap between two frames) stays down
+    // for this frame: its lift and whatever that finger does after wait for the next poll, so
+    // code that looks for a held finger sees the tap.
+    std::deque<InputEvent> later;
+    std::set<int> deferred;
     while (!s.queue.empty()) {
         InputEvent e = std::move(s.queue.front());
         s.queue.pop_front();
+        const bool fingerEvent = e.kind == InputEvent::Kind::FingerDown || e.kind == InputEvent::Kind::FingerMove ||
+                                 e.kind == InputEvent::Kind::FingerUp;
+        if (fingerEvent && (deferred.count(e.finger) ||
+                            (e.kind == InputEvent::Kind::FingerUp && find(e.finger) &&
+                             std::find(wentDown.begin(), wentDown.end(), find(e.finger)) != wentDown.end()))) {
+            deferred.insert(e.finger);
+            later.push_back(std::move(e));
+            continue;
+        }
         switch (e.kind) {
         case InputEvent::Kind::FingerDown: {
             if (find(e.finger)) break;  // already down: a duplicate from the source
@@ -178,6 +192,8 @@ void InputModule::PollInput() {
             break;
         }
     }
+
+    for (auto& e : later) s.queue.push_back(std::move(e));
 
     // The primary pointer follows the lowest-numbered finger on screen.
     Finger* primary = nullptr;

@@ -114,12 +114,17 @@ TEST_F(AudioFixture, ClipsReadTheirRealLengthFromWavFiles) {
 }
 
 TEST_F(AudioFixture, TheShippedClipsAreShortAndReadable) {
-    for (const char* name : {"tap", "coin", "merge", "hit", "purchase", "gate"}) {
-        AudioClip* c = AudioClip::LoadWav(std::string(GAME_ASSETS_DIR) + "/audio/" + name + ".wav");
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(GAME_ASSETS_DIR) + "/audio")) {
+        const std::string name = entry.path().filename().string();
+        AudioClip* c = AudioClip::LoadWav(entry.path().string());
         EXPECT_TRUE(c->loaded()) << name;
+        EXPECT_EQ(c->channels(), 1) << name;
         EXPECT_GT(c->length(), 0.03f) << name;
-        EXPECT_LT(c->length(), 1.0f) << name;
+        EXPECT_LT(c->length(), 0.5f) << name;
+        ++count;
     }
+    EXPECT_GE(count, 15);
 }
 
 TEST_F(AudioFixture, SourcesPlayForTheClipLengthForwardOrBackward) {

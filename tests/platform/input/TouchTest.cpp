@@ -61,6 +61,31 @@ TEST_F(Input, ScriptDrivesDownGestureAndUpWithPixelDeltas) {
     EXPECT_TRUE(InputModule::Get()->scriptFinished());
 }
 
+// A tap whose press and release reach one poll (a touchpad tap, a fast finger) is seen held
+// for one frame, then lifted; a second finger's events of that poll are not held back.
+TEST_F(Input, AQuickTapBetweenTwoFramesIsHeldForOneFrame) {
+    Touch::AddFingerDown([&](Finger& f) { log.push_back("down" + std::to_string(f.index)); });
+    Touch::AddFingerUp([&](Finger& f) { log.push_back("up" + std::to_string(f.index)); });
+    Play(R"({"events": [
+        {"time": 0.01, "type": "down", "x": 500, "y": 300},
+        {"time": 0.011, "type": "move", "x": 520, "y": 300},
+        {"time": 0.012, "type": "up"},
+        {"time": 0.013, "type": "down", "finger": 1, "x": 100, "y": 100}
+    ]})");
+    std::vector<std::string> frames;
+    for (int i = 0; i < 3; ++i) {
+        t.Frames(1, 1.0f / 30.0f);
+        std::string f = std::to_string(Touch::fingerCount()) + (Touch::pointerHeld() ? " held" : " free");
+        if (Touch::pointerPressedThisFrame()) f += " pressed";
+        if (Touch::pointerReleasedThisFrame()) f += " released";
+        frames.push_back(f);
+    }
+    EXPECT_EQ(frames, (std::vector<std::string>{"2 held pressed", "1 held", "1 held"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"down0", "down1", "up0"}));
+    ASSERT_NE(Touch::FindFinger(1), nullptr);
+    EXPECT_EQ(Touch::FindFinger(0), nullptr);
+}
+
 TEST_F(Input, KeysPressHoldAndRelease) {
     Play(R"({"events": [
         {"time": 0, "type": "key", "key": "Space"},
