@@ -121,6 +121,7 @@ float SimulationAreaController::CalculateDPS() {
 void SimulationAreaController::CountArrival(const MergeableItem& item) {
     ++_arrivals;
     _highestLevel = std::max(_highestLevel, item.m_Level);
+    if (eng::FeedbackPlayer* fb = m_ItemLandFB.get()) fb->PlayFeedbacks();
 }
 
 void SimulationAreaController::CountMerge(const MergeableItem& result) {

@@ -19,12 +19,14 @@ public:
     std::vector<eng::Ref<Cell>> m_CellList;
     eng::Ref<eng::Text> m_DPSText;
     eng::Ref<eng::FeedbackPlayer> m_DPSChangeFB;
+    eng::Ref<eng::FeedbackPlayer> m_ItemLandFB;  // an item takes its cell
 
     template <class V>
     void Fields(V& v) {
         v("m_CellList", m_CellList);
         v("m_DPSText", m_DPSText);
         v("m_DPSChangeFB", m_DPSChangeFB);
+        v("m_ItemLandFB", m_ItemLandFB);
     }
 
     void OnFirstFrame() override;

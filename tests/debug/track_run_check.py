@@ -2,7 +2,7 @@
 """Plays the first level headless with the player bot and checks what the run report says the
 track did: at least one gate barrier broken, one rope barrier cut, two coins picked up, and the
 run reached the merge area (stopped there, or past it once the bot has ended the merge phase),
-and the level played its shot, gate-hit and coin sounds.
+and the level played its shot, gate-hit, merge and coin sounds.
 
 The counts are checked against each other and against the save file the run leaves: a cut rope
 barrier needs its ropes cut, every coin pickup pays the first level's "Money" value, and the
@@ -18,7 +18,7 @@ from bot_run import fail, play, with_first
 KEYS = ("crashes", "enemiesKilled", "barriersBroken", "ropeBarriersCut", "ropesCut", "coinsPickedUp", "coinsFromPickups",
         "blocksBroken", "coinsFromBlocks")
 TAGS = {"RunnerObstacle", "RopeObstacle", "GateObstacle", "Enemy"}
-SOUNDS = ("shot", "gate_hit", "coin")
+SOUNDS = ("shot", "gate_hit", "merge", "coin")
 
 
 def upgrade_value(assets, prop, index):
