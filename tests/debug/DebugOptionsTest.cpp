@@ -94,14 +94,15 @@ TEST_F(DebugOptionsGame, TheConsoleShowsTheCounterAndTheOptionsInTheirCategories
 
 TEST_F(DebugOptionsGame, EachOptionAppliesToTheLevelLogsAndNotifies) {
     BootWithConsole();
-    // The level gets a vertical fog and a sky for the options to act on.
-    auto* fogMat = eng::Resources::CreateInstance<eng::Material>("VerticalFogTest");
-    eng::GameObject* fog = eng::GameObject::Create("VerticalFog");
-    fog->AddComponent<eng::MeshRenderer>()->sharedMaterial(fogMat);
-    fog->transform()->position({3, 1, 4});
-    eng::RenderSettings::skybox(eng::Resources::CreateInstance<eng::Material>("SkyTest"));
+    // The shipped level's own vertical fog and sky are what the options act on.
     LevelManager::Instance()->FindLevelObjects();
-    ASSERT_EQ(LevelManager::Instance()->m_VerticalFog.get(), fog);
+    eng::GameObject* fog = LevelManager::Instance()->m_VerticalFog.get();
+    ASSERT_NE(fog, nullptr);
+    EXPECT_EQ(fog->scene()->name(), "Level01");
+    eng::Material* fogMat = fog->GetComponent<eng::MeshRenderer>()->sharedMaterial();
+    ASSERT_NE(fogMat, nullptr);
+    ASSERT_NE(eng::RenderSettings::skybox(), nullptr);
+    const glm::vec3 fogAt = fog->transform()->position();
     ASSERT_NE(LevelLight(), nullptr);
     ASSERT_EQ(LevelLight()->gameObject()->scene()->name(), "Level01") << "the level's own light";
 
@@ -124,7 +125,7 @@ TEST_F(DebugOptionsGame, EachOptionAppliesToTheLevelLogsAndNotifies) {
         {"VerticalFogColor", "FF0000", "Vertical Fog Color", [&] { return fogMat->GetColor("Color_58E0201D") == red; }},
         {"VerticalFogDensity", "0.02", "Vertical Fog Density", [&] { return fogMat->GetFloat("Vector1_BF525535") == 0.02f; }},
         {"VerticalFogPosY", "2.5", "Vertical Fog Position",
-         [&] { return fog->transform()->position() == glm::vec3(3, 2.5f, 4); }},
+         [&] { return fog->transform()->position() == glm::vec3(fogAt.x, 2.5f, fogAt.z); }},
         {"SkyBoxColor_1", "FF0000", "Skybox Color 1", [] { return eng::RenderSettings::skybox()->GetColor("_TopColor") == eng::Color{1, 0, 0, 1}; }},
         {"SkyBoxColor_2", "FF0000", "Skybox Color 2", [] { return eng::RenderSettings::skybox()->GetColor("_BottomColor") == eng::Color{1, 0, 0, 1}; }},
         {"SkyBoxIntensity", "1.5", "Skybox Intensity", [] { return eng::RenderSettings::skybox()->GetFloat("_Intensity") == 1.5f; }},
@@ -152,7 +153,7 @@ TEST_F(DebugOptionsGame, BadColoursAndMissingObjectsAreRefusedAndChangeNothing) 
     EXPECT_EQ(LevelLight()->color(), before);
     EXPECT_EQ(options->LightColor(), "FFF4D6") << "the default stays";
     EXPECT_TRUE(Logged(errors, "\"reddish\" is not a colour"));
-    // The shipped levels have no vertical fog or skybox material.
+    // A level without a vertical fog or a skybox material.
     LevelManager::Instance()->m_VerticalFog.reset();
     eng::RenderSettings::skybox(nullptr);
     EXPECT_FALSE(Set("VerticalFogDensity", "0.1"));

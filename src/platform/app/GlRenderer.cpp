@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -33,7 +34,7 @@ void main() {
 )";
 
 // Modes: 0 lit, 1 flat colour, 2 blob shadow, 3 round sprite (normal.xy holds the quad coordinates),
-// 4 text glyphs (normal.xy holds the coordinates in the font texture).
+// 4 text glyphs (normal.xy holds the coordinates in the font texture), 5 sky (normal holds the colour).
 const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -59,12 +60,14 @@ void main() {
     } else if (uMode == 4) {
         c.a *= texture(uTexture, vNormal.xy).a;
         if (c.a <= 0.0) discard;
+    } else if (uMode == 5) {
+        c = vec4(vNormal, 1.0);
     } else if (uMode == 2 || uMode == 3) {
         float r2 = dot(vNormal.xy, vNormal.xy) * 4.0;
         if (r2 > 1.0) discard;
         c.a *= uMode == 2 ? (1.0 - r2) : (1.0 - r2 * r2);
     }
-    if (uFog != 0) {
+    if (uFog != 0 && uMode != 5) {
         float d = length(vWorld - uCameraPos);
         float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         c.rgb = mix(c.rgb, uFogColor, f);
@@ -165,8 +168,8 @@ void GlRenderer::Begin(const Frame& f) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m_View = f.view;
-    const glm::mat4 vp = f.projection * f.view;
-    glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    m_ViewProj = f.projection * f.view;
+    glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(m_ViewProj));
     glUniform3fv(m_uCam, 1, glm::value_ptr(f.cameraPosition));
     glUniform3fv(m_uAmbient, 1, glm::value_ptr(f.ambient));
     glUniform1i(m_uFog, f.fog ? 1 : 0);
@@ -258,6 +261,34 @@ void GlRenderer::Stream(const MeshVertex* v, size_t count) {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), v);
     BindLayout();
+}
+
+void GlRenderer::DrawSky(const glm::vec3& top, const glm::vec3& bottom, float horizon) {
+    // Screen-filling quads behind everything, in clip space: the horizon colour below the
+    // horizon line, and from there up a blend to the colour overhead.
+    if (!std::isfinite(horizon)) horizon = -1.0f;
+    const float h = std::clamp(horizon, -1.0f, 1.0f);
+    // Looking up, the horizon lies below the screen and the blend is part way at its foot.
+    const glm::vec3 atH = horizon < -1.0f ? glm::mix(bottom, top, (-1.0f - horizon) / (1.0f - horizon)) : bottom;
+    const float z = 0.9999f;
+    m_Scratch.clear();
+    const auto quad = [&](float y0, float y1, const glm::vec3& c0, const glm::vec3& c1) {
+        if (y1 <= y0) return;
+        const glm::vec3 a(-1, y0, z), b(1, y0, z), c(1, y1, z), d(-1, y1, z);
+        m_Scratch.insert(m_Scratch.end(), {{a, c0}, {b, c0}, {c, c1}, {a, c0}, {c, c1}, {d, c1}});
+    };
+    quad(-1.0f, h, bottom, bottom);
+    quad(h, 1.0f, atH, top);
+    const glm::mat4 identity(1);
+    glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(identity));
+    SetMode(5, identity, glm::vec4(1));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    Stream(m_Scratch.data(), m_Scratch.size());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_Scratch.size()));
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(m_ViewProj));
 }
 
 void GlRenderer::DrawShadows(const std::vector<Shadow>& shadows) {

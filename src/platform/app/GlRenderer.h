@@ -53,6 +53,9 @@ public:
         glm::vec3 groundPoint;
         float radius;
     };
+    // A sky behind everything: `bottom` up to the horizon (its height on screen, -1 foot to 1
+    // head), then blending to `top` at the head of the screen.
+    void DrawSky(const glm::vec3& top, const glm::vec3& bottom, float horizon);
     // All blob shadows of a frame in one draw.
     void DrawShadows(const std::vector<Shadow>& shadows);
     // Glyph quads in world space; each vertex's normal.xy holds its place in the font texture.
@@ -83,6 +86,7 @@ private:
     size_t m_StreamCapacity = 0;
     std::vector<MeshVertex> m_Scratch;
     glm::mat4 m_View{1};
+    glm::mat4 m_ViewProj{1};
     int m_uModel = -1, m_uViewProj = -1, m_uColor = -1, m_uMode = -1, m_uCam = -1, m_uAmbient = -1, m_uFog = -1,
         m_uFogColor = -1, m_uFogRange = -1, m_uLightDir = -1, m_uLightColor = -1, m_uLightCount = -1, m_uInstanced = -1, m_uTexture = -1;
     bool m_Ready = false;

@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SplineRibbon.h"
+#include "platform/render/SurfaceLook.h"
 #include "platform/ui/Text.h"
 #include "platform/spline/Spline.h"
 #include "platform/scene/GameObject.h"
@@ -44,9 +45,17 @@ struct Frustum {
     }
 };
 
-glm::vec4 RendererColor(const MeshRenderer& r) {
-    const Color base = r.EffectiveColor("_Color", Color::white());
-    return r.EffectiveColor("_BaseColor", base).vec();
+glm::vec4 RendererColor(const MeshRenderer& r) { return SurfaceLook::ColourOf(r).vec(); }
+
+// The height on screen (-1 foot, 1 head) of the horizon seen from the camera: a point far away
+// straight ahead at the camera's height.
+float HorizonOnScreen(const GlRenderer::Frame& f) {
+    const glm::mat4 inv = glm::inverse(f.view);
+    glm::vec3 ahead(-inv[2]);
+    ahead.y = 0;
+    if (glm::dot(ahead, ahead) < 1e-8f) return -1.0f;  // looking straight down or up
+    const glm::vec4 clip = f.projection * f.view * glm::vec4(f.cameraPosition + glm::normalize(ahead) * 1e4f, 1.0f);
+    return clip.w > 1e-6f ? clip.y / clip.w : -1.0f;
 }
 } // namespace
 
@@ -94,6 +103,9 @@ void SceneDrawer::DrawWith(Camera& camera) {
         f.lights[static_cast<size_t>(f.lightCount++)] = {dir, {c.r, c.g, c.b}};
     }
     m_Renderer.Begin(f);
+    SurfaceLook::Sky sky;
+    if (camera.m_ClearFlags == Camera::ClearFlags::Skybox && SurfaceLook::SkyOf(RenderSettings::skybox(), sky))
+        m_Renderer.DrawSky({sky.top.r, sky.top.g, sky.top.b}, {sky.bottom.r, sky.bottom.g, sky.bottom.b}, HorizonOnScreen(f));
     const unsigned mask = static_cast<unsigned>(camera.m_CullingMask);
     auto visible = [mask](const Component& c) { return (mask >> c.gameObject()->layer()) & 1u; };
 
