@@ -72,9 +72,13 @@ void RunReport::TrackOutcome(Level& l) {
 
 void RunReport::CountSounds() {
     const auto& played = eng::Audio::played();
-    if (m_SoundsSeen > played.size()) m_SoundsSeen = 0;  // the record was cleared
+    const uint64_t count = eng::Audio::playCount();
+    if (m_SoundsSeen > count) m_SoundsSeen = 0;  // the record was cleared
+    // The record keeps only the latest plays; those since the last look are at its end.
+    const uint64_t fresh = std::min<uint64_t>(count - m_SoundsSeen, played.size());
     auto& into = m_Levels.empty() ? m_PendingSounds : m_Levels.back().soundsPlayed;
-    for (; m_SoundsSeen < played.size(); ++m_SoundsSeen) ++into[played[m_SoundsSeen].clip];
+    for (size_t i = played.size() - static_cast<size_t>(fresh); i < played.size(); ++i) ++into[played[i].clip];
+    m_SoundsSeen = count;
 }
 
 void RunReport::AfterFrame() {

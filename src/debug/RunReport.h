@@ -96,7 +96,7 @@ private:
     eng::Handle m_UpgradeSource;  // the upgrade manager listened to
     int m_UpgradeListener = 0;
     std::vector<Level::Upgrade> m_PendingUpgrades;  // bought before the next level's entry exists
-    size_t m_SoundsSeen = 0;                   // audio records already counted
+    uint64_t m_SoundsSeen = 0;                 // audio plays already counted
     std::map<std::string, int> m_PendingSounds;  // played before the first level began
     void CountSounds();
 };

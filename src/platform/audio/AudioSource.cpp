@@ -17,6 +17,7 @@ namespace {
 struct AudioState {
     std::unique_ptr<AudioBackend> backend = std::make_unique<AudioBackend>();
     std::vector<AudioPlayRecord> played;
+    uint64_t playCount = 0;
     float listenerVolume = 1.0f;
     bool paused = false;
 };
@@ -24,12 +25,24 @@ AudioState& A() {
     static auto* s = new AudioState;  // never destroyed, see ObjectTable
     return *s;
 }
+void Record(const AudioPlayRecord& r) {
+    AudioState& a = A();
+    // The oldest half goes once the record holds twice what it keeps.
+    if (a.played.size() >= 2 * Audio::kPlayRecordsKept)
+        a.played.erase(a.played.begin(), a.played.begin() + static_cast<std::ptrdiff_t>(a.played.size() - Audio::kPlayRecordsKept));
+    a.played.push_back(r);
+    ++a.playCount;
+}
 } // namespace
 
 void Audio::SetBackend(std::unique_ptr<AudioBackend> b) { A().backend = b ? std::move(b) : std::make_unique<AudioBackend>(); }
 AudioBackend& Audio::backend() { return *A().backend; }
 const std::vector<AudioPlayRecord>& Audio::played() { return A().played; }
-void Audio::ClearPlayed() { A().played.clear(); }
+uint64_t Audio::playCount() { return A().playCount; }
+void Audio::ClearPlayed() {
+    A().played.clear();
+    A().playCount = 0;
+}
 float Audio::listenerVolume() { return A().listenerVolume; }
 void Audio::listenerVolume(float v) { A().listenerVolume = std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f); }
 bool Audio::paused() { return A().paused; }
@@ -116,7 +129,7 @@ void AudioSource::Play() {
     r.startSample = static_cast<int>(m_StartSample);
     r.loop = m_Loop;
     r.time = Time::unscaledTime();
-    A().played.push_back(r);
+    Record(r);
     Audio::backend().Play(*this, r);
 }
 
@@ -150,7 +163,7 @@ void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
     r.pitch = m_Pitch;
     r.oneShot = true;
     r.time = Time::unscaledTime();
-    A().played.push_back(r);
+    Record(r);
     const float speed = std::max(1e-3f, std::abs(m_Pitch));
     m_OneShotEnds.push_back(Time::unscaledTime() + c->length() / speed);
     Audio::backend().Play(*this, r);

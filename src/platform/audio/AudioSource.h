@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,11 @@ class Audio {
 public:
     static void SetBackend(std::unique_ptr<AudioBackend> backend);  // null: silent
     static AudioBackend& backend();
+    // The latest plays, oldest first: at most about kPlayRecordsKept, so that a long session does
+    // not grow it without end. playCount() counts every play since the last reset or clear.
+    static constexpr size_t kPlayRecordsKept = 1024;
     static const std::vector<AudioPlayRecord>& played();
+    static uint64_t playCount();
     static void ClearPlayed();
     // Global volume and pause of what the player hears.
     static float listenerVolume();

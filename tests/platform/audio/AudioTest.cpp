@@ -196,6 +196,21 @@ TEST_F(AudioFixture, ABusyPooledSourceIsSkipped) {
     EXPECT_EQ(FirstIdleSource(pool), pool[1].get()) << "a destroyed source is passed over";
 }
 
+TEST_F(AudioFixture, TheRecordOfPlaysKeepsTheLatestAndCountsThemAll) {
+    auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    AudioClip* a = Clip("A", 0.01f);
+    AudioClip* b = Clip("B", 0.01f);
+    Audio::ClearPlayed();
+    const size_t plays = 5 * Audio::kPlayRecordsKept + 3;
+    for (size_t i = 0; i < plays; ++i) source->PlayOneShot(i + 1 == plays ? b : a);
+    EXPECT_EQ(Audio::playCount(), plays);
+    EXPECT_LE(Audio::played().size(), 2 * Audio::kPlayRecordsKept) << "a long session does not grow it without end";
+    EXPECT_GE(Audio::played().size(), Audio::kPlayRecordsKept);
+    EXPECT_EQ(Audio::played().back().clip, "B") << "the latest play is kept";
+    Audio::ClearPlayed();
+    EXPECT_EQ(Audio::playCount(), 0u);
+}
+
 TEST_F(AudioFixture, SoundEventsPlayThroughTheListener) {
     AudioClip* clip = Clip("Coin", 0.3f);
     SoundEvent::Trigger(clip, nullptr, 1.0f, 1.0f);
