@@ -648,11 +648,11 @@ std::string BuildLevelText(const std::string& assetsDir, const std::string& name
     std::string layersError;
     if (!eng::Layers::LoadSettings(assetsDir + "/ProjectSettings.json", &layersError))
         throw ContentError(assetsDir + "/ProjectSettings.json", "", layersError);
-    // Templates and assets log why they failed to load; the throw that follows only says that
-    // they did. The first logged cause is the one worth telling.
+    // Templates and assets log why they failed to load, innermost first; the throw that follows
+    // only says that they did. The chain, outermost first, goes on the one error line.
     std::string cause;
     const int id = eng::Log::Subscribe([&cause](const std::string& text, const std::string&, eng::LogKind kind) {
-        if (kind == eng::LogKind::Error && cause.empty()) cause = text;
+        if (kind == eng::LogKind::Error) cause = cause.empty() ? text : text + ": " + cause;
     });
     try {
         Builder builder(assetsDir, name);
