@@ -26,7 +26,7 @@ TEST_F(GameFixture, BootRunsToTheTapWithTheLevelLoaded) {
     EXPECT_EQ(eng::SceneManager::GetActiveScene()->name(), "Level01");
     EXPECT_EQ(GM()->m_State, GMState::WaitingTapToPlay);
     EXPECT_EQ(GM()->m_DebugSceneName, "") << "only the loader was loaded at start";
-    EXPECT_EQ(GM()->m_Levels.size(), 3u + 100u);
+    EXPECT_EQ(GM()->m_Levels.size(), 10u + 100u * 8u);
     EXPECT_TRUE(Logged(infos, "[PlayerData]  Player Data Can't Load. New Data Created"));
     EXPECT_EQ(D().m_IncrementalData.m_Data.size(), 5u) << "the upgrades were set up";
 
@@ -88,19 +88,19 @@ TEST_F(GameFixture, FailedLevelReplaysTheSameIndex) {
 }
 
 TEST_F(GameFixture, CompletingTheLastListedLevelCountsALoopAndTheListRepeats) {
-    std::ofstream(dataDir / "data.json") << R"({"m_CurrentLevelIndex": 2})";
+    std::ofstream(dataDir / "data.json") << R"({"m_CurrentLevelIndex": 9})";
     Boot();
-    ASSERT_TRUE(RunUntil("WaitTapToPlayStart:2"));
-    EXPECT_EQ(SceneNames().back(), "Level03");
+    ASSERT_TRUE(RunUntil("WaitTapToPlayStart:9"));
+    EXPECT_EQ(SceneNames().back(), "Level10");
     Tap();
     GM()->m_IsPlayerAct = true;
-    ASSERT_TRUE(RunUntil("PlayStart:2"));
+    ASSERT_TRUE(RunUntil("PlayStart:9"));
     GM()->CompleteLevel();
-    ASSERT_TRUE(RunUntil("LevelCompleteStart:2"));
+    ASSERT_TRUE(RunUntil("LevelCompleteStart:9"));
     Frames(1);
     EXPECT_EQ(D().m_LevelLoopCount, 1);
     GM()->NextLevel();
-    ASSERT_TRUE(RunUntil("LevelSetupEnd:3"));
+    ASSERT_TRUE(RunUntil("LevelSetupEnd:10"));
     EXPECT_EQ(SceneNames().back(), "Level03") << "from the loop level on, the list repeats";
 }
 
@@ -214,9 +214,10 @@ TEST_F(GameFixture, SavedLevelIndexOutsideTheListStillBoots) {
         std::string firstEvent, scene;
         int warnings;
     };
-    // 3 listed levels repeating from the third: index 500 is far past the built list of 103.
-    for (const Case& c : {Case{500, "LevelSetupEnd:500", "Level03", 0}, Case{-4, "LevelSetupEnd:0", "Level01", 1},
-                          Case{2147483647, "LevelSetupEnd:2147483646", "Level03", 1}}) {
+    // 10 listed levels repeating from the third: index 500 lies in the built list of 810, the
+    // largest index far past it; both walk the repeating eight.
+    for (const Case& c : {Case{500, "LevelSetupEnd:500", "Level05", 0}, Case{-4, "LevelSetupEnd:0", "Level01", 1},
+                          Case{2147483647, "LevelSetupEnd:2147483646", "Level07", 1}}) {
         SCOPED_TRACE(c.saved);
         TearDown();
         SetUp();
@@ -232,7 +233,7 @@ TEST_F(GameFixture, SavedLevelIndexOutsideTheListStillBoots) {
 }
 
 TEST_F(GameFixture, CountersAtTheirLargestStayThere) {
-    // Index 2147483645 is the last of the list's three (it counts a loop); the next is the last index.
+    // Index 2147483645, then the last index, which is played again.
     std::ofstream(dataDir / "data.json") << R"({"m_CurrentLevelIndex": 2147483645, "m_LevelLoopCount": 2147483647})";
     Boot();
     for (int index : {2147483645, 2147483646, 2147483646}) {
