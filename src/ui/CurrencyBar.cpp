@@ -66,6 +66,8 @@ void CurrencyBar::UpdateCurrency(bool _lerp) {
                                   : ToCoins(c + (static_cast<float>(target) - c) * k);
         // Float steps of a large balance may overshoot: never past the target.
         next = Currency <= target ? std::min(next, target) : std::max(next, target);
+        // Near the target a step can round to nothing: a coin a frame at the least.
+        if (next == Currency && Currency != target) next += Currency < target ? 1 : -1;
     }
     Currency = next;
     SetCurrencyText(next);

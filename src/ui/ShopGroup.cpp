@@ -2,6 +2,7 @@
 
 #include "platform/serialize/TypeRegistry.h"
 #include "ui/ShopMembers.h"
+#include "ui/ShopScreen.h"
 
 ENG_REGISTER_TYPE(Vantorix::UI::ShopGroup, "ShopGroup", "Vantorix.UI.ShopGroup");
 
@@ -18,6 +19,11 @@ void ShopGroup::ShowTab(ShopTab* _tab) {
 
 void ShopGroup::HideTab(ShopTab* _tab) {
     if (_tab) _tab->Hide();
+}
+
+void ShopGroup::OnClickOpenBtn() {
+    if (auto* screen = ShopScreen::Instance()) screen->ShowGroup(this);
+    else Show();
 }
 
 ShopTab* ShopGroup::GetActiveTab() const { return ShopMembers<ShopTab>::FirstOpen(m_Tabs); }

@@ -21,6 +21,8 @@ public:
     void ShowTab(ShopTab* _tab);
     void HideTab(ShopTab* _tab);
     ShopTab* GetActiveTab() const;
+    // Bound to the group's button: the shop screen opens it.
+    void OnClickOpenBtn() override;
 
 private:
     eng::Ref<ShopTab> m_LastActiveTab;

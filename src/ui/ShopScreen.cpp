@@ -2,10 +2,15 @@
 
 #include "platform/serialize/TypeRegistry.h"
 #include "ui/ShopMembers.h"
+#include "ui/UIButtonBinding.h"
 
 ENG_REGISTER_TYPE(Vantorix::UI::ShopScreen, "ShopScreen", "Vantorix.UI.ShopScreen");
 
 namespace Vantorix::UI {
+
+[[maybe_unused]] static const bool kHandlers =
+    Vantorix::Core::UI::UIHandlers::Add("OnClickOpenShopBtn", &ShopScreen::OnClickOpenShopBtn) &&
+    Vantorix::Core::UI::UIHandlers::Add("OnClickCloseShopBtn", &ShopScreen::OnClickCloseShopBtn);
 
 void ShopScreen::Show() {
     Screen::Show();

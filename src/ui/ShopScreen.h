@@ -22,6 +22,9 @@ public:
     void ShowGroup(ShopGroup* _group);
     void HideGroup(ShopGroup* _group);
     ShopGroup* GetActiveGroup() const;
+    // Bound to the buttons that open and close the shop.
+    void OnClickOpenShopBtn() { Show(); }
+    void OnClickCloseShopBtn() { Hide(); }
 
 private:
     eng::Ref<ShopGroup> m_LastActiveGroup;

@@ -30,6 +30,8 @@ public:
 
     virtual void Show();
     virtual void Hide();
+    // Bound to the tab's button: its group opens it.
+    virtual void OnClickOpenBtn();
 };
 
 } // namespace Vantorix::UI

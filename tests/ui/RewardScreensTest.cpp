@@ -235,6 +235,15 @@ TEST_F(UiTest, AFollowingBarClosesHalfTheGapAFrameAndSettlesOnTheTarget) {
         shown.push_back(bar->m_CurrencyText.get()->text());
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"90", "85", "82", "81", "80"}));
+
+    // At the shipped quarter speed a small gap still closes: the step never rounds to nothing.
+    bar->m_IncreaseSpeed = 0.25f;
+    Data().m_Currencies.m_Coin.m_Value = 83;
+    Frames(10);
+    EXPECT_EQ(bar->m_CurrencyText.get()->text(), "83");
+    Data().m_Currencies.m_Coin.m_Value = 81;
+    Frames(10);
+    EXPECT_EQ(bar->m_CurrencyText.get()->text(), "81");
 }
 
 TEST_F(UiTest, ADrivenBarCountsUpOverItsTimeAndEndsOnTheExactTarget) {

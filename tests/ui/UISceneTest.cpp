@@ -16,6 +16,8 @@
 #include "ui/JoystickScreen.h"
 #include "ui/SaveWarningBanner.h"
 #include "ui/SettingsBar.h"
+#include "ui/ShopItemView.h"
+#include "ui/ShopScreen.h"
 #include "ui/SplashScreen.h"
 #include "ui/TapToPlayScreen.h"
 #include "ui/UIButtonBinding.h"
@@ -260,4 +262,54 @@ TEST_F(UISceneTest, ProgressThatCannotBeSavedIsToldOnceAndPlayGoesOn) {
     ASSERT_TRUE(Vantorix::Data::Local::PlayerData::SaveData());
     Frames(1);
     EXPECT_FALSE(banner->activeInHierarchy());
+}
+
+TEST_F(UISceneTest, TheShopOpensFromTheWaitScreenAndATapOnBuyPaysForAnItemOnSale) {
+    Boot();
+    ASSERT_TRUE(RunUntil("LevelSetupEnd:0"));
+    D().m_CurrentLevelIndex = 1;  // level 2: the red skin (500) is on sale, the gold one not yet
+    D().m_Currencies.m_Coin.m_Value = 600;
+    Frames(90);
+    TapAt(Centre(Binding("OnClickPlayBtn", "TapToPlayScreen")->gameObject()));
+    ASSERT_TRUE(RunUntil("WaitPlayerActStart:1", 120));
+    Frames(30);
+    UIButtonBinding* open = Binding("OnClickOpenShopBtn", "ShopScreen");
+    ASSERT_NE(open, nullptr);
+    TapAt(Centre(open->gameObject()));
+    Frames(30);
+    auto* shop = ShopScreen::Instance();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->state(), ScreenState::Shown);
+    ShopGroup* group = shop->GetActiveGroup();
+    ASSERT_NE(group, nullptr);
+    ShopTab* skins = group->GetActiveTab();
+    ASSERT_NE(skins, nullptr);
+    EXPECT_EQ(skins->gameObject()->name(), "SkinsTab") << "the first tab the first time";
+
+    ShopItemView* red = nullptr;
+    for (auto* v : skins->m_Container->GetComponentsInChildren<ShopItemView>())
+        if (v->m_Item->m_StaticData.m_Id == "Skin_Red") red = v;
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->m_PriceText->text(), "500");
+    TapAt(Centre(red->m_BuyButton->gameObject()));
+    Frames(2);
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 100);
+    EXPECT_EQ(red->m_PriceText->text(), "OWNED");
+
+    // The trails tab, then back: the shop reopens on the tab left last.
+    UIButtonBinding* trails = nullptr;
+    for (auto* b : eng::FindObjectsOfType<UIButtonBinding>())
+        if (b->m_Handler == "OnClickOpenBtn" && b->m_Target.get() && b->m_Target.get()->gameObject()->name() == "TrailsTab") trails = b;
+    ASSERT_NE(trails, nullptr);
+    TapAt(Centre(trails->gameObject()));
+    Frames(2);
+    EXPECT_EQ(group->GetActiveTab()->gameObject()->name(), "TrailsTab");
+    TapAt(Centre(Binding("OnClickCloseShopBtn", "ShopScreen")->gameObject()));
+    Frames(30);
+    EXPECT_EQ(shop->state(), ScreenState::Hidden);
+    EXPECT_FALSE(shop->ContentRoot()->activeInHierarchy());
+    TapAt(Centre(open->gameObject()));
+    Frames(30);
+    EXPECT_EQ(shop->GetActiveGroup()->GetActiveTab()->gameObject()->name(), "TrailsTab");
+    EXPECT_TRUE(MyErrors().empty()) << MyErrors().front();
 }
