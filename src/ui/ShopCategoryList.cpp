@@ -2,6 +2,7 @@
 
 #include "core/Logger.h"
 #include "data/ShopData.h"
+#include "data/ShopPurchases.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Transform.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -17,6 +18,7 @@ void ShopCategoryList::Build() {
         return;
     }
     m_Built = true;
+    Vantorix::Data::ShopPurchases::Apply();
     const auto* shop = Vantorix::Data::ShopData::Instance();
     const eng::GameObject* row = m_RowTemplate.get();
     if (!shop || !row || !row->GetComponent<ShopItemView>()) {

@@ -4,6 +4,7 @@
 
 #include "core/PrettyValue.h"
 #include "data/PlayerData.h"
+#include "data/ShopPurchases.h"
 #include "flow/GameManager.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "ui/UIButtonBinding.h"
@@ -63,6 +64,9 @@ bool ShopItemView::Buy() {
     const int64_t cost = RemainingPrice();
     if (cost > 0) Vantorix::Data::Local::PlayerData::DecreaseCoin(cost, "Shop");
     m_Item->Payout(static_cast<int>(cost));
+    // The coins are gone from the wallet now: the purchase is kept with them.
+    Vantorix::Data::ShopPurchases::Save();
+    Vantorix::Data::Local::PlayerData::SaveData();
     // Every row shows what the wallet holds now.
     for (ShopItemView* view : eng::FindObjectsOfType<ShopItemView>()) view->Refresh();
     return true;

@@ -2,7 +2,10 @@
 #include <vector>
 
 #include "UiTestFixture.h"
+#include <fstream>
+
 #include "data/ShopData.h"
+#include "data/ShopPurchases.h"
 #include "flow/GameManager.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/ui/Selectable.h"
@@ -110,4 +113,42 @@ TEST_F(ShopCatalogue, APageWithoutARowTemplateIsToldOnce) {
     EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
                             [](const std::string& e) { return e.find("the shop page Broken page needs") != std::string::npos; }),
               1);
+}
+
+TEST_F(ShopCatalogue, WhatWasBoughtIsStillBoughtAfterARestartAndABadFileChangesNothing) {
+    Vantorix::Managers::GameManager::m_CurrentLevelIndex(1);
+    Data().m_Currencies.m_Coin.m_Value = 600;
+    auto* page = eng::GameObject::Create("Skins page");
+    page->SetActive(false);
+    auto* list = page->AddComponent<ShopCategoryList>();
+    list->m_Category = "Skins";
+    list->m_RowTemplate = RowTemplate();
+    page->SetActive(true);
+    ASSERT_TRUE(ViewOf(list, "Skin_Red")->Buy());
+    Item("Skin_Gold")->m_DynamicData.m_PaidAmount = 300;  // a part payment, as a payout would leave it
+    ASSERT_TRUE(Vantorix::Data::ShopPurchases::Save());
+
+    // The next start: the catalogue comes back as authored, then the saved payments go on it.
+    const auto authored = [] {
+        for (const char* id : {"Skin_Red", "Skin_Gold"}) {
+            Item(id)->m_DynamicData.m_State = ShopItem::State::Locked;
+            Item(id)->m_DynamicData.m_PaidAmount = 0;
+        }
+    };
+    authored();
+    Vantorix::Data::ShopPurchases::Apply();
+    EXPECT_EQ(Item("Skin_Red")->m_DynamicData.m_State, ShopItem::State::Purchased);
+    EXPECT_EQ(Item("Skin_Red")->m_DynamicData.m_PaidAmount, 500);
+    EXPECT_EQ(Item("Skin_Gold")->m_DynamicData.m_State, ShopItem::State::Locked);
+    EXPECT_EQ(Item("Skin_Gold")->m_DynamicData.m_PaidAmount, 300);
+
+    for (const char* bad : {"not json", R"({"paid": {"Skin_Red": "all"}})", R"({"paid": []})", R"({"paid": {"Skin_Red": -5}})"}) {
+        SCOPED_TRACE(bad);
+        authored();
+        std::ofstream(Vantorix::Data::ShopPurchases::Path()) << bad;
+        errors.clear();
+        Vantorix::Data::ShopPurchases::Apply();
+        EXPECT_EQ(Item("Skin_Red")->m_DynamicData.m_State, ShopItem::State::Locked) << "a bad file changes nothing";
+        EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [](const std::string& e) { return e.find("shop.json") != std::string::npos; }), 1);
+    }
 }
