@@ -29,6 +29,16 @@ struct ShopCatalogue : UiTest {
         view->m_BuyButton = eng::GameObject::Create("Buy", row->transform())->AddComponent<eng::Button>();
         return row;
     }
+    // A page of one category, switched on once laid out so that it fills itself.
+    ShopCategoryList* Page(const std::string& category) {
+        auto* page = eng::GameObject::Create(category + " page");
+        page->SetActive(false);
+        auto* list = page->AddComponent<ShopCategoryList>();
+        list->m_Category = category;
+        list->m_RowTemplate = RowTemplate();
+        page->SetActive(true);
+        return list;
+    }
     static ShopItem* Item(const std::string& id) {
         for (ShopItem* item : ShopData::Instance()->m_Items)
             if (item->m_StaticData.m_Id == id) return item;
@@ -48,12 +58,8 @@ TEST_F(ShopCatalogue, APageListsItsCategoryAndBuyingPaysTheRestOfThePriceOnce) {
     Data().m_Currencies.m_Coin.m_Value = 600;
     Vantorix::Managers::GameManager::m_CurrentLevelIndex(1);  // level 2: the red skin (level 2) is on sale
 
-    auto* page = eng::GameObject::Create("Skins page");
-    page->SetActive(false);
-    auto* list = page->AddComponent<ShopCategoryList>();
-    list->m_Category = "Skins";
-    list->m_RowTemplate = RowTemplate();
-    page->SetActive(true);
+    ShopCategoryList* list = Page("Skins");
+    eng::GameObject* page = list->gameObject();
     EXPECT_EQ(list->rowCount(), 3) << "the three skins, not the trail";
 
     ShopItemView* red = ViewOf(list, "Skin_Red");
@@ -118,12 +124,7 @@ TEST_F(ShopCatalogue, APageWithoutARowTemplateIsToldOnce) {
 TEST_F(ShopCatalogue, WhatWasBoughtIsStillBoughtAfterARestartAndABadFileChangesNothing) {
     Vantorix::Managers::GameManager::m_CurrentLevelIndex(1);
     Data().m_Currencies.m_Coin.m_Value = 600;
-    auto* page = eng::GameObject::Create("Skins page");
-    page->SetActive(false);
-    auto* list = page->AddComponent<ShopCategoryList>();
-    list->m_Category = "Skins";
-    list->m_RowTemplate = RowTemplate();
-    page->SetActive(true);
+    ShopCategoryList* list = Page("Skins");
     ASSERT_TRUE(ViewOf(list, "Skin_Red")->Buy());
     Item("Skin_Gold")->m_DynamicData.m_PaidAmount = 300;  // a part payment, as a payout would leave it
     ASSERT_TRUE(Vantorix::Data::ShopPurchases::Save());
