@@ -382,6 +382,18 @@ float ShotsPerSecond(const RunnerPlayer* rp) {
 // Plain obstacles, barriers about to be run into and enemies that will still stand when the
 // runner gets there are kept out of; an enemy that falls in time and stands alone ahead is
 // aimed at for its coins. The bot sees only what stands on the track.
+namespace {
+// The live ones of a gathered list, as the type they were gathered as.
+template <class T>
+std::vector<T*> Live(const std::vector<eng::Ref<eng::Component>>& refs) {
+    std::vector<T*> out;
+    out.reserve(refs.size());
+    for (const auto& r : refs)
+        if (auto* c = static_cast<T*>(r.get()); c && c->gameObject()->activeInHierarchy()) out.push_back(c);
+    return out;
+}
+} // namespace
+
 float AutoPlayer::AvoidHazards(const glm::vec3& origin, const glm::vec3& forward, const glm::vec3& right, float gateAhead,
                                float targetX) {
     Runner* runner = Runner::Instance();
@@ -392,7 +404,7 @@ float AutoPlayer::AvoidHazards(const glm::vec3& origin, const glm::vec3& forward
     const float damage = rp && rp->m_Projectile ? std::max(rp->m_Projectile->_damage, 0.01f) : 1.0f;
     std::vector<Hazard> hazards;
     float enemyAhead = -1, enemyX = 0;
-    for (auto* box : eng::FindObjectsOfType<eng::BoxCollider>()) {
+    for (auto* box : Live<eng::BoxCollider>(m_Hazards)) {
         if (!box->enabled() || !box->isTrigger()) continue;
         const std::string& tag = box->tag();
         const bool obstacle = tag == "RunnerObstacle", barrier = tag == "GateObstacle", enemy = tag == "Enemy";
@@ -438,10 +450,29 @@ float AutoPlayer::AvoidHazards(const glm::vec3& origin, const glm::vec3& forward
     return best;
 }
 
+void AutoPlayer::RefreshTrackObjects() {
+    constexpr int kRefreshFrames = 15;
+    const eng::Scene* scene = Runner::Instance()->gameObject()->scene();
+    const long long sceneId = scene ? static_cast<long long>(scene->id()) : -1;
+    if (++m_TrackObjectsAge < kRefreshFrames && sceneId == m_TrackObjectsScene) return;
+    m_TrackObjectsAge = 0;
+    m_TrackObjectsScene = sceneId;
+    m_Gates.clear();
+    m_Hazards.clear();
+    m_Holders.clear();
+    for (auto* g : eng::FindObjectsOfType<DynamicGateBase>()) m_Gates.emplace_back(g);
+    for (auto* box : eng::FindObjectsOfType<eng::BoxCollider>()) {
+        const std::string& tag = box->tag();
+        if (tag == "RunnerObstacle" || tag == "GateObstacle" || tag == "Enemy") m_Hazards.emplace_back(box);
+    }
+    for (auto* h : eng::FindObjectsOfType<ItemController>()) m_Holders.emplace_back(h);
+}
+
 void AutoPlayer::Steer() {
     Runner* runner = Runner::Instance();
     auto* hms = runner->m_MovementSystem.get();
     if (!hms) return;
+    RefreshTrackObjects();
     const glm::vec3 origin = runner->transform()->position();
     const glm::quat rot = runner->transform()->rotation();
     const glm::vec3 forward = rot * glm::vec3(0, 0, 1);
@@ -451,8 +482,8 @@ void AutoPlayer::Steer() {
     std::vector<GateView> views;
     std::vector<DynamicGateBase*> gates;
     std::vector<DynamicGateBase*> rowHeads;
-    for (auto* g : eng::FindObjectsOfType<DynamicGateBase>()) {
-        if (g->_isTriggered || !g->gameObject()->activeInHierarchy()) continue;
+    for (auto* g : Live<DynamicGateBase>(m_Gates)) {
+        if (g->_isTriggered) continue;
         GateView v;
         v.type = eng::EnumName(g->GetGateType());
         v.value = g->GetGateType() == EGateType::AdditionalBullet ? static_cast<float>(g->GetBulletCount()) : g->GetValue();
@@ -494,7 +525,7 @@ void AutoPlayer::Steer() {
     // A rope holder nearer than the next gate row is shot at: its item is worth a merge.
     if (runner->GetState() == GameState::Runner) {
         float holderAhead = -1;
-        for (auto* holder : eng::FindObjectsOfType<ItemController>()) {
+        for (auto* holder : Live<ItemController>(m_Holders)) {
             if (holder->IsFree() || !holder->m_Collider || !holder->m_Collider->enabled()) continue;
             const glm::vec3 d = holder->transform()->position() - origin;
             const float ahead = glm::dot(d, forward);

@@ -63,6 +63,13 @@ private:
     bool m_OnWaitScreen = false;
     eng::Ref<eng::Component> m_Target;
 
+    // What the bot looks at on the track, gathered from the scene now and then rather than on
+    // every frame: a scene walk costs more than the rest of a frame of the game.
+    void RefreshTrackObjects();
+    std::vector<eng::Ref<eng::Component>> m_Gates, m_Hazards, m_Holders;
+    int m_TrackObjectsAge = 1 << 20;  // frames since they were gathered
+    long long m_TrackObjectsScene = -1;
+
     // The merge phase.
     int m_LastState = -1;
     double m_StateSince = 0;  // unscaled time the runner's phase last changed
