@@ -19,11 +19,25 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, m_LocalScale);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 m = localMatrix();
-    for (const Transform* p = m_Parent; p; p = p->m_Parent) m = p->localMatrix() * m;
-    return m;
+const glm::mat4& Transform::CachedWorld() const {
+    static unsigned long long s_Stamps = 0;
+    const glm::mat4* parentWorld = m_Parent ? &m_Parent->CachedWorld() : nullptr;
+    const unsigned long long parentStamp = m_Parent ? m_Parent->m_World.stamp : 0;
+    WorldCache& c = m_World;
+    if (c.stamp != 0 && c.parent == m_Parent && c.parentStamp == parentStamp && c.position == m_LocalPosition &&
+        c.rotation == m_LocalRotation && c.scale == m_LocalScale)
+        return c.world;
+    c.world = parentWorld ? *parentWorld * localMatrix() : localMatrix();
+    c.position = m_LocalPosition;
+    c.rotation = m_LocalRotation;
+    c.scale = m_LocalScale;
+    c.parent = m_Parent;
+    c.parentStamp = parentStamp;
+    c.stamp = ++s_Stamps;
+    return c.world;
 }
+
+glm::mat4 Transform::localToWorldMatrix() const { return CachedWorld(); }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 

@@ -88,6 +88,21 @@ private:
     friend struct InstantiateImpl;
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
+
+    // The world matrix as last worked out, with what it was worked out from: it is used again
+    // while this transform's local values, its parent and the parent's own matrix are unchanged.
+    // Comparing values rather than marking changes keeps it right however the fields are set.
+    struct WorldCache {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        const Transform* parent = nullptr;
+        unsigned long long parentStamp = 0;
+        unsigned long long stamp = 0;  // unique to each working out
+        glm::mat4 world{1.0f};
+    };
+    const glm::mat4& CachedWorld() const;
+    mutable WorldCache m_World;
 };
 
 } // namespace eng

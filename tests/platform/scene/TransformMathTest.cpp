@@ -2,6 +2,7 @@
 
 #include "platform/base/MathUtil.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
 #include "support/TestRuntime.h"
 
 using namespace eng;
@@ -46,4 +47,39 @@ TEST(TransformHierarchy, WorldAndLocalAgree) {
     ExpectVec(child->transform()->localPosition(), {-1, 0, 0});
     child->transform()->Translate({0, 0, 1});  // along its own forward, which is world +x
     ExpectVec(child->transform()->position(), {1, 0, 12});
+}
+
+// The world matrix is kept between calls: whatever way a transform or one above it changes, the
+// next look sees the change.
+TEST(TransformHierarchy, AKeptWorldMatrixFollowsEveryKindOfChange) {
+    testing_support::TestRuntime t;
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B", a->transform());
+    GameObject* c = GameObject::Create("C", b->transform());
+    c->transform()->localPosition({0, 0, 1});
+    ExpectVec(c->transform()->position(), {0, 0, 1});
+
+    a->transform()->localPosition({5, 0, 0});  // the top of the chain, through the setter
+    ExpectVec(c->transform()->position(), {5, 0, 1});
+    b->transform()->m_LocalRotation = EulerToQuat({0, 90, 0});  // a field written straight
+    ExpectVec(c->transform()->position(), {6, 0, 0});
+    b->transform()->m_LocalScale = {2, 2, 2};
+    ExpectVec(c->transform()->position(), {7, 0, 0});
+    c->transform()->m_LocalPosition = {0, 1, 0};
+    ExpectVec(c->transform()->position(), {5, 2, 0});
+
+    // A new parent, and the old one gone with a new object perhaps in its place.
+    GameObject* d = GameObject::Create("D");
+    d->transform()->localPosition({0, 10, 0});
+    c->transform()->SetParent(d->transform(), false);
+    ExpectVec(c->transform()->position(), {0, 11, 0});
+    c->transform()->SetParent(nullptr, true);
+    ExpectVec(c->transform()->position(), {0, 11, 0});
+    Runtime::Get().DestroyNow(d);  // its memory may go to the next new transform
+    GameObject* e = GameObject::Create("E");
+    GameObject* f = GameObject::Create("F", e->transform());
+    f->transform()->localPosition({1, 2, 3});
+    ExpectVec(f->transform()->position(), {1, 2, 3});
+    e->transform()->position({-1, 0, 0});
+    ExpectVec(f->transform()->position(), {0, 2, 3});
 }
