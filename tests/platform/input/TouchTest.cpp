@@ -122,8 +122,9 @@ TEST_F(Input, HandlerRemovedInsideANotificationIsNotCalledAgain) {
 }
 
 TEST_F(Input, BadScriptsNameTheFaultAndWhere) {
+    const std::string frames = R"("frames": [{"dt": 0.02, "count": 2, "width": 10, "height": 10}])";
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     };
     const Case cases[] = {
@@ -147,7 +148,7 @@ TEST_F(Input, BadScriptsNameTheFaultAndWhere) {
         {R"({"events": [{"time": 0, "type": "down", "x": 1e300, "y": 1}]})",
          "test.json: /events/0/x: out of range for a position"},
         {R"({"events": [{"time": 0, "type": "down", "u": 0.5, "v": -4e38}]})",
-         "test.json: /events/0/v: out of range for a position"},
+         "test.json: /events/0/v: out of range for a position"},        // What a recording adds.
     };
     for (const Case& c : cases) {
         InputScript s;
@@ -202,4 +203,66 @@ TEST_F(Input, FingerRayUsesTheMainCameraWhenNoViewIsGiven) {
     EXPECT_NEAR(glm::dot(mine.direction, theirs.direction), 1.0f, 1e-5f);
     const glm::vec3 p = f.GetWorldPosition(12);
     EXPECT_NEAR(glm::distance(p, go->transform()->position()), 12.0f, 1e-3f);
+}
+
+// What a session's input was, taken as it reached the fingers and keys, and read back.
+TEST_F(Input, RecordingKeepsWhatTookEffectAndReadsBack) {
+    auto* in = InputModule::Get();
+    in->StartRecording();
+    in->PushFingerDown(0, {100.25f, 200.5f});
+    in->PushFingerUp(0, {100.25f, 200.5f});  // a tap within one frame: the lift waits a frame
+    in->PushFingerMove(3, {1, 1});           // no such finger: changes nothing, not kept
+    in->PushFingerDown(1, {NAN, 5});         // nowhere: ignored, not kept
+    in->PushKeyDown("Space");
+    t.Frames(2);
+    EXPECT_EQ(Touch::fingerCount(), 0);
+    in->PushKeyUp("Space");
+    t.Frames(1, 0.02f);
+    Application::SetScreenWidth(540);
+    t.Frames(1, 0.02f);
+
+    InputScript rec = in->recorded();
+    rec.build = "b1";
+    rec.seed = 18446744073709551615ull;
+    ASSERT_EQ(rec.steps.size(), 4u);
+    EXPECT_EQ(rec.steps[0].frame, 0);
+    EXPECT_EQ(rec.steps[1].frame, 0);  // the key, in the order it came
+    EXPECT_EQ(rec.steps[2].frame, 1);  // the deferred lift
+    EXPECT_EQ(rec.steps[2].type, InputScript::Step::Type::Up);
+    EXPECT_EQ(rec.steps[3].type, InputScript::Step::Type::KeyUp);
+    EXPECT_EQ(rec.steps[3].frame, 2);
+    ASSERT_EQ(rec.frames.size(), 3u);
+    EXPECT_EQ(rec.frames[0].count, 2);
+    EXPECT_EQ(rec.frames[0].dt, static_cast<double>(1.0f / 60.0f));
+    EXPECT_EQ(rec.frames[1].count, 1);
+    EXPECT_EQ(rec.frames[2].width, 540);
+    EXPECT_EQ(rec.frameCount(), 4);
+
+    InputScript back;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(rec.ToJson(), "rec.json", back, &error)) << error << "\n" << rec.ToJson();
+    EXPECT_EQ(back.ToJson(), rec.ToJson());
+    EXPECT_EQ(back.build, "b1");
+    EXPECT_EQ(*back.seed, 18446744073709551615ull);
+    EXPECT_EQ(back.steps[0].position, glm::vec2(100.25f, 200.5f));
+    EXPECT_EQ(back.frames[0].dt, rec.frames[0].dt);
+
+    // A second call starts over.
+    in->StartRecording();
+    t.Frames(1);
+    EXPECT_TRUE(in->recorded().steps.empty());
+    EXPECT_EQ(in->recorded().frameCount(), 1);
+}
+
+// Played by frame, a step comes at the start of its frame whatever the clock says.
+TEST_F(Input, ReplayByFramePushesAtTheRecordedFrame) {
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(R"({"frames": [{"dt": 0.5, "count": 4, "width": 10, "height": 10}],
+        "events": [{"frame": 2, "time": 0, "type": "down", "x": 1, "y": 1}]})", "r.json", s, &error)) << error;
+    InputModule::Get()->SetScript(s, true);
+    t.Frames(2);
+    EXPECT_EQ(Touch::fingerCount(), 0);
+    t.Frames(1);
+    EXPECT_EQ(Touch::fingerCount(), 1);
 }
