@@ -106,6 +106,8 @@ int GameLauncher::Run() {
     int code = 0;
     {
         eng::Runtime runtime(ro);
+        // First, so that the modules run in the same order with the bot and in its replay.
+        eng::InputModule::Get();
         runtime.AddModule(std::make_unique<Vantorix::Debug::DebugOptionsModule>(o.debugOptions));
         if (o.autoplay) runtime.AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>());
         if (!o.reportFile.empty()) runtime.AddModule(std::make_unique<Vantorix::Debug::RunReport>(o.reportFile));
@@ -252,7 +254,10 @@ bool GameLauncher::RunWindow(eng::Runtime& runtime, int& code) {
         wo.vsync = false;
     }
     if (o.replay) {
-        // The window's size is its own; the frame times are the recording's.
+        // Sized as the recorded screen was (the desktop may not leave room for it); the frame
+        // times are the recording's.
+        wo.width = m_ReplayFrames.back().width;
+        wo.height = m_ReplayFrames.back().height;
         wo.frameTime = [this, run = size_t(0), used = 0LL](double& dt) mutable {
             while (run < m_ReplayFrames.size() && used >= m_ReplayFrames[run].count) ++run, used = 0;
             if (run >= m_ReplayFrames.size()) return false;

@@ -75,7 +75,7 @@ void ParseFrames(const json& frames, InputScript& script) {
             if (!f.contains(k)) throw Fail{at + "/" + k + ": missing"};
         InputScript::FrameRun run;
         run.dt = Number(f["dt"], at + "/dt");
-        if (run.dt < 0 || run.dt > 1) throw Fail{at + "/dt: expected a frame time from 0 to 1 second"};
+        if (run.dt < 0) throw Fail{at + "/dt: expected a frame time of 0 seconds or more"};
         run.count = WholeNumber(f["count"], at + "/count");
         if (run.count < 1) throw Fail{at + "/count: expected at least one frame"};
         for (const char* k : {"width", "height"}) {
@@ -96,6 +96,10 @@ long long InputScript::frameCount() const {
 }
 
 void InputScript::AddFrame(double dt, int width, int height) {
+    // Kept readable: the frame loop runs a frame of no time for a broken one.
+    if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
+    width = std::clamp(width, 1, 65536);
+    height = std::clamp(height, 1, 65536);
     if (!frames.empty() && frames.back().dt == dt && frames.back().width == width && frames.back().height == height) {
         ++frames.back().count;
         return;

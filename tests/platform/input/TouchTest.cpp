@@ -148,7 +148,34 @@ TEST_F(Input, BadScriptsNameTheFaultAndWhere) {
         {R"({"events": [{"time": 0, "type": "down", "x": 1e300, "y": 1}]})",
          "test.json: /events/0/x: out of range for a position"},
         {R"({"events": [{"time": 0, "type": "down", "u": 0.5, "v": -4e38}]})",
-         "test.json: /events/0/v: out of range for a position"},        // What a recording adds.
+         "test.json: /events/0/v: out of range for a position"},
+        // What a recording adds.
+        {R"({"events": [], "build": 3})", "test.json: /build: expected string, got number"},
+        {R"({"events": [], "build": ""})", "test.json: /build: empty"},
+        {R"({"events": [], "seed": 1.5})", "test.json: /seed: expected a whole number 0..18446744073709551615"},
+        {R"({"events": [], "seed": -1})", "test.json: /seed: expected a whole number 0..18446744073709551615"},
+        {R"({"events": [], "seed": 18446744073709551616})", "test.json: /seed: expected a whole number 0..18446744073709551615"},
+        {R"({"events": [], "frames": {}})", "test.json: /frames: expected array, got object"},
+        {R"({"events": [], "frames": [7]})", "test.json: /frames/0: expected object, got number"},
+        {R"({"events": [], "frames": [{"dt": 0.02, "count": 1, "width": 1, "height": 1, "vsync": 1}]})",
+         "test.json: /frames/0/vsync: unknown key 'vsync'"},
+        {R"({"events": [], "frames": [{"dt": 0.02, "count": 1, "width": 1}]})", "test.json: /frames/0/height: missing"},
+        {R"({"events": [], "frames": [{"dt": -0.02, "count": 1, "width": 1, "height": 1}]})",
+         "test.json: /frames/0/dt: expected a frame time of 0 seconds or more"},
+        {R"({"events": [], "frames": [{"dt": 0.02, "count": 0, "width": 1, "height": 1}]})",
+         "test.json: /frames/0/count: expected at least one frame"},
+        {R"({"events": [], "frames": [{"dt": 0.02, "count": 2.5, "width": 1, "height": 1}]})",
+         "test.json: /frames/0/count: expected a whole number >= 0"},
+        {R"({"events": [], "frames": [{"dt": 0.02, "count": 1, "width": 0, "height": 1}]})",
+         "test.json: /frames/0/width: expected a screen size from 1 to 65536 pixels"},
+        {"{" + frames + R"(, "events": [{"frame": 2, "time": 0, "type": "key", "key": "A"}]})",
+         "test.json: /events/0/frame: frame 2 is past the 2 recorded frames"},
+        {R"({"events": [{"frame": 1, "time": 0, "type": "key", "key": "A"}, {"frame": 0, "time": 0, "type": "key", "key": "A"}]})",
+         "test.json: /events/1/frame: earlier than the event before it"},
+        {R"({"events": [{"frame": -1, "time": 0, "type": "key", "key": "A"}]})",
+         "test.json: /events/0/frame: expected a whole number >= 0"},
+        {R"({"events": [{"frame": 0, "time": 0, "type": "key", "key": "A", "pressure": 1}]})",
+         "test.json: /events/0/pressure: unknown key 'pressure'"},
     };
     for (const Case& c : cases) {
         InputScript s;
@@ -246,6 +273,15 @@ TEST_F(Input, RecordingKeepsWhatTookEffectAndReadsBack) {
     EXPECT_EQ(*back.seed, 18446744073709551615ull);
     EXPECT_EQ(back.steps[0].position, glm::vec2(100.25f, 200.5f));
     EXPECT_EQ(back.frames[0].dt, rec.frames[0].dt);
+
+    // Frames a broken clock or screen would make unreadable are kept readable.
+    InputScript odd;
+    odd.AddFrame(NAN, 0, 1 << 20);
+    odd.AddFrame(INFINITY, 0, 1 << 20);
+    ASSERT_EQ(odd.frames.size(), 1u);
+    EXPECT_EQ(odd.frames[0].dt, 0.0);
+    EXPECT_EQ(odd.frames[0].count, 2);
+    EXPECT_TRUE(InputScript::Parse(odd.ToJson(), "odd.json", back, &error)) << error;
 
     // A second call starts over.
     in->StartRecording();
