@@ -2,12 +2,14 @@
 """Records a bot run of two levels and replays it without the bot: the replay's event trace and
 run report are the recording run's, byte for byte. Then doctored copies of the recording are
 refused with one message naming the file and the JSON path, and an unwritable recording path
-is refused before the run."""
+is refused before the run. A run stopped by a signal leaves a recording that replays as well."""
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
+import time
 
 
 def fail(msg):
@@ -73,6 +75,18 @@ def main():
     same_files(p, (("t1.jsonl", "t2.jsonl"), ("r1.json", "r2.json")))
     if os.path.exists(rec + ".tmp"):
         fail("the recording's temporary file was left behind")
+
+    # A run stopped from outside still leaves its whole recording, and that replays too.
+    stopped = subprocess.Popen([game, "--headless", "--quiet", "--autoplay", "--seed", "9", "--seconds", "100000", "--record-input",
+                                p("stopped.json"), "--trace-events", p("s1.jsonl"), "--report", p("s1.json"), "--data-dir", p("ds1")],
+                               stdout=subprocess.DEVNULL)
+    time.sleep(3)
+    stopped.send_signal(signal.SIGTERM)
+    if stopped.wait(timeout=60) != 0:
+        fail("the stopped run exited with %d" % stopped.returncode)
+    run(game, ["--input-script", p("stopped.json"), "--replay", "--trace-events", p("s2.jsonl"), "--report", p("s2.json"),
+               "--data-dir", p("ds2")])
+    same_files(p, (("s1.jsonl", "s2.jsonl"), ("s1.json", "s2.json")))
 
     # Doctored recordings: each refused with the file and the place named, nothing played.
     def doctored(change):

@@ -128,7 +128,10 @@ InputModule* InputModule::Get() {
     return static_cast<InputModule*>(rt->AddModule(std::make_unique<InputModule>()));
 }
 
-void InputModule::Push(InputEvent e) { m_State->queue.push_back(std::move(e)); }
+void InputModule::Push(InputEvent e) {
+    if (m_State->hasScript && m_State->scriptByFrame) return;
+    m_State->queue.push_back(std::move(e));
+}
 
 void InputModule::SetScript(InputScript script, bool byFrame) {
     m_State->script = std::move(script);

@@ -44,7 +44,9 @@ public:
 
     // Plays a script: its events are pushed when the unscaled clock reaches their times
     // (measured from the moment it is set). `byFrame` plays the steps that carry a frame at the
-    // start of that frame (counted from the next poll), as a recording is replayed.
+    // start of that frame (counted from the next poll), as a recording is replayed; events
+    // pushed by other sources (a window's mouse) are then dropped, so the replay is the
+    // recording alone.
     void SetScript(InputScript script, bool byFrame = false);
     bool scriptFinished() const;
 

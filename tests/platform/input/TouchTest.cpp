@@ -297,8 +297,10 @@ TEST_F(Input, ReplayByFramePushesAtTheRecordedFrame) {
     ASSERT_TRUE(InputScript::Parse(R"({"frames": [{"dt": 0.5, "count": 4, "width": 10, "height": 10}],
         "events": [{"frame": 2, "time": 0, "type": "down", "x": 1, "y": 1}]})", "r.json", s, &error)) << error;
     InputModule::Get()->SetScript(s, true);
+    InputModule::Get()->PushFingerDown(1, {5, 5});  // a live source: not part of the replay
     t.Frames(2);
     EXPECT_EQ(Touch::fingerCount(), 0);
     t.Frames(1);
-    EXPECT_EQ(Touch::fingerCount(), 1);
+    ASSERT_EQ(Touch::fingerCount(), 1);
+    EXPECT_EQ(Touch::GetFingers()[0]->index, 0);
 }
