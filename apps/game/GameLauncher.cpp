@@ -147,6 +147,22 @@ int GameLauncher::Boot(eng::Runtime&) {
     return 0;
 }
 
+namespace {
+std::string Join(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+} // namespace
+
+// What else than the input makes a session what it is: the level played and the debug options.
+std::vector<std::string> GameLauncher::LaunchWords() const {
+    std::vector<std::string> words;
+    if (!m_Options.level.empty()) words.insert(words.end(), {"--level", m_Options.level});
+    for (const std::string& d : m_Options.debugOptions) words.insert(words.end(), {"--debug-option", d});
+    return words;
+}
+
 bool GameLauncher::LoadInputScript(std::string* err) {
     LaunchOptions& o = m_Options;
     if (!eng::InputScript::LoadFile(o.inputScript, m_Script, err)) return false;
@@ -168,6 +184,11 @@ bool GameLauncher::LoadInputScript(std::string* err) {
         *err = file + ": /frames: missing; a replay needs the recorded frame times";
         return false;
     }
+    if (m_Script.launch != LaunchWords()) {
+        *err = file + ": /launch: recorded with \"" + Join(m_Script.launch) + "\", this run has \"" + Join(LaunchWords()) +
+               "\"; a replay needs the same options";
+        return false;
+    }
     if (o.seedGiven && o.seed != *m_Script.seed) {
         *err = file + ": /seed: recorded with seed " + std::to_string(*m_Script.seed) + ", --seed asks for " + std::to_string(o.seed);
         return false;
@@ -182,6 +203,7 @@ bool GameLauncher::WriteRecording(std::string* err) {
     eng::InputScript script = input ? input->recorded() : eng::InputScript{};
     script.build = GAME_BUILD_ID;
     script.seed = m_Options.seed;
+    script.launch = LaunchWords();
     std::string why;
     if (eng::Files::WriteTextAtomic(m_Options.recordInput, script.ToJson(), &why)) return true;
     *err = "--record-input " + m_Options.recordInput + ": " + why;

@@ -27,6 +27,7 @@ private:
     // Reads --input-script and, for a replay, checks it is a recording this build can play.
     bool LoadInputScript(std::string* err);
     bool WriteRecording(std::string* err);
+    std::vector<std::string> LaunchWords() const;
     LaunchOptions m_Options;
     eng::InputScript m_Script;
     std::vector<eng::InputScript::FrameRun> m_ReplayFrames;

@@ -103,6 +103,7 @@ def main():
         (put("tempo", 2), "/tempo: unknown key 'tempo'"),
         (lambda d: d["frames"][0].__setitem__("speed", 1), "/frames/0/speed: unknown key 'speed'"),
         (lambda d: d["events"][0].__setitem__("pressure", 1), "/events/0/pressure: unknown key 'pressure'"),
+        (put("launch", ["--level", "Level02"]), "/launch: recorded with \"--level Level02\", this run has \"\""),
         (lambda d: d.pop("seed"), "/seed: missing"),
         (put("seed", -1), "/seed: expected a whole number"),
         (lambda d: d.pop("frames"), "/frames: missing"),

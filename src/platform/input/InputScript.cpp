@@ -112,6 +112,7 @@ std::string InputScript::ToJson() const {
     std::string out = "{\n";
     if (!build.empty()) out += "  \"build\": " + ojson(build).dump() + ",\n";
     if (seed) out += "  \"seed\": " + std::to_string(*seed) + ",\n";
+    if (!launch.empty()) out += "  \"launch\": " + ojson(launch).dump() + ",\n";
     if (!frames.empty()) {
         out += "  \"frames\": [";
         for (size_t i = 0; i < frames.size(); ++i) {
@@ -161,7 +162,7 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
     InputScript script;
     script.source = sourceName;
     try {
-        KnownKeys(root, "", {"events", "build", "seed", "frames"});
+        KnownKeys(root, "", {"events", "build", "seed", "frames", "launch"});
         if (root.contains("build")) {
             script.build = String(root["build"], "/build");
             if (script.build.empty()) throw Fail{"/build: empty"};
@@ -172,6 +173,11 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
             script.seed = seed.get<uint64_t>();
         }
         if (root.contains("frames")) ParseFrames(root["frames"], script);
+        if (root.contains("launch")) {
+            const json& launch = root["launch"];
+            if (!launch.is_array()) throw Fail{"/launch: expected array, got " + std::string(TypeOf(launch))};
+            for (size_t i = 0; i < launch.size(); ++i) script.launch.push_back(String(launch[i], "/launch/" + std::to_string(i)));
+        }
         if (!root.contains("events")) throw Fail{"/events: missing"};
         const json& events = root["events"];
         if (!events.is_array()) throw Fail{"/events: expected array, got " + std::string(TypeOf(events))};

@@ -24,7 +24,7 @@ namespace eng {
 //
 // A recording adds what it takes to play the session again frame for frame:
 //
-//   {"build": "…", "seed": 7,
+//   {"build": "…", "seed": 7, "launch": ["--level", "Level02"],
 //    "frames": [{"dt": 0.016666668, "count": 600, "width": 1080, "height": 1920}],
 //    "events": [{"frame": 12, "time": 0.2, "type": "down", "finger": 0, "x": 540, "y": 300}, …]}
 //
@@ -52,6 +52,9 @@ struct InputScript {
     std::string build;             // empty: none given
     std::optional<uint64_t> seed;
     std::vector<FrameRun> frames;  // empty: none given
+    // The host's options that shape the session besides the input (its own words), which a
+    // replay has to be given the same.
+    std::vector<std::string> launch;
 
     long long frameCount() const;
     // Appends one frame, joining it to the last run when it matches.

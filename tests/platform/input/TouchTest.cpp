@@ -150,6 +150,8 @@ TEST_F(Input, BadScriptsNameTheFaultAndWhere) {
         {R"({"events": [{"time": 0, "type": "down", "u": 0.5, "v": -4e38}]})",
          "test.json: /events/0/v: out of range for a position"},
         // What a recording adds.
+        {R"({"events": [], "launch": "--level"})", "test.json: /launch: expected array, got string"},
+        {R"({"events": [], "launch": ["--level", 2]})", "test.json: /launch/1: expected string, got number"},
         {R"({"events": [], "build": 3})", "test.json: /build: expected string, got number"},
         {R"({"events": [], "build": ""})", "test.json: /build: empty"},
         {R"({"events": [], "seed": 1.5})", "test.json: /seed: expected a whole number 0..18446744073709551615"},
@@ -251,6 +253,7 @@ TEST_F(Input, RecordingKeepsWhatTookEffectAndReadsBack) {
     InputScript rec = in->recorded();
     rec.build = "b1";
     rec.seed = 18446744073709551615ull;
+    rec.launch = {"--level", "L \"2\""};
     ASSERT_EQ(rec.steps.size(), 4u);
     EXPECT_EQ(rec.steps[0].frame, 0);
     EXPECT_EQ(rec.steps[1].frame, 0);  // the key, in the order it came
@@ -271,6 +274,7 @@ TEST_F(Input, RecordingKeepsWhatTookEffectAndReadsBack) {
     EXPECT_EQ(back.ToJson(), rec.ToJson());
     EXPECT_EQ(back.build, "b1");
     EXPECT_EQ(*back.seed, 18446744073709551615ull);
+    EXPECT_EQ(back.launch, rec.launch);
     EXPECT_EQ(back.steps[0].position, glm::vec2(100.25f, 200.5f));
     EXPECT_EQ(back.frames[0].dt, rec.frames[0].dt);
 
