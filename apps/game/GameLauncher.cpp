@@ -12,6 +12,7 @@
 #include "platform/base/EventTrace.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Runtime.h"
@@ -20,6 +21,9 @@
 
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"
+#endif
+#ifndef GAME_BUILD_ID
+#define GAME_BUILD_ID "unknown"
 #endif
 
 
@@ -57,6 +61,20 @@ int GameLauncher::Run() {
             return 1;
         }
     }
+    if (!o.recordInput.empty()) {
+        std::string err;
+        if (!eng::Files::CheckWritable(o.recordInput, &err)) {
+            std::fprintf(stderr, "game: --record-input %s: %s\n", o.recordInput.c_str(), err.c_str());
+            return 1;
+        }
+    }
+    if (!o.inputScript.empty()) {
+        std::string err;
+        if (!LoadInputScript(&err)) {
+            std::fprintf(stderr, "game: %s\n", err.c_str());
+            return 1;
+        }
+    }
     if (!o.screenshot.empty()) {
         // Found out before the run, not after it when the picture is taken.
         std::string err;
@@ -88,12 +106,19 @@ int GameLauncher::Run() {
     int code = 0;
     {
         eng::Runtime runtime(ro);
+        // First, so that the modules run in the same order with the bot and in its replay.
+        eng::InputModule::Get();
         runtime.AddModule(std::make_unique<Vantorix::Debug::DebugOptionsModule>(o.debugOptions));
         if (o.autoplay) runtime.AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>());
         if (!o.reportFile.empty()) runtime.AddModule(std::make_unique<Vantorix::Debug::RunReport>(o.reportFile));
         code = Boot(runtime);
         if (code == 0) {
             if (o.headless || !RunWindow(runtime, code)) RunHeadless(runtime);
+            std::string err;
+            if (!o.recordInput.empty() && !WriteRecording(&err)) {
+                std::fprintf(stderr, "game: %s\n", err.c_str());
+                code = 1;
+            }
             runtime.Quit();
         }
     }
@@ -116,11 +141,73 @@ int GameLauncher::Boot(eng::Runtime&) {
         std::fprintf(stderr, "game: cannot play level \"%s\": %s\n", m_Options.level.c_str(), err.c_str());
         return 1;
     }
-    if (!m_Options.inputScript.empty() && !eng::InputScript::Load(m_Options.inputScript, &err)) {
-        std::fprintf(stderr, "game: %s\n", err.c_str());
-        return 1;
-    }
+    // Playing and recording start together, so frame 0 of a recording is frame 0 of its replay.
+    if (!m_Options.inputScript.empty()) eng::InputModule::Get()->SetScript(std::move(m_Script), m_Options.replay);
+    if (!m_Options.recordInput.empty()) eng::InputModule::Get()->StartRecording();
     return 0;
+}
+
+namespace {
+std::string Join(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+} // namespace
+
+// What else than the input makes a session what it is: the level played and the debug options.
+std::vector<std::string> GameLauncher::LaunchWords() const {
+    std::vector<std::string> words;
+    if (!m_Options.level.empty()) words.insert(words.end(), {"--level", m_Options.level});
+    for (const std::string& d : m_Options.debugOptions) words.insert(words.end(), {"--debug-option", d});
+    return words;
+}
+
+bool GameLauncher::LoadInputScript(std::string* err) {
+    LaunchOptions& o = m_Options;
+    if (!eng::InputScript::LoadFile(o.inputScript, m_Script, err)) return false;
+    if (!o.replay) return true;
+    const std::string& file = o.inputScript;
+    if (m_Script.build.empty()) {
+        *err = file + ": /build: missing; only a recording made with --record-input can be replayed";
+        return false;
+    }
+    if (m_Script.build != GAME_BUILD_ID) {
+        *err = file + ": /build: recorded by build \"" + m_Script.build + "\", this is build \"" GAME_BUILD_ID "\"";
+        return false;
+    }
+    if (!m_Script.seed) {
+        *err = file + ": /seed: missing; a replay needs the recorded seed";
+        return false;
+    }
+    if (m_Script.frames.empty()) {
+        *err = file + ": /frames: missing; a replay needs the recorded frame times";
+        return false;
+    }
+    if (m_Script.launch != LaunchWords()) {
+        *err = file + ": /launch: recorded with \"" + Join(m_Script.launch) + "\", this run has \"" + Join(LaunchWords()) +
+               "\"; a replay needs the same options";
+        return false;
+    }
+    if (o.seedGiven && o.seed != *m_Script.seed) {
+        *err = file + ": /seed: recorded with seed " + std::to_string(*m_Script.seed) + ", --seed asks for " + std::to_string(o.seed);
+        return false;
+    }
+    o.seed = *m_Script.seed;
+    m_ReplayFrames = m_Script.frames;
+    return true;
+}
+
+bool GameLauncher::WriteRecording(std::string* err) {
+    eng::InputModule* input = eng::InputModule::Find();
+    eng::InputScript script = input ? input->recorded() : eng::InputScript{};
+    script.build = GAME_BUILD_ID;
+    script.seed = m_Options.seed;
+    script.launch = LaunchWords();
+    std::string why;
+    if (eng::Files::WriteTextAtomic(m_Options.recordInput, script.ToJson(), &why)) return true;
+    *err = "--record-input " + m_Options.recordInput + ": " + why;
+    return false;
 }
 
 // As when the game starts with a level open beside the loader and the UI: the game manager keeps
@@ -143,6 +230,10 @@ bool GameLauncher::LoadDebugLevel(std::string* err) {
 
 void GameLauncher::RunHeadless(eng::Runtime& runtime) {
     LaunchOptions& o = m_Options;
+    if (o.replay) {
+        ReplayFrames(runtime);
+        return;
+    }
     // An untimed headless run is a short demonstration of what the game does.
     const double seconds = o.seconds ? *o.seconds : 10.0;
     const long long maxFrames = o.frames ? *o.frames : static_cast<long long>(seconds / o.dt + 0.5);
@@ -155,6 +246,26 @@ void GameLauncher::RunHeadless(eng::Runtime& runtime) {
     PrintSummary(frame);
 }
 
+// The recorded frames, each with its frame time and screen size; --frames and --seconds only cut
+// the replay shorter.
+void GameLauncher::ReplayFrames(eng::Runtime& runtime) {
+    const LaunchOptions& o = m_Options;
+    long long frame = 0;
+    auto more = [&] {
+        return !eng::Application::IsQuitRequested() && !(o.frames && frame >= *o.frames) &&
+               !(o.seconds && eng::Time::unscaledTime() >= *o.seconds - 1e-9);
+    };
+    for (const eng::InputScript::FrameRun& run : m_ReplayFrames) {
+        for (long long i = 0; i < run.count && more(); ++i) {
+            eng::Application::SetScreenWidth(run.width);
+            eng::Application::SetScreenHeight(run.height);
+            runtime.Frame(static_cast<float>(run.dt));
+            ++frame;
+        }
+    }
+    PrintSummary(frame);
+}
+
 bool GameLauncher::RunWindow(eng::Runtime& runtime, int& code) {
     LaunchOptions& o = m_Options;
     eng::WindowApp::Options wo;
@@ -163,6 +274,19 @@ bool GameLauncher::RunWindow(eng::Runtime& runtime, int& code) {
         wo.screenshotAt = *o.atSeconds;
         wo.fixedDt = o.dt;  // a screenshot at a simulated time shows the same picture every run
         wo.vsync = false;
+    }
+    if (o.replay) {
+        // Sized as the recorded screen was (the desktop may not leave room for it); the frame
+        // times are the recording's.
+        wo.width = m_ReplayFrames.back().width;
+        wo.height = m_ReplayFrames.back().height;
+        wo.frameTime = [this, run = size_t(0), used = 0LL](double& dt) mutable {
+            while (run < m_ReplayFrames.size() && used >= m_ReplayFrames[run].count) ++run, used = 0;
+            if (run >= m_ReplayFrames.size()) return false;
+            ++used;
+            dt = m_ReplayFrames[run].dt;
+            return true;
+        };
     }
     if (o.frames) wo.maxFrames = *o.frames;
     if (o.seconds) wo.maxSeconds = *o.seconds;

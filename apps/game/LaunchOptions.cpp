@@ -67,17 +67,22 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
     auto* seconds = app.add_option("--seconds", secondsText, "Run this many simulated seconds, then quit")
                         ->check(RealNumber(0, most, "a number of seconds >= 0"))->type_name("S");
     frames->excludes(seconds);
-    app.add_option("--dt", dtText, "Headless frame time in seconds (0.0001 <= dt <= 0.1)")
+    auto* dt = app.add_option("--dt", dtText, "Headless frame time in seconds (0.0001 <= dt <= 0.1)")
         ->check(RealNumber(1e-4, 0.1, "a frame time from 0.0001 to 0.1 seconds"))->type_name("S");
     app.add_option("--trace-events", o.traceEvents, "Write every raised game event as a JSON line to FILE");
     app.add_option("--log", o.logFile, "Write the log to FILE");
     app.add_option("--assets-dir", o.assetsDir, "Folder with the game's content")->check(CLI::ExistingDirectory);
     app.add_flag("--quiet", o.quiet, "Print only warnings and errors");
-    app.add_option("--input-script", o.inputScript, "Play timed finger and key events from a JSON FILE")->check(CLI::ExistingFile);
+    auto* script = app.add_option("--input-script", o.inputScript, "Play timed finger and key events from a JSON FILE")->check(CLI::ExistingFile);
+    auto* replay = app.add_flag("--replay", o.replay,
+                                "Play the --input-script recording frame for frame, with its seed and frame times");
+    app.add_option("--record-input", o.recordInput,
+                   "Write every finger and key event, the seed and the frame times to FILE at exit, as an input script")
+        ->type_name("FILE");
     auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE (with --at-seconds), then quit");
     auto* at = app.add_option("--at-seconds", atText, "Simulated time of the screenshot")
                    ->check(RealNumber(0, most, "a number of seconds >= 0"))->type_name("S");
-    app.add_flag("--autoplay", o.autoplay, "Let the built-in player bot play, through the input like a person");
+    auto* autoplay = app.add_flag("--autoplay", o.autoplay, "Let the built-in player bot play, through the input like a person");
     app.add_option("--report", o.reportFile, "Write a JSON summary of the run, per level played, to FILE");
     app.add_option("--level", o.level, "Play the level scene NAME again and again (debug mode)")
         ->check([](const std::string& name) {
@@ -93,6 +98,10 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
             const bool known = text.find('=') == std::string::npos ? o.FindAction(name) != nullptr : o.FindProperty(name) != nullptr;
             return known ? std::string() : "no debug option or action \"" + name + "\"";
         });
+    replay->needs(script);
+    // The recording's frame times are the replay's; the bot's touches are in the file.
+    replay->excludes(dt);
+    replay->excludes(autoplay);
     shot->needs(at);
     at->needs(shot);
     try {
@@ -108,7 +117,7 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
     }
     o.noOptions = argc <= 1;
     // The checks above have read every given number once already.
-    if (!seed.empty()) ParseWhole(seed, o.seed);
+    if (!seed.empty()) o.seedGiven = ParseWhole(seed, o.seed);
     if (!dtText.empty()) ParseReal(dtText, o.dt);
     if (frames->count()) {
         long long n = 0;

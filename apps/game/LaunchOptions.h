@@ -8,6 +8,7 @@
 struct LaunchOptions {
     bool headless = false;
     uint64_t seed = 0;
+    bool seedGiven = false;
     std::string dataDir;
     std::optional<long long> frames;
     std::optional<double> seconds;
@@ -17,6 +18,8 @@ struct LaunchOptions {
     std::string assetsDir;
     bool quiet = false;
     std::string inputScript;
+    bool replay = false;      // the script is a recording: its seed, frame times and frames rule
+    std::string recordInput;  // write the session's input, seed and frame times here at exit
     std::string screenshot;
     std::optional<double> atSeconds;
     bool autoplay = false;

@@ -325,6 +325,7 @@ int WindowApp::Run(Runtime& runtime) {
         last = now;
         if (m.options.fixedDt > 0) dt = m.options.fixedDt;
         dt = std::min(dt, 0.1);
+        if (m.options.frameTime && !m.options.frameTime(dt)) break;
         if (!m.options.screenshotPath.empty() && Time::time() + dt >= m.options.screenshotAt - 1e-9) {
             m.screenshotFile = m.options.screenshotPath;
             m.screenshotPending = true;

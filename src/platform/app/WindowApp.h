@@ -19,6 +19,8 @@ public:
         std::string screenshotPath;  // write a PNG at `screenshotAt` simulated seconds, then quit
         double screenshotAt = -1;
         double fixedDt = 0;          // > 0: step the game by this instead of the real frame time
+        // When set, gives each frame's time in place of the clock (a replay); false ends the run.
+        std::function<bool(double& dt)> frameTime;
         long long maxFrames = -1;    // stop after this many frames (< 0: run until closed)
         double maxSeconds = -1;
     };

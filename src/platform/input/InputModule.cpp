@@ -21,6 +21,12 @@ struct InputModule::State {
     size_t scriptNext = 0;
     double scriptStart = 0;
     bool hasScript = false;
+    bool scriptByFrame = false;
+    long long scriptFrame = -1;  // polls since the script was set, less one
+    bool recording = false;
+    InputScript recorded;
+    long long recordFrame = -1;
+    double recordStart = 0;
     glm::vec2 pointer{0.0f};
     bool pointerPressed = false, pointerReleased = false;
     struct Lists {
@@ -62,6 +68,45 @@ void Notify(List& list, Args&... args) {
     }
 }
 
+// Keeps an event as a script step. Events that change nothing (a second down, a move or lift of
+// a finger not down, a key let go that was not held) are left out: the reader would refuse
+// them, and playing them does nothing anyway.
+void Record(InputModule::State& s, const InputEvent& e, bool fingerIsDown) {
+    using K = InputEvent::Kind;
+    using T = InputScript::Step::Type;
+    InputScript::Step st;
+    st.frame = s.recordFrame;
+    st.time = Time::unscaledTime() - s.recordStart;
+    st.finger = e.finger;
+    switch (e.kind) {
+    case K::FingerDown:
+        if (fingerIsDown) return;
+        st.type = T::Down;
+        break;
+    case K::FingerMove:
+        if (!fingerIsDown) return;
+        st.type = T::Move;
+        break;
+    case K::FingerUp:
+        if (!fingerIsDown) return;
+        st.type = T::Up;
+        break;
+    case K::KeyDown:
+        if (s.held.count(e.key) || !Keyboard::IsKnownKey(e.key)) return;
+        st.type = T::KeyDown;
+        break;
+    case K::KeyUp:
+        if (!s.held.count(e.key) || !Keyboard::IsKnownKey(e.key)) return;
+        st.type = T::KeyUp;
+        break;
+    }
+    st.key = e.key;
+    const bool finger = e.kind == K::FingerDown || e.kind == K::FingerMove || e.kind == K::FingerUp;
+    st.hasPosition = finger && std::isfinite(e.position.x) && std::isfinite(e.position.y);
+    if (st.hasPosition) st.position = e.position;
+    s.recorded.steps.push_back(std::move(st));
+}
+
 InputModule::State* CurrentState() {
     InputModule* m = InputModule::Find();
     return m ? &m->state() : nullptr;
@@ -83,14 +128,29 @@ InputModule* InputModule::Get() {
     return static_cast<InputModule*>(rt->AddModule(std::make_unique<InputModule>()));
 }
 
-void InputModule::Push(InputEvent e) { m_State->queue.push_back(std::move(e)); }
+void InputModule::Push(InputEvent e) {
+    if (m_State->hasScript && m_State->scriptByFrame) return;
+    m_State->queue.push_back(std::move(e));
+}
 
-void InputModule::SetScript(InputScript script) {
+void InputModule::SetScript(InputScript script, bool byFrame) {
     m_State->script = std::move(script);
     m_State->scriptNext = 0;
     m_State->scriptStart = Time::unscaledTime();
     m_State->hasScript = true;
+    m_State->scriptByFrame = byFrame;
+    m_State->scriptFrame = -1;
 }
+
+void InputModule::StartRecording() {
+    State& s = *m_State;
+    s.recording = true;
+    s.recorded = {};
+    s.recordFrame = -1;
+    s.recordStart = Time::unscaledTime();
+}
+bool InputModule::recording() const { return m_State->recording; }
+const InputScript& InputModule::recorded() const { return m_State->recorded; }
 
 bool InputModule::scriptFinished() const {
     return !m_State->hasScript || m_State->scriptNext >= m_State->script.steps.size();
@@ -110,10 +170,19 @@ void InputModule::PollInput() {
     for (auto& k : s.pendingRelease) s.queue.push_back({InputEvent::Kind::KeyUp, 0, {}, k});
     s.pendingRelease.clear();
 
+    if (s.recording) {
+        ++s.recordFrame;
+        s.recorded.AddFrame(Time::unscaledDeltaTime(), Application::screenWidth(), Application::screenHeight());
+    }
     if (s.hasScript) {
+        ++s.scriptFrame;
         const double now = Time::unscaledTime() - s.scriptStart;
         const glm::vec2 screen(static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight()));
-        while (s.scriptNext < s.script.steps.size() && s.script.steps[s.scriptNext].time <= now + 1e-9) {
+        auto due = [&](const InputScript::Step& st) {
+            if (s.scriptByFrame && st.frame >= 0) return st.frame <= s.scriptFrame;
+            return st.time <= now + 1e-9;
+        };
+        while (s.scriptNext < s.script.steps.size() && due(s.script.steps[s.scriptNext])) {
             const InputScript::Step& st = s.script.steps[s.scriptNext++];
             glm::vec2 p = st.normalized ? st.position * screen : st.position;
             using T = InputScript::Step::Type;
@@ -161,6 +230,11 @@ void InputModule::PollInput() {
             later.push_back(std::move(e));
             continue;
         }
+        // A finger put or moved nowhere would turn every ray and delta taken from it into NaN.
+        if ((e.kind == InputEvent::Kind::FingerDown || e.kind == InputEvent::Kind::FingerMove) &&
+            !(std::isfinite(e.position.x) && std::isfinite(e.position.y)))
+            continue;
+        if (s.recording) Record(s, e, find(e.finger) != nullptr);
         switch (e.kind) {
         case InputEvent::Kind::FingerDown: {
             if (find(e.finger)) break;  // already down: a duplicate from the source

@@ -43,9 +43,18 @@ public:
     void PushKeyUp(const std::string& key) { Push({InputEvent::Kind::KeyUp, 0, {}, key}); }
 
     // Plays a script: its events are pushed when the unscaled clock reaches their times
-    // (measured from the moment it is set).
-    void SetScript(InputScript script);
+    // (measured from the moment it is set). `byFrame` plays the steps that carry a frame at the
+    // start of that frame (counted from the next poll), as a recording is replayed; events
+    // pushed by other sources (a window's mouse) are then dropped, so the replay is the
+    // recording alone.
+    void SetScript(InputScript script, bool byFrame = false);
     bool scriptFinished() const;
+
+    // From the next poll on, keeps every event that takes effect, with its frame and time, and
+    // each frame's time and screen size. A second call starts over.
+    void StartRecording();
+    bool recording() const;
+    const InputScript& recorded() const;
 
     struct State;
     State& state() { return *m_State; }

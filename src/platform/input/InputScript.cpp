@@ -50,7 +50,102 @@ std::string String(const json& j, const std::string& path) {
     return j.get<std::string>();
 }
 
+// An object with no key outside `allowed` (`at` is its JSON path; "" for the root).
+void KnownKeys(const json& j, const std::string& at, const std::set<std::string>& allowed) {
+    if (!j.is_object()) throw Fail{(at.empty() ? "/" : at) + ": expected object, got " + std::string(TypeOf(j))};
+    for (auto& [k, v] : j.items())
+        if (!allowed.count(k)) throw Fail{at + "/" + k + ": unknown key '" + k + "'"};
+}
+
+long long WholeNumber(const json& j, const std::string& path) {
+    // Counts past 2^53 would not survive a double anyway; a recording is far shorter.
+    const double v = Number(j, path);
+    if (v < 0 || v > 9007199254740992.0 || v != std::floor(v)) throw Fail{path + ": expected a whole number >= 0"};
+    return static_cast<long long>(v);
+}
+
+void ParseFrames(const json& frames, InputScript& script) {
+    if (!frames.is_array()) throw Fail{"/frames: expected array, got " + std::string(TypeOf(frames))};
+    static const std::set<std::string> allowed{"dt", "count", "width", "height"};
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const std::string at = "/frames/" + std::to_string(i);
+        const json& f = frames[i];
+        KnownKeys(f, at, allowed);
+        for (const char* k : {"dt", "count", "width", "height"})
+            if (!f.contains(k)) throw Fail{at + "/" + k + ": missing"};
+        InputScript::FrameRun run;
+        run.dt = Number(f["dt"], at + "/dt");
+        if (run.dt < 0) throw Fail{at + "/dt: expected a frame time of 0 seconds or more"};
+        run.count = WholeNumber(f["count"], at + "/count");
+        if (run.count < 1) throw Fail{at + "/count: expected at least one frame"};
+        for (const char* k : {"width", "height"}) {
+            const long long v = WholeNumber(f[k], at + "/" + k);
+            if (v < 1 || v > 65536) throw Fail{at + "/" + k + ": expected a screen size from 1 to 65536 pixels"};
+            (k[0] == 'w' ? run.width : run.height) = static_cast<int>(v);
+        }
+        script.frames.push_back(run);
+    }
+}
+
 } // namespace
+
+long long InputScript::frameCount() const {
+    long long n = 0;
+    for (const FrameRun& r : frames) n += r.count;
+    return n;
+}
+
+void InputScript::AddFrame(double dt, int width, int height) {
+    // Kept readable: the frame loop runs a frame of no time for a broken one.
+    if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
+    width = std::clamp(width, 1, 65536);
+    height = std::clamp(height, 1, 65536);
+    if (!frames.empty() && frames.back().dt == dt && frames.back().width == width && frames.back().height == height) {
+        ++frames.back().count;
+        return;
+    }
+    frames.push_back({dt, 1, width, height});
+}
+
+std::string InputScript::ToJson() const {
+    using ojson = nlohmann::ordered_json;
+    std::string out = "{\n";
+    if (!build.empty()) out += "  \"build\": " + ojson(build).dump() + ",\n";
+    if (seed) out += "  \"seed\": " + std::to_string(*seed) + ",\n";
+    if (!launch.empty()) out += "  \"launch\": " + ojson(launch).dump() + ",\n";
+    if (!frames.empty()) {
+        out += "  \"frames\": [";
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const FrameRun& r = frames[i];
+            ojson j{{"dt", r.dt}, {"count", r.count}, {"width", r.width}, {"height", r.height}};
+            out += (i ? ",\n    " : "\n    ") + j.dump();
+        }
+        out += "\n  ],\n";
+    }
+    out += "  \"events\": [";
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step& st = steps[i];
+        ojson j;
+        if (st.frame >= 0) j["frame"] = st.frame;
+        j["time"] = st.time;
+        using T = Step::Type;
+        const bool keyEvent = st.type == T::KeyDown || st.type == T::KeyUp || st.type == T::KeyPress;
+        j["type"] = keyEvent ? "key" : st.type == T::Down ? "down" : st.type == T::Move ? "move" : "up";
+        if (keyEvent) {
+            j["key"] = st.key;
+            j["action"] = st.type == T::KeyDown ? "down" : st.type == T::KeyUp ? "up" : "press";
+        } else {
+            j["finger"] = st.finger;
+            if (st.hasPosition) {
+                j[st.normalized ? "u" : "x"] = st.position.x;
+                j[st.normalized ? "v" : "y"] = st.position.y;
+            }
+        }
+        out += (i ? ",\n    " : "\n    ") + j.dump();
+    }
+    out += steps.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
+}
 
 bool InputScript::Parse(const std::string& text, const std::string& sourceName, InputScript& out, std::string* error) {
     auto fail = [&](const std::string& m) {
@@ -67,27 +162,48 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
     InputScript script;
     script.source = sourceName;
     try {
-        if (!root.is_object()) throw Fail{"/: expected object, got " + std::string(TypeOf(root))};
-        for (auto& [k, v] : root.items())
-            if (k != "events") throw Fail{"/" + k + ": unknown key '" + k + "'"};
+        KnownKeys(root, "", {"events", "build", "seed", "frames", "launch"});
+        if (root.contains("build")) {
+            script.build = String(root["build"], "/build");
+            if (script.build.empty()) throw Fail{"/build: empty"};
+        }
+        if (root.contains("seed")) {
+            const json& seed = root["seed"];
+            if (!seed.is_number_unsigned()) throw Fail{"/seed: expected a whole number 0.." + std::to_string(UINT64_MAX)};
+            script.seed = seed.get<uint64_t>();
+        }
+        if (root.contains("frames")) ParseFrames(root["frames"], script);
+        if (root.contains("launch")) {
+            const json& launch = root["launch"];
+            if (!launch.is_array()) throw Fail{"/launch: expected array, got " + std::string(TypeOf(launch))};
+            for (size_t i = 0; i < launch.size(); ++i) script.launch.push_back(String(launch[i], "/launch/" + std::to_string(i)));
+        }
         if (!root.contains("events")) throw Fail{"/events: missing"};
         const json& events = root["events"];
         if (!events.is_array()) throw Fail{"/events: expected array, got " + std::string(TypeOf(events))};
-        static const std::set<std::string> allowed{"time", "type", "finger", "x", "y", "u", "v", "key", "action"};
+        static const std::set<std::string> allowed{"time", "frame", "type", "finger", "x", "y", "u", "v", "key", "action"};
         std::map<int, bool> fingerDown;
         double lastTime = 0;
+        long long lastFrame = 0;
+        const long long frameCount = script.frameCount();
         for (size_t i = 0; i < events.size(); ++i) {
             const std::string at = "/events/" + std::to_string(i);
             const json& e = events[i];
-            if (!e.is_object()) throw Fail{at + ": expected object, got " + std::string(TypeOf(e))};
-            for (auto& [k, v] : e.items())
-                if (!allowed.count(k)) throw Fail{at + "/" + k + ": unknown key '" + k + "'"};
+            KnownKeys(e, at, allowed);
             Step st;
             if (!e.contains("time")) throw Fail{at + "/time: missing"};
             st.time = Number(e["time"], at + "/time");
             if (st.time < 0) throw Fail{at + "/time: negative time " + std::to_string(st.time)};
             if (st.time < lastTime) throw Fail{at + "/time: earlier than the event before it"};
             lastTime = st.time;
+            if (e.contains("frame")) {
+                st.frame = WholeNumber(e["frame"], at + "/frame");
+                if (st.frame < lastFrame) throw Fail{at + "/frame: earlier than the event before it"};
+                if (!script.frames.empty() && st.frame >= frameCount)
+                    throw Fail{at + "/frame: frame " + std::to_string(st.frame) + " is past the " + std::to_string(frameCount) +
+                               " recorded frames"};
+                lastFrame = st.frame;
+            }
             if (!e.contains("type")) throw Fail{at + "/type: missing"};
             const std::string type = String(e["type"], at + "/type");
             if (e.contains("finger")) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,16 @@ namespace eng {
 // bottom left) with "x"/"y", or fractions of the screen with "u"/"v". "finger" defaults to 0,
 // an "up" without a position lifts the finger where it is, "action" is "down", "up" or "press"
 // (down, then up a frame later).
+//
+// A recording adds what it takes to play the session again frame for frame:
+//
+//   {"build": "…", "seed": 7, "launch": ["--level", "Level02"],
+//    "frames": [{"dt": 0.016666668, "count": 600, "width": 1080, "height": 1920}],
+//    "events": [{"frame": 12, "time": 0.2, "type": "down", "finger": 0, "x": 540, "y": 300}, …]}
+//
+// "frames" are runs of frames with the same frame time (seconds, as the frame loop saw it) and
+// screen size; "frame" counts frames from the first one played (0). Played by frame, an event
+// is pushed at the start of that frame; otherwise by time as above.
 struct InputScript {
     struct Step {
         double time = 0;
@@ -28,9 +40,27 @@ struct InputScript {
         bool normalized = false;
         glm::vec2 position{0.0f};
         std::string key;
+        long long frame = -1;  // -1: none given
+    };
+    struct FrameRun {
+        double dt = 0;
+        long long count = 0;
+        int width = 0, height = 0;
     };
     std::vector<Step> steps;  // in time order
     std::string source;
+    std::string build;             // empty: none given
+    std::optional<uint64_t> seed;
+    std::vector<FrameRun> frames;  // empty: none given
+    // The host's options that shape the session besides the input (its own words), which a
+    // replay has to be given the same.
+    std::vector<std::string> launch;
+
+    long long frameCount() const;
+    // Appends one frame, joining it to the last run when it matches.
+    void AddFrame(double dt, int width, int height);
+    // The script as the reader takes it back, one event a line.
+    std::string ToJson() const;
 
     // Reads a script; false with one message naming the file, the JSON path and the fault.
     static bool Parse(const std::string& text, const std::string& sourceName, InputScript& out, std::string* error);

@@ -122,8 +122,9 @@ TEST_F(Input, HandlerRemovedInsideANotificationIsNotCalledAgain) {
 }
 
 TEST_F(Input, BadScriptsNameTheFaultAndWhere) {
+    const std::string frames = R"("frames": [{"dt": 0.02, "count": 2, "width": 10, "height": 10}])";
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     };
     const Case cases[] = {
@@ -148,6 +149,35 @@ TEST_F(Input, BadScriptsNameTheFaultAndWhere) {
          "test.json: /events/0/x: out of range for a position"},
         {R"({"events": [{"time": 0, "type": "down", "u": 0.5, "v": -4e38}]})",
          "test.json: /events/0/v: out of range for a position"},
+        // What a recording adds.
+        {R"({"events": [], "launch": "--level"})", "test.json: /launch: expected array, got string"},
+        {R"({"events": [], "launch": ["--level", 2]})", "test.json: /launch/1: expected string, got number"},
+        {R"({"events": [], "build": 3})", "test.json: /build: expected string, got number"},
+        {R"({"events": [], "build": ""})", "test.json: /build: empty"},
+        {R"({"events": [], "seed": 1.5})", "test.json: /seed: expected a whole number 0..18446744073709551615"},
+        {R"({"events": [], "seed": -1})", "test.json: /seed: expected a whole number 0..18446744073709551615"},
+        {R"({"events": [], "seed": 18446744073709551616})", "test.json: /seed: expected a whole number 0..18446744073709551615"},
+        {R"({"events": [], "frames": {}})", "test.json: /frames: expected array, got object"},
+        {R"({"events": [], "frames": [7]})", "test.json: /frames/0: expected object, got number"},
+        {R"({"events": [], "frames": [{"dt": 0.02, "count": 1, "width": 1, "height": 1, "vsync": 1}]})",
+         "test.json: /frames/0/vsync: unknown key 'vsync'"},
+        {R"({"events": [], "frames": [{"dt": 0.02, "count": 1, "width": 1}]})", "test.json: /frames/0/height: missing"},
+        {R"({"events": [], "frames": [{"dt": -0.02, "count": 1, "width": 1, "height": 1}]})",
+         "test.json: /frames/0/dt: expected a frame time of 0 seconds or more"},
+        {R"({"events": [], "frames": [{"dt": 0.02, "count": 0, "width": 1, "height": 1}]})",
+         "test.json: /frames/0/count: expected at least one frame"},
+        {R"({"events": [], "frames": [{"dt": 0.02, "count": 2.5, "width": 1, "height": 1}]})",
+         "test.json: /frames/0/count: expected a whole number >= 0"},
+        {R"({"events": [], "frames": [{"dt": 0.02, "count": 1, "width": 0, "height": 1}]})",
+         "test.json: /frames/0/width: expected a screen size from 1 to 65536 pixels"},
+        {"{" + frames + R"(, "events": [{"frame": 2, "time": 0, "type": "key", "key": "A"}]})",
+         "test.json: /events/0/frame: frame 2 is past the 2 recorded frames"},
+        {R"({"events": [{"frame": 1, "time": 0, "type": "key", "key": "A"}, {"frame": 0, "time": 0, "type": "key", "key": "A"}]})",
+         "test.json: /events/1/frame: earlier than the event before it"},
+        {R"({"events": [{"frame": -1, "time": 0, "type": "key", "key": "A"}]})",
+         "test.json: /events/0/frame: expected a whole number >= 0"},
+        {R"({"events": [{"frame": 0, "time": 0, "type": "key", "key": "A", "pressure": 1}]})",
+         "test.json: /events/0/pressure: unknown key 'pressure'"},
     };
     for (const Case& c : cases) {
         InputScript s;
@@ -202,4 +232,79 @@ TEST_F(Input, FingerRayUsesTheMainCameraWhenNoViewIsGiven) {
     EXPECT_NEAR(glm::dot(mine.direction, theirs.direction), 1.0f, 1e-5f);
     const glm::vec3 p = f.GetWorldPosition(12);
     EXPECT_NEAR(glm::distance(p, go->transform()->position()), 12.0f, 1e-3f);
+}
+
+// What a session's input was, taken as it reached the fingers and keys, and read back.
+TEST_F(Input, RecordingKeepsWhatTookEffectAndReadsBack) {
+    auto* in = InputModule::Get();
+    in->StartRecording();
+    in->PushFingerDown(0, {100.25f, 200.5f});
+    in->PushFingerUp(0, {100.25f, 200.5f});  // a tap within one frame: the lift waits a frame
+    in->PushFingerMove(3, {1, 1});           // no such finger: changes nothing, not kept
+    in->PushFingerDown(1, {NAN, 5});         // nowhere: ignored, not kept
+    in->PushKeyDown("Space");
+    t.Frames(2);
+    EXPECT_EQ(Touch::fingerCount(), 0);
+    in->PushKeyUp("Space");
+    t.Frames(1, 0.02f);
+    Application::SetScreenWidth(540);
+    t.Frames(1, 0.02f);
+
+    InputScript rec = in->recorded();
+    rec.build = "b1";
+    rec.seed = 18446744073709551615ull;
+    rec.launch = {"--level", "L \"2\""};
+    ASSERT_EQ(rec.steps.size(), 4u);
+    EXPECT_EQ(rec.steps[0].frame, 0);
+    EXPECT_EQ(rec.steps[1].frame, 0);  // the key, in the order it came
+    EXPECT_EQ(rec.steps[2].frame, 1);  // the deferred lift
+    EXPECT_EQ(rec.steps[2].type, InputScript::Step::Type::Up);
+    EXPECT_EQ(rec.steps[3].type, InputScript::Step::Type::KeyUp);
+    EXPECT_EQ(rec.steps[3].frame, 2);
+    ASSERT_EQ(rec.frames.size(), 3u);
+    EXPECT_EQ(rec.frames[0].count, 2);
+    EXPECT_EQ(rec.frames[0].dt, static_cast<double>(1.0f / 60.0f));
+    EXPECT_EQ(rec.frames[1].count, 1);
+    EXPECT_EQ(rec.frames[2].width, 540);
+    EXPECT_EQ(rec.frameCount(), 4);
+
+    InputScript back;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(rec.ToJson(), "rec.json", back, &error)) << error << "\n" << rec.ToJson();
+    EXPECT_EQ(back.ToJson(), rec.ToJson());
+    EXPECT_EQ(back.build, "b1");
+    EXPECT_EQ(*back.seed, 18446744073709551615ull);
+    EXPECT_EQ(back.launch, rec.launch);
+    EXPECT_EQ(back.steps[0].position, glm::vec2(100.25f, 200.5f));
+    EXPECT_EQ(back.frames[0].dt, rec.frames[0].dt);
+
+    // Frames a broken clock or screen would make unreadable are kept readable.
+    InputScript odd;
+    odd.AddFrame(NAN, 0, 1 << 20);
+    odd.AddFrame(INFINITY, 0, 1 << 20);
+    ASSERT_EQ(odd.frames.size(), 1u);
+    EXPECT_EQ(odd.frames[0].dt, 0.0);
+    EXPECT_EQ(odd.frames[0].count, 2);
+    EXPECT_TRUE(InputScript::Parse(odd.ToJson(), "odd.json", back, &error)) << error;
+
+    // A second call starts over.
+    in->StartRecording();
+    t.Frames(1);
+    EXPECT_TRUE(in->recorded().steps.empty());
+    EXPECT_EQ(in->recorded().frameCount(), 1);
+}
+
+// Played by frame, a step comes at the start of its frame whatever the clock says.
+TEST_F(Input, ReplayByFramePushesAtTheRecordedFrame) {
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(R"({"frames": [{"dt": 0.5, "count": 4, "width": 10, "height": 10}],
+        "events": [{"frame": 2, "time": 0, "type": "down", "x": 1, "y": 1}]})", "r.json", s, &error)) << error;
+    InputModule::Get()->SetScript(s, true);
+    InputModule::Get()->PushFingerDown(1, {5, 5});  // a live source: not part of the replay
+    t.Frames(2);
+    EXPECT_EQ(Touch::fingerCount(), 0);
+    t.Frames(1);
+    ASSERT_EQ(Touch::fingerCount(), 1);
+    EXPECT_EQ(Touch::GetFingers()[0]->index, 0);
 }
