@@ -5,6 +5,7 @@
 
 #include "debug/AutoPlayer.h"
 #include "debug/DebugOptions.h"
+#include "debug/LevelLimit.h"
 #include "data/RemoteVariables.h"
 #include "debug/RunReport.h"
 #include "platform/app/WindowApp.h"
@@ -89,7 +90,9 @@ int GameLauncher::Run() {
     {
         eng::Runtime runtime(ro);
         runtime.AddModule(std::make_unique<Vantorix::Debug::DebugOptionsModule>(o.debugOptions));
-        if (o.autoplay) runtime.AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>());
+        if (o.autoplay) runtime.AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>(o.seed));
+        // Before the report, which then sees the quit asked in the same frame.
+        if (o.levels) runtime.AddModule(std::make_unique<Vantorix::Debug::LevelLimit>(*o.levels));
         if (!o.reportFile.empty()) runtime.AddModule(std::make_unique<Vantorix::Debug::RunReport>(o.reportFile));
         code = Boot(runtime);
         if (code == 0) {

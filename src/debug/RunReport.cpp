@@ -9,6 +9,7 @@
 #include "merge/SimulationAreaController.h"
 #include "merge/SimulationExitPlayer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/base/Application.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Find.h"
@@ -82,6 +83,9 @@ void RunReport::CountSounds() {
 }
 
 void RunReport::AfterFrame() {
+    // Once the run is asked to end the report keeps what it had: a level limit asks as the next
+    // level appears, which is no level played.
+    if (eng::Application::IsQuitRequested()) return;
     WatchUpgrades();
     Runner* runner = Runner::Instance();
     if (!runner || !runner->gameObject()->scene()) {
