@@ -10,6 +10,8 @@ packages=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3
+  # The balance tool draws its plots with matplotlib.
+  python3-matplotlib
   # The sanitizer and fuzz build: clang 16 is the first Debian clang that compiles this code with
   # libstdc++ 12 (std::source_location); libFuzzer comes with its runtime, llvm-symbolizer with llvm.
   clang-16 libclang-rt-16-dev llvm-16

@@ -5,6 +5,7 @@
 
 #include "debug/AutoPlayer.h"
 #include "debug/DebugOptions.h"
+#include "debug/LevelLimit.h"
 #include "data/RemoteVariables.h"
 #include "debug/RunReport.h"
 #include "platform/app/WindowApp.h"
@@ -109,7 +110,9 @@ int GameLauncher::Run() {
         // First, so that the modules run in the same order with the bot and in its replay.
         eng::InputModule::Get();
         runtime.AddModule(std::make_unique<Vantorix::Debug::DebugOptionsModule>(o.debugOptions));
-        if (o.autoplay) runtime.AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>());
+        if (o.autoplay) runtime.AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>(o.seed));
+        // Before the report, which then sees the quit asked in the same frame.
+        if (o.levels) runtime.AddModule(std::make_unique<Vantorix::Debug::LevelLimit>(*o.levels));
         if (!o.reportFile.empty()) runtime.AddModule(std::make_unique<Vantorix::Debug::RunReport>(o.reportFile));
         code = Boot(runtime);
         if (code == 0) {

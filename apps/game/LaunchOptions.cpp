@@ -58,7 +58,7 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
     CLI::App app{"Runner-and-merge game. Without options it opens a window when a display is available, "
                  "otherwise it plays a short headless run and prints what happened."};
     app.add_flag("--headless", o.headless, "Run without a window, with a fixed frame time");
-    std::string seed, framesText, secondsText, dtText, atText;
+    std::string seed, framesText, secondsText, dtText, atText, levelsText;
     app.add_option("--seed", seed, "Seed of the shared random generator")->check(WholeNumber<uint64_t>(0, "a seed"))->type_name("N");
     app.add_option("--data-dir", o.dataDir, "Folder for the save file and analytics");
     auto* frames = app.add_option("--frames", framesText, "Run this many frames, then quit")
@@ -67,6 +67,8 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
     auto* seconds = app.add_option("--seconds", secondsText, "Run this many simulated seconds, then quit")
                         ->check(RealNumber(0, most, "a number of seconds >= 0"))->type_name("S");
     frames->excludes(seconds);
+    app.add_option("--levels", levelsText, "Quit once this many levels have been played (the frame or time limit still holds)")
+        ->check(WholeNumber<int>(1, "a number of levels"))->type_name("N");
     auto* dt = app.add_option("--dt", dtText, "Headless frame time in seconds (0.0001 <= dt <= 0.1)")
         ->check(RealNumber(1e-4, 0.1, "a frame time from 0.0001 to 0.1 seconds"))->type_name("S");
     app.add_option("--trace-events", o.traceEvents, "Write every raised game event as a JSON line to FILE");
@@ -119,6 +121,11 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
     // The checks above have read every given number once already.
     if (!seed.empty()) o.seedGiven = ParseWhole(seed, o.seed);
     if (!dtText.empty()) ParseReal(dtText, o.dt);
+    if (!levelsText.empty()) {
+        int n = 0;
+        ParseWhole(levelsText, n);
+        o.levels = n;
+    }
     if (frames->count()) {
         long long n = 0;
         ParseWhole(framesText, n);

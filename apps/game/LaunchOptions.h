@@ -12,6 +12,7 @@ struct LaunchOptions {
     std::string dataDir;
     std::optional<long long> frames;
     std::optional<double> seconds;
+    std::optional<int> levels;  // quit once this many levels have been played
     double dt = 1.0 / 60.0;
     std::string traceEvents;
     std::string logFile;

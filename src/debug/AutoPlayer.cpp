@@ -56,7 +56,16 @@ glm::vec2 ScreenCentre(eng::GameObject* go) {
 }
 } // namespace
 
-AutoPlayer::AutoPlayer() { eng::InputModule::Get(); }
+AutoPlayer::AutoPlayer(uint64_t seed) : m_Rng(seed) { eng::InputModule::Get(); }
+
+double AutoPlayer::Chance() {
+    // splitmix64: every seed, 0 included, gives a well-mixed sequence.
+    uint64_t z = (m_Rng += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
+}
 
 void AutoPlayer::AfterFrame() {
     eng::InputModule* input = eng::InputModule::Get();
@@ -121,13 +130,14 @@ bool ZoneSpan(const Vantorix::UI::ChanceMeter& meter, const eng::Collider2D& zon
 } // namespace
 
 // The meter pays what stands under the indicator when the claim button is let go. The bot rests
-// its finger on the button and lets go while the indicator is well inside the best zone it can
-// catch: one whose stretch of the swing is wider than two frames of movement. When none is,
+// its finger on the button and lets go while the indicator is well inside the zone it aims for,
+// mostly the best it can catch: one whose stretch of the swing is wider than two frames of movement. When none is,
 // it waits for the collect button.
 bool AutoPlayer::PlayChanceMeter() {
     auto* screen = Vantorix::UI::CompletedScreen::Instance();
     if (!screen || !IsShownScreen<Vantorix::UI::CompletedScreen>(screen)) {
         m_HoldingClaim = false;
+        m_ZoneRank = -1;
         return false;
     }
     Vantorix::UI::ChanceMeter* meter = screen->m_ChanceMeter.get();
@@ -143,20 +153,25 @@ bool AutoPlayer::PlayChanceMeter() {
     }
     if (!meter->m_IsWorking) return false;
     const float step = std::abs(meter->m_IndicatorSpeed()) * static_cast<float>(eng::Time::deltaTime());
-    const eng::Collider2D* best = nullptr;
-    int bestValue = 0;
-    float from = 0, to = 0;
+    struct Catchable {
+        const eng::Collider2D* zone;
+        int value;
+        float from, to;
+    };
+    std::vector<Catchable> zones;
     for (const auto& m : meter->m_Multipliers) {
         const eng::Collider2D* zone = m.m_Collider.get();
         float f, t;
-        if (!zone || !ZoneSpan(*meter, *zone, f, t) || t - f <= 2 * step) continue;
-        if (m.m_Value > bestValue) {
-            best = zone;
-            bestValue = m.m_Value;
-            from = f;
-            to = t;
-        }
+        if (!zone || !ZoneSpan(*meter, *zone, f, t) || t - f <= 2 * step || m.m_Value <= 0) continue;
+        zones.push_back({zone, m.m_Value, f, t});
     }
+    // Best value first; equal values keep the meter's order.
+    std::stable_sort(zones.begin(), zones.end(), [](const Catchable& a, const Catchable& b) { return a.value > b.value; });
+    // Mostly the best zone; now and then, as a person would, one of the others.
+    if (m_ZoneRank < 0) m_ZoneRank = Chance() < 0.7 ? 0 : static_cast<int>(Chance() * 4.0);
+    const Catchable* aim = zones.empty() ? nullptr : &zones[std::min<size_t>(static_cast<size_t>(m_ZoneRank), zones.size() - 1)];
+    const eng::Collider2D* best = aim ? aim->zone : nullptr;
+    const float from = aim ? aim->from : 0, to = aim ? aim->to : 0;
     eng::Button* claim = meter->m_BtnClaim.get();
     if (!best || !claim || !claim->isActiveAndEnabled()) {
         // Nothing to catch: collect once the button shows.
@@ -188,7 +203,7 @@ bool AutoPlayer::PlayChanceMeter() {
 }
 
 // Upgrade strategy: on each visit to the wait screen buy up to three levels, one tap at a time,
-// always the cheapest the wallet affords; on equal prices the order of the buttons decides
+// mostly the cheapest the wallet affords (now and then another it affords); on equal prices the order of the buttons decides
 // (fire rate, range, year, income). Fire rate and range make the runner's shots count, and
 // cheap levels first spread the coins over all four.
 bool AutoPlayer::BuyUpgrade() {
@@ -208,17 +223,22 @@ bool AutoPlayer::BuyUpgrade() {
     if (!manager) return false;
     Vantorix::UI::PropertyBtn* pick = nullptr;
     int64_t pickCost = 0;
+    std::vector<Vantorix::UI::PropertyBtn*> affordable;
     for (auto* btn : eng::FindObjectsOfType<Vantorix::UI::PropertyBtn>()) {
         if (!btn->isActiveAndEnabled() || btn->shownState() != btn->m_ValidState.get()) continue;
         auto* property = manager->GetProperty(btn->m_PropertyId);
         const auto* next = property ? property->GetNextValue() : nullptr;
         eng::Button* b = btn->m_Btn.get();
         if (!next || !b || !b->interactable()) continue;
+        affordable.push_back(btn);
         if (!pick || next->m_Cost < pickCost) {
             pick = btn;
             pickCost = next->m_Cost;
         }
     }
+    // One purchase in four is whatever catches the eye.
+    if (affordable.size() > 1 && Chance() < 0.25)
+        pick = affordable[std::min(affordable.size() - 1, static_cast<size_t>(Chance() * static_cast<double>(affordable.size())))];
     if (!pick) {
         m_UpgradesThisVisit = 3;  // nothing affordable: on to the play button
         return false;
@@ -254,7 +274,7 @@ void AutoPlayer::Tap(const glm::vec2& at) {
     eng::InputModule::Get()->PushFingerDown(kFinger, m_FingerPos);
     m_FingerDown = true;
     m_TapUpFrames = 2;
-    m_NextTapTime = eng::Time::unscaledTime() + 0.5;
+    m_NextTapTime = eng::Time::unscaledTime() + 0.4 + 0.3 * Chance();  // no two hands tap alike
     ++m_Taps;
 }
 

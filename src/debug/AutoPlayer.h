@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,14 @@ namespace Vantorix::Debug {
 // ahead; in the merge grid it presses on an item that has an equal, drags it onto its partner
 // and lifts, while merges are left, then taps the end-of-merge button and steers the exit
 // figure on. Everything it does goes through the input module as finger events; it only reads
-// the game to decide.
+// the game to decide. Like people, bots of different seeds differ: in how quickly they tap, in
+// which upgrade they buy now and then, and in how well they stop the reward meter. The bot draws
+// from its own generator, so it leaves the game's random sequence as it is.
 class AutoPlayer : public eng::RuntimeModule {
 public:
     // Make it with a runtime running: it makes sure the input module exists first, since adding a
     // module while the runtime walks its modules is not safe.
-    AutoPlayer();
+    explicit AutoPlayer(uint64_t seed = 0);
     const char* moduleName() const override { return "autoplay"; }
     // Events pushed now take effect at the next input poll, at the start of the next frame.
     void AfterFrame() override;
@@ -51,6 +54,11 @@ private:
     // Where to steer instead of `targetX` to keep out of what would stop the runner.
     float AvoidHazards(const glm::vec3& origin, const glm::vec3& forward, const glm::vec3& right, float gateAhead, float targetX);
     void LiftFinger();
+
+    // The bot's own random numbers, 0 <= x < 1.
+    double Chance();
+    uint64_t m_Rng = 0;
+    int m_ZoneRank = -1;  // which catchable meter zone, by value from the best, this claim aims for
 
     static constexpr int kFinger = 0;
     bool m_FingerDown = false;

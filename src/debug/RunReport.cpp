@@ -9,6 +9,7 @@
 #include "merge/SimulationAreaController.h"
 #include "merge/SimulationExitPlayer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/base/Application.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Find.h"
@@ -82,6 +83,9 @@ void RunReport::CountSounds() {
 }
 
 void RunReport::AfterFrame() {
+    // Once the run is asked to end the report keeps what it had: a level limit asks as the next
+    // level appears, which is no level played.
+    if (eng::Application::IsQuitRequested()) return;
     WatchUpgrades();
     Runner* runner = Runner::Instance();
     if (!runner || !runner->gameObject()->scene()) {
@@ -154,10 +158,11 @@ void RunReport::AfterFrame() {
 
 void RunReport::ReadMergePhase(const eng::Scene* scene, Level& l) {
     int freed = 0;
-    for (auto* holder : eng::FindObjectsOfType<ItemController>(true))
+    // Only the level's own scene is searched: this runs every frame.
+    for (auto* holder : eng::FindObjectsOfTypeIn<ItemController>(scene, true))
         if (holder->gameObject()->scene() == scene && holder->IsFree()) ++freed;
     l.itemsFreed = freed;
-    for (auto* area : eng::FindObjectsOfType<SimulationAreaController>(true)) {
+    for (auto* area : eng::FindObjectsOfTypeIn<SimulationAreaController>(scene, true)) {
         if (area->gameObject()->scene() != scene) continue;
         l.itemsInGrid = area->itemsArrived();
         l.merges = area->merges();
@@ -166,7 +171,7 @@ void RunReport::ReadMergePhase(const eng::Scene* scene, Level& l) {
         l.simulationFinished = area->simulationFinished();
         break;
     }
-    for (auto* figure : eng::FindObjectsOfType<SimulationExitPlayer>(true))
+    for (auto* figure : eng::FindObjectsOfTypeIn<SimulationExitPlayer>(scene, true))
         if (figure->gameObject()->scene() == scene) {
             l.weaponsMounted = figure->MountedLevels();
             break;

@@ -1,4 +1,6 @@
 #pragma once
+#include <typeinfo>
+#include <cstdint>
 #include <vector>
 
 #include "platform/scene/GameObject.h"
@@ -8,11 +10,65 @@
 namespace eng {
 
 namespace detail {
+// Whether a component of this dynamic type is a T. Searches run every frame over every
+// component, and most are not what is sought: asking once per type skips the costly cast for
+// the rest. Whether a cast succeeds depends on the dynamic type alone, so the answer keeps.
+// An open-addressed table: a general hash map's lookup cost as much as the cast it saves.
+class TypeAnswers {
+public:
+    // 1 yes, 0 no, -1 not asked yet.
+    int Find(const std::type_info* type) const {
+        for (size_t i = Slot(type);; i = (i + 1) & (m_Slots.size() - 1)) {
+            if (m_Slots[i].type == type) return m_Slots[i].yes ? 1 : 0;
+            if (!m_Slots[i].type) return -1;
+        }
+    }
+    void Add(const std::type_info* type, bool yes) {
+        if ((m_Count + 1) * 2 > m_Slots.size()) Grow();
+        Put(type, yes);
+    }
+
+private:
+    struct Entry {
+        const std::type_info* type = nullptr;
+        bool yes = false;
+    };
+    size_t Slot(const std::type_info* type) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(type) >> 3) * 0x9E3779B97F4A7C15ull >> 40) & (m_Slots.size() - 1);
+    }
+    void Put(const std::type_info* type, bool yes) {
+        size_t i = Slot(type);
+        while (m_Slots[i].type && m_Slots[i].type != type) i = (i + 1) & (m_Slots.size() - 1);
+        if (!m_Slots[i].type) ++m_Count;
+        m_Slots[i] = {type, yes};
+    }
+    void Grow() {
+        std::vector<Entry> old = std::move(m_Slots);
+        m_Slots.assign(old.size() * 2, Entry{});
+        m_Count = 0;
+        for (const Entry& e : old)
+            if (e.type) Put(e.type, e.yes);
+    }
+    std::vector<Entry> m_Slots = std::vector<Entry>(64);
+    size_t m_Count = 0;
+};
+
+template <class T>
+bool IsOfType(Component* c) {
+    thread_local TypeAnswers known;
+    const std::type_info* type = &typeid(*c);
+    const int answer = known.Find(type);
+    if (answer >= 0) return answer == 1;
+    const bool yes = dynamic_cast<T*>(c) != nullptr;
+    known.Add(type, yes);
+    return yes;
+}
+
 template <class T>
 bool CollectOfType(GameObject* go, bool includeInactive, std::vector<T*>* out, T** first) {
     if (!includeInactive && !go->activeInHierarchy()) return false;
     for (auto& c : go->components())
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = c && IsOfType<T>(c.get()) ? dynamic_cast<T*>(c.get()) : nullptr) {
             if (first) {
                 *first = t;
                 return true;
@@ -41,6 +97,16 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     for (int i = 0; i < SceneManager::sceneCount(); ++i)
         for (GameObject* root : SceneManager::GetSceneAt(i)->GetRootGameObjects())
             detail::CollectOfType<T>(root, includeInactive, &out, nullptr);
+    return out;
+}
+
+// Components of type T in one scene only: cheaper than searching every loaded scene when the
+// caller wants one scene's anyway.
+template <class T>
+std::vector<T*> FindObjectsOfTypeIn(const Scene* scene, bool includeInactive = false) {
+    std::vector<T*> out;
+    if (!scene) return out;
+    for (GameObject* root : scene->GetRootGameObjects()) detail::CollectOfType<T>(root, includeInactive, &out, nullptr);
     return out;
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/scene/RuntimeModule.h"
+
+namespace Vantorix::Debug {
+
+// Ends the run once a given number of levels has been played: when the runner shows up in the
+// level scene after the last one counted, it asks the application to quit, so that long
+// unattended runs stop as soon as they have what they came for. A replayed level (a new scene
+// of the same name after a loss) counts as a level played.
+class LevelLimit : public eng::RuntimeModule {
+public:
+    explicit LevelLimit(int levels) : m_Levels(levels) {}
+    const char* moduleName() const override { return "level-limit"; }
+    void AfterFrame() override;
+
+    int levelsStarted() const { return m_Started; }
+
+private:
+    int m_Levels = 0;
+    int m_Started = 0;
+    int m_SceneId = -1;
+};
+
+} // namespace Vantorix::Debug
