@@ -113,7 +113,8 @@ int GameLauncher::Run() {
         if (o.autoplay) runtime.AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>(o.seed));
         // Before the report, which then sees the quit asked in the same frame.
         if (o.levels) runtime.AddModule(std::make_unique<Vantorix::Debug::LevelLimit>(*o.levels));
-        if (!o.reportFile.empty()) runtime.AddModule(std::make_unique<Vantorix::Debug::RunReport>(o.reportFile));
+        if (!o.reportFile.empty())
+            runtime.AddModule(std::make_unique<Vantorix::Debug::RunReport>(o.reportFile, o.levels ? *o.levels : 0));
         code = Boot(runtime);
         if (code == 0) {
             if (o.headless || !RunWindow(runtime, code)) RunHeadless(runtime);

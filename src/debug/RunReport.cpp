@@ -83,9 +83,9 @@ void RunReport::CountSounds() {
 }
 
 void RunReport::AfterFrame() {
-    // Once the run is asked to end the report keeps what it had: a level limit asks as the next
-    // level appears, which is no level played.
-    if (eng::Application::IsQuitRequested()) return;
+    // Past the level limit the report keeps what it had. It does not go by the run's quit flag:
+    // a signal may set that in the middle of a frame, and a replay of the run would not.
+    if (m_Ended) return;
     WatchUpgrades();
     Runner* runner = Runner::Instance();
     if (!runner || !runner->gameObject()->scene()) {
@@ -95,6 +95,10 @@ void RunReport::AfterFrame() {
     const eng::Scene* scene = runner->gameObject()->scene();
     const auto& passed = RunnerCollisionController::passedGates();
     if (scene->id() != m_LevelSceneId) {
+        if (m_LevelLimit > 0 && static_cast<int>(m_Levels.size()) >= m_LevelLimit) {
+            m_Ended = true;
+            return;
+        }
         // A new level scene: a new entry (the same scene name again is a replay). Scenes are told
         // apart by id: a reloaded level may well get the memory of the one before.
         m_LevelSceneId = scene->id();

@@ -32,7 +32,9 @@ namespace Vantorix::Debug {
 // the menus before the first level go to the first level.
 class RunReport : public eng::RuntimeModule {
 public:
-    explicit RunReport(std::string path) : m_Path(std::move(path)) {}
+    // With a level limit (the run's --levels) the report ends as the level after the last
+    // appears: that one is not played.
+    explicit RunReport(std::string path, int levelLimit = 0) : m_Path(std::move(path)), m_LevelLimit(levelLimit) {}
     const char* moduleName() const override { return "run-report"; }
     void AfterFrame() override;
     void Shutdown() override;
@@ -96,6 +98,8 @@ private:
     eng::Handle m_UpgradeSource;  // the upgrade manager listened to
     int m_UpgradeListener = 0;
     std::vector<Level::Upgrade> m_PendingUpgrades;  // bought before the next level's entry exists
+    int m_LevelLimit = 0;
+    bool m_Ended = false;  // past the level limit
     uint64_t m_SoundsSeen = 0;                 // audio plays already counted
     std::map<std::string, int> m_PendingSounds;  // played before the first level began
     void CountSounds();
