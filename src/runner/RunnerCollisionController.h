@@ -21,6 +21,8 @@ public:
         v("m_CrashFeedback", m_CrashFeedback);
     }
     bool takesFrameHooks() const override { return false; }
+    // A level's runner starts the list of passed gates afresh.
+    void OnCreate() override { ClearPassedGates(); }
     void OnTriggerEntered(eng::Collider& other) override;
     void OnTriggerLeft(eng::Collider& other) override;
 

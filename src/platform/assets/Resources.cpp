@@ -137,6 +137,16 @@ void Resources::Adopt(std::unique_ptr<Asset> asset) {
     s.created.push_back(std::move(asset));
 }
 
+bool Resources::Release(Asset* asset) {
+    if (!asset) return false;
+    State& s = St();
+    auto it = std::find_if(s.created.begin(), s.created.end(), [asset](const std::unique_ptr<Asset>& a) { return a.get() == asset; });
+    if (it == s.created.end()) return false;
+    s.order.erase(std::find(s.order.begin(), s.order.end(), asset));
+    s.created.erase(it);  // frees it
+    return true;
+}
+
 Asset* Resources::LoadOrThrow(const std::string& pathOrName, const std::string& fromFile, const std::string& fromPath) {
     std::string path;
     try {

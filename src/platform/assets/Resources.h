@@ -50,6 +50,9 @@ public:
         return t;
     }
     static void Adopt(std::unique_ptr<Asset> asset);
+    // Frees an asset made at run time (a copy, a created instance); references to it read as
+    // gone. Loaded assets are left alone: false for those and for one that is not there.
+    static bool Release(Asset* asset);
 
     // Throws ContentError instead of logging; used while resolving references.
     static Asset* LoadOrThrow(const std::string& pathOrName, const std::string& fromFile, const std::string& fromPath);

@@ -7,6 +7,7 @@
 #include "platform/base/ProcessState.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "platform/base/BoundedRecord.h"
 #include "platform/time/Time.h"
 
 ENG_REGISTER_TYPE(eng::AudioSource, "AudioSource");
@@ -27,10 +28,7 @@ AudioState& A() {
 }
 void Record(const AudioPlayRecord& r) {
     AudioState& a = A();
-    // The oldest half goes once the record holds twice what it keeps.
-    if (a.played.size() >= 2 * Audio::kPlayRecordsKept)
-        a.played.erase(a.played.begin(), a.played.begin() + static_cast<std::ptrdiff_t>(a.played.size() - Audio::kPlayRecordsKept));
-    a.played.push_back(r);
+    PushBounded(a.played, r, Audio::kPlayRecordsKept);
     ++a.playCount;
 }
 } // namespace

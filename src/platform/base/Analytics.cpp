@@ -1,5 +1,7 @@
 #include "platform/base/Analytics.h"
 
+#include "platform/base/BoundedRecord.h"
+
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
 #include "platform/base/ProcessState.h"
@@ -77,7 +79,7 @@ void Analytics::Report(const std::string& eventName, nlohmann::json params) {
     // Bad UTF-8 in a name or value is replaced rather than thrown over.
     const std::string line =
         record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    State().reports.push_back(std::move(record));
+    PushBounded(State().reports, std::move(record), kReportsKept);
 
     const std::string path = OutputFile();
     errno = 0;

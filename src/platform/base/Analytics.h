@@ -25,7 +25,9 @@ public:
                        nlohmann::json params = nlohmann::json::object());
     static void LevelStarted(int levelNumber);
 
-    // Every record reported so far, as written.
+    // The latest records reported, as written (the file keeps them all; at most about twice
+    // kReportsKept here, so a long session does not grow without end).
+    static constexpr size_t kReportsKept = 1024;
     static const std::vector<nlohmann::json>& Reports();
     // Forgets the records, the clock, the output file and which paths were warned about.
     static void ResetForTests();

@@ -1,5 +1,7 @@
 #include "platform/base/Haptics.h"
 
+#include "platform/base/BoundedRecord.h"
+
 #include "platform/base/Log.h"
 #include "platform/base/ProcessState.h"
 
@@ -44,8 +46,8 @@ bool InUnitRange(float v) { return v >= 0.0f && v <= 1.0f; }
 
 void Record(std::optional<HapticType> type, float intensity, float sharpness, float duration) {
     HapticsState& state = State();
-    state.requests.push_back(
-        {type, intensity, sharpness, duration, state.enabled && state.supported});
+    PushBounded(state.requests, HapticRequest{type, intensity, sharpness, duration, state.enabled && state.supported},
+                Haptics::kRequestsKept);
 }
 
 } // namespace

@@ -40,6 +40,8 @@ public:
     // values are refused with an error and not recorded.
     static void Custom(float intensity, float sharpness, float duration);
 
+    // The latest requests, oldest first (at most about twice kRequestsKept).
+    static constexpr size_t kRequestsKept = 1024;
     static const std::vector<HapticRequest>& Requests();
     static void Clear();
 };

@@ -38,6 +38,24 @@ std::vector<Material*> MeshRenderer::materials() {
     return out;
 }
 
+void MeshRenderer::OnDestroy() {
+    for (size_t i = 0; i < m_Owned.size() && i < m_Materials.size(); ++i) {
+        Material* copy = m_Materials[i].get();
+        if (!m_Owned[i] || !copy) continue;
+        m_Owned[i] = false;
+        MeshRenderer* heir = nullptr;
+        for (MeshRenderer* r : MeshRenderer::All())
+            if (r != this)
+                for (size_t k = 0; k < r->m_Materials.size() && !heir; ++k)
+                    if (r->m_Materials[k].get() == copy) {
+                        heir = r;
+                        r->m_Owned.resize(r->m_Materials.size(), false);
+                        r->m_Owned[k] = true;
+                    }
+        if (!heir) Resources::Release(copy);
+    }
+}
+
 Material* MeshRenderer::material() {
     if (m_Materials.empty()) return nullptr;
     return materials()[0];

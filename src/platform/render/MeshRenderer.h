@@ -49,6 +49,10 @@ public:
     // World-space box around the mesh.
     Bounds bounds() const;
 
+    // This renderer's own material copies go with it, unless another renderer was copied with
+    // them: then that one keeps them.
+    void OnDestroy() override;
+
 private:
     MaterialPropertyBlock m_Block;
     std::vector<bool> m_Owned;  // slots that already hold this renderer's own copy
