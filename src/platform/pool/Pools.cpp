@@ -29,6 +29,11 @@ public:
     std::map<uint64_t, Pool> pools;               // by the original's id
     std::unordered_map<uint64_t, uint64_t> owner;  // instance id -> original id
 
+    // A pooled copy that is destroyed leaves no entry behind (its transform goes once per object).
+    void ComponentDestroyed(Component& c) override {
+        if (dynamic_cast<Transform*>(&c) && c.gameObject()) owner.erase(c.gameObject()->GetInstanceID());
+    }
+
     static PoolModule* Get() {
         Runtime* rt = Runtime::Current();
         if (!rt) return nullptr;
