@@ -174,6 +174,11 @@ int64_t Held(PlayerData& self, int64_t value, int64_t amount, bool subtract, con
 }
 } // namespace
 
+int64_t PlayerData::CoinBalance() {
+    const PlayerData* pd = Instance();
+    return pd && pd->m_Data ? pd->m_Data->m_Currencies.m_Coin.m_Value : 0;
+}
+
 int64_t PlayerData::MultiplyCoins(int64_t _amount, int64_t _multiplier, const std::string& _source) {
     int64_t out;
     if (!__builtin_mul_overflow(_amount, _multiplier, &out)) return out;

@@ -31,6 +31,8 @@ public:
     static void ResetData();
     static void CreateInGameCurrencies();
     static void SaveInGameCurrencies();
+    // The wallet's coins; 0 while there is no save record.
+    static int64_t CoinBalance();
     static void IncreaseCoin(int64_t _amount, const std::string& _source);
     static void DecreaseCoin(int64_t _amount, const std::string& _source);
     static void IncreaseInGameCoin(int _amount, const std::string& _source);

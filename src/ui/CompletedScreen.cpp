@@ -28,10 +28,6 @@ ProductionType Production() {
     auto* lv = Vantorix::Data::LocalVariables::Instance();
     return lv ? lv->m_ProductionType : ProductionType::Prototype;
 }
-int64_t Balance() {
-    const PlayerData* pd = PlayerData::Instance();
-    return pd ? pd->m_Data->m_Currencies.m_Coin.m_Value : 0;
-}
 int64_t LevelCoins() {
     const PlayerData* pd = PlayerData::Instance();
     return pd ? pd->m_Data->m_InGameCurrencies.m_Coin.m_Value : 0;
@@ -76,7 +72,7 @@ void CompletedScreen::Show() {
     _rewardChosen = false;
     _rewardCoins = 0;
     _rewardMultiplier = 0;
-    if (CurrencyBar* bar = m_CurrencyBar.get()) bar->SetCurrencyText(Balance());
+    if (CurrencyBar* bar = m_CurrencyBar.get()) bar->SetCurrencyText(PlayerData::CoinBalance());
     if (eng::GameObject* box = m_RewardBox.get()) box->SetActive(false);
     if (Production() == ProductionType::SoftLaunch) {
         const eng::Ref<CompletedScreen> self(this);
@@ -94,11 +90,11 @@ void CompletedScreen::Show() {
 void CompletedScreen::Grant(int64_t _reward, int _multiplier) {
     if (_rewardChosen) return;
     _rewardChosen = true;
-    const int64_t before = Balance();
+    const int64_t before = PlayerData::CoinBalance();
     PlayerData::IncreaseCoin(_reward, "level_reward");
-    _rewardCoins = Balance() - before;
+    _rewardCoins = PlayerData::CoinBalance() - before;
     _rewardMultiplier = _multiplier;
-    RunReward(before, Balance());
+    RunReward(before, PlayerData::CoinBalance());
 }
 
 void CompletedScreen::OnChanceMeterRewardClaimed(int64_t _reward) {
@@ -109,7 +105,7 @@ void CompletedScreen::OnChanceMeterRewardClaimed(int64_t _reward) {
 void CompletedScreen::OnChanceMeterRewardCollected(int64_t _reward) { Grant(_reward, 1); }
 
 void CompletedScreen::StartReward(int64_t _reward) {
-    const int64_t b = Balance();
+    const int64_t b = PlayerData::CoinBalance();
     RunReward(b, HeldSum(b, _reward));
 }
 
@@ -141,7 +137,7 @@ void CompletedScreen::StartRewardAndWait() {
     anim->StartAnim(
         [bar] {
             // Display only: the level's coins are in the wallet already.
-            const int64_t b = Balance();
+            const int64_t b = PlayerData::CoinBalance();
             if (CurrencyBar* c = bar.get()) c->UpdateCurrency(b, HeldSum(b, LevelCoins()));
         },
         [box] {

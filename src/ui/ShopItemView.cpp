@@ -19,11 +19,6 @@ namespace {
 
 using Item = Vantorix::Data::ShopItem;
 
-int64_t Balance() {
-    const auto* pd = Vantorix::Data::Local::PlayerData::Instance();
-    return pd && pd->m_Data ? pd->m_Data->m_Currencies.m_Coin.m_Value : 0;
-}
-
 } // namespace
 
 int64_t ShopItemView::RemainingPrice() const {
@@ -35,7 +30,7 @@ int64_t ShopItemView::RemainingPrice() const {
 bool ShopItemView::CanBuy() const {
     const Item* item = m_Item.get();
     return item && item->m_DynamicData.m_State == Item::State::Unlocked &&
-           item->m_StaticData.m_PayoutMethod == Item::PayoutMethod::Coin && Balance() >= RemainingPrice();
+           item->m_StaticData.m_PayoutMethod == Item::PayoutMethod::Coin && Vantorix::Data::Local::PlayerData::CoinBalance() >= RemainingPrice();
 }
 
 void ShopItemView::UnlockIfReached() {

@@ -72,8 +72,7 @@ void IncrementalManager::IncrementValue(const std::string& _propertyId) {
         Vantorix::Core::Logger::LogError(gameObject()->name(), "Property Not Found (" + _propertyId + ")");
         return;
     }
-    PlayerData* pd = PlayerData::Instance();
-    const int64_t balance = pd ? pd->m_Data->m_Currencies.m_Coin.m_Value : 0;
+    const int64_t balance = PlayerData::CoinBalance();
     const IncrementalValue* next = p->GetNextValue();
     if (!next) {
         eng::Log::Info("Max Level (" + _propertyId + ")");

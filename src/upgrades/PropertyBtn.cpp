@@ -55,8 +55,7 @@ void PropertyBtn::UpdateState() {
         if (btn) btn->interactable(false);
         return;
     }
-    const auto* pd = Vantorix::Data::Local::PlayerData::Instance();
-    const int64_t balance = pd ? pd->m_Data->m_Currencies.m_Coin.m_Value : 0;
+    const int64_t balance = Vantorix::Data::Local::PlayerData::CoinBalance();
     const bool affordable = balance >= next->m_Cost;
     if (btn) btn->interactable(affordable);
     SetStates(affordable ? m_ValidState.get() : m_InValidState.get());
