@@ -23,18 +23,19 @@ std::vector<Material*> MeshRenderer::sharedMaterials() const {
     return out;
 }
 
-std::vector<Material*> MeshRenderer::materials() {
+Material* MeshRenderer::OwnMaterial(size_t i) {
     m_Owned.resize(m_Materials.size(), false);
-    std::vector<Material*> out;
-    for (size_t i = 0; i < m_Materials.size(); ++i) {
-        Material* shared = m_Materials[i].get();
-        if (shared && !m_Owned[i]) {
-            auto* copy = static_cast<Material*>(Resources::Instantiate(*shared, " (Instance)"));
-            m_Materials[i] = copy;
-            m_Owned[i] = true;
-        }
-        out.push_back(m_Materials[i].get());
+    Material* shared = m_Materials[i].get();
+    if (shared && !m_Owned[i]) {
+        m_Materials[i] = static_cast<Material*>(Resources::Instantiate(*shared, " (Instance)"));
+        m_Owned[i] = true;
     }
+    return m_Materials[i].get();
+}
+
+std::vector<Material*> MeshRenderer::materials() {
+    std::vector<Material*> out;
+    for (size_t i = 0; i < m_Materials.size(); ++i) out.push_back(OwnMaterial(i));
     return out;
 }
 
@@ -57,8 +58,8 @@ void MeshRenderer::OnDestroy() {
 }
 
 Material* MeshRenderer::material() {
-    if (m_Materials.empty()) return nullptr;
-    return materials()[0];
+    // Read on every frame by some callers: slot 0 alone, without a list.
+    return m_Materials.empty() ? nullptr : OwnMaterial(0);
 }
 
 Color MeshRenderer::EffectiveColor(const std::string& property, const Color& fallback) const {

@@ -54,6 +54,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // Slot i's material, copied for this renderer the first time.
+    Material* OwnMaterial(size_t i);
     MaterialPropertyBlock m_Block;
     std::vector<bool> m_Owned;  // slots that already hold this renderer's own copy
 };
