@@ -93,8 +93,8 @@ int GameLauncher::Run() {
         if (o.noOptions) {
             // Nobody to watch a window: show what the game does by letting the bot play a while.
             o.autoplay = true;
-            o.seconds = 40.0;
-            eng::Log::Info("No display found: a 40-second headless run played by the bot.");
+            o.seconds = 75.0;
+            eng::Log::Info("No display found: a 75-second headless run played by the bot (a whole first level).");
         } else {
             eng::Log::Info("No display found: running headless.");
         }
