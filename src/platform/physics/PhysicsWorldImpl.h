@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SweepBroadphase.h"
 #include "platform/physics/TriggerDispatcher.h"
 
 namespace eng {
@@ -59,7 +60,7 @@ struct PairFilter : btOverlapFilterCallback {
 struct PhysicsWorldImpl {
     btDefaultCollisionConfiguration config;
     TriggerDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    SweepBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;

@@ -612,3 +612,39 @@ TEST_F(PhysicsFixture, LayerChangesAndLostRigidbodyInsideATrigger) {
     EXPECT_FLOAT_EQ(crate->transform()->position().y, y);
     EXPECT_EQ(rec->log, (std::vector<std::string>{"enter:Crate"}));
 }
+
+// Shots meet gates of every kind: a long zone, a gate made while they fly and one regrown in
+// place; a gate moved onto their path meets them where it now is, and the zone it moved into.
+TEST_F(PhysicsFixture, MovingShotsMeetLongLateRegrownAndMovedGates) {
+    GameObject* zone = Box("Zone", {0, 0, 100}, {4, 4, 200}, true);
+    GameObject* grown = Box("Grown", {0, 0, 30}, {0.1f, 0.1f, 0.1f}, true);
+    std::vector<Recorder*> recs{zone->AddComponent<Recorder>(), grown->AddComponent<Recorder>()};
+    GameObject* late = nullptr;
+    GameObject* a = Ball("A", {1, 0, 0}, 0.2f, true);
+    GameObject* b = Ball("B", {-1, 0, -1}, 0.2f, true);
+    b->GetComponent<SphereCollider>()->radius(1.2f);
+    auto fly = [&](int from, int to) {
+        for (int i = from; i <= to; ++i) {
+            if (i == 10) {
+                late = Box("Late", {0, 0, 20}, {4, 4, 0.5f}, true);
+                recs.push_back(late->AddComponent<Recorder>());
+            }
+            if (i == 20) {  // to 4 x 4 x 4 around z = 30.01
+                grown->transform()->localScale({40, 40, 40});
+                grown->transform()->position({0, 0, 30.01f});
+            }
+            a->transform()->position({1, 0, 0.5f * i});
+            b->transform()->position({-1, 0, 0.5f * i - 1});
+            Step();
+        }
+    };
+    fly(1, 100);
+    const std::vector<std::string> crossed{"enter:A", "enter:B", "left:A", "left:B"};
+    EXPECT_EQ(recs[0]->log, (std::vector<std::string>{"enter:A", "enter:B"}));
+    EXPECT_EQ(recs[1]->log, crossed);
+    EXPECT_EQ(recs[2]->log, crossed);
+    late->transform()->position({0, 0, 60});
+    recs[2]->log.clear();
+    fly(101, 140);
+    EXPECT_EQ(recs[2]->log, (std::vector<std::string>{"enter:Zone", "enter:A", "enter:B", "left:A", "left:B"}));
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Internal to physics/: the broadphase of a physics world.
+#include <cstdint>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+namespace eng {
+
+// Pairs of bounds that overlap, found by one sweep along z per step: proxies that never move
+// stay sorted by their lower z, the moving ones are sorted again (nearly in order from the
+// step before) and each looks only at the still ones that can reach it. Two still proxies are
+// never paired. A step compares its pairs with the last step's, so the pair cache only hears of
+// pairs that begin and end, and a pair the filter refused is asked about again while it lasts.
+// Whether a proxy moves is read from its filter group (see PairFilter); one without the
+// signature counts as moving.
+class SweepBroadphase : public btBroadphaseInterface {
+public:
+    SweepBroadphase() = default;
+    ~SweepBroadphase() override;
+    SweepBroadphase(const SweepBroadphase&) = delete;
+    SweepBroadphase& operator=(const SweepBroadphase&) = delete;
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int group, int mask, btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
+    void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    btOverlappingPairCache* getOverlappingPairCache() override { return &m_Cache; }
+    const btOverlappingPairCache* getOverlappingPairCache() const override { return &m_Cache; }
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+    void printStats() override {}
+
+    size_t proxyCount() const { return m_Movers.size() + m_Still.size() + m_Long.size(); }
+
+private:
+    struct Proxy : btBroadphaseProxy {
+        int list = 0;  // which of the lists holds it
+        int slot = 0;  // where in it
+    };
+    struct Pair {
+        uint64_t key;  // lower unique id first
+        Proxy* a;
+        Proxy* b;
+        bool cached;  // the pair cache took it
+    };
+    enum { kMovers, kStill, kLong };
+
+    std::vector<Proxy*>& List(int list) { return list == kMovers ? m_Movers : list == kStill ? m_Still : m_Long; }
+    void Remove(Proxy* p);
+    void SortStill();
+    template <class F> void EachStillIn(btScalar minZ, btScalar maxZ, F&& f);
+
+    btHashedOverlappingPairCache m_Cache;
+    std::vector<Proxy*> m_Movers;
+    std::vector<Proxy*> m_Still;  // by lower z once sorted
+    std::vector<Proxy*> m_Long;   // still ones longer than a limit along z, met by every mover
+    bool m_StillSorted = true;
+    btScalar m_StillLength = 0;   // the longest z extent in m_Still
+    std::vector<Pair> m_Pairs, m_Found;  // last step's, sorted by key, and this step's
+    int m_NextId = 0;
+};
+
+} // namespace eng
