@@ -166,7 +166,7 @@ void PhysicsWorldImpl::Sync(PhysicsBody& pb, bool stepNext) {
         pb.layer = layer;
         Tag(pb);
     }
-    Transform* tr = pb.collider->transform();
+    Transform* tr = pb.transform;
     const glm::vec3 pos = tr->position();
     const glm::quat rot = tr->rotation();
     if (pos == pb.lastPos && rot == pb.lastRot) return;
@@ -252,6 +252,7 @@ void PhysicsWorld::Register(Collider& c) {
     auto pb = std::make_unique<PhysicsBody>();
     pb->collider = &c;
     pb->owner = c.gameObject();
+    pb->transform = pb->owner->transform();
     pb->serial = m.nextSerial++;
     pb->handle = c.handle();
     pb->layer = pb->owner->layer();

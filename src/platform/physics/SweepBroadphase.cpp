@@ -21,15 +21,14 @@ bool Moves(int group) {
 
 bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
-bool Overlap(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
-    return a->m_aabbMin.x() <= b->m_aabbMax.x() && a->m_aabbMax.x() >= b->m_aabbMin.x() &&
-           a->m_aabbMin.y() <= b->m_aabbMax.y() && a->m_aabbMax.y() >= b->m_aabbMin.y() &&
-           a->m_aabbMin.z() <= b->m_aabbMax.z() && a->m_aabbMax.z() >= b->m_aabbMin.z();
-}
-
 bool LowerZ(const btBroadphaseProxy* a, const btBroadphaseProxy* b) { return a->m_aabbMin.z() < b->m_aabbMin.z(); }
 
 } // namespace
+
+bool SweepBroadphase::Overlap(const Box& a, const Box& b) {
+    return a.min.x() <= b.max.x() && a.max.x() >= b.min.x() && a.min.y() <= b.max.y() && a.max.y() >= b.min.y() &&
+           a.min.z() <= b.max.z() && a.max.z() >= b.min.z();
+}
 
 SweepBroadphase::~SweepBroadphase() {
     for (auto* list : {&m_Movers, &m_Still, &m_Long})
@@ -51,12 +50,13 @@ btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const 
     std::vector<Proxy*>& list = List(p->list);
     p->slot = static_cast<int>(list.size());
     list.push_back(p);
-    if (p->list == kStill) m_StillSorted = false;
+    if (p->list != kMovers) m_StillSorted = false;
     return p;
 }
 
 void SweepBroadphase::Remove(Proxy* p) {
     std::vector<Proxy*>& list = List(p->list);
+    if (p->list != kMovers) m_StillSorted = false;  // the boxes beside them are made again
     if (p->list == kStill) {
         list.erase(list.begin() + p->slot);
         for (size_t i = p->slot; i < list.size(); ++i) list[i]->slot = static_cast<int>(i);
@@ -93,7 +93,7 @@ void SweepBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
     std::vector<Proxy*>& list = List(p->list);
     p->slot = static_cast<int>(list.size());
     list.push_back(p);
-    if (p->list == kStill) m_StillSorted = false;
+    if (p->list != kMovers) m_StillSorted = false;
 }
 
 void SweepBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
@@ -105,33 +105,44 @@ void SweepBroadphase::SortStill() {
     if (m_StillSorted) return;
     std::stable_sort(m_Still.begin(), m_Still.end(), LowerZ);
     m_StillLength = 0;
+    m_StillZ.clear();
+    m_StillBoxes.clear();
     for (size_t i = 0; i < m_Still.size(); ++i) {
-        m_Still[i]->slot = static_cast<int>(i);
-        m_StillLength = std::max(m_StillLength, m_Still[i]->m_aabbMax.z() - m_Still[i]->m_aabbMin.z());
+        Proxy* p = m_Still[i];
+        p->slot = static_cast<int>(i);
+        m_StillLength = std::max(m_StillLength, p->m_aabbMax.z() - p->m_aabbMin.z());
+        m_StillZ.push_back(p->m_aabbMin.z());
+        m_StillBoxes.push_back({p->m_aabbMin, p->m_aabbMax, p});
     }
+    m_LongBoxes.clear();
+    for (Proxy* p : m_Long) m_LongBoxes.push_back({p->m_aabbMin, p->m_aabbMax, p});
     m_StillSorted = true;
 }
 
-// Calls f for every still proxy that may overlap [minZ, maxZ] along z.
+// Calls f for the bounds of every still proxy that may overlap [minZ, maxZ] along z.
 template <class F> void SweepBroadphase::EachStillIn(btScalar minZ, btScalar maxZ, F&& f) {
     SortStill();
     // A little slack, so that rounding in the lengths loses no proxy that just touches.
     const btScalar from = minZ - m_StillLength - (std::fabs(minZ) + m_StillLength) * btScalar(1e-5) - btScalar(1e-5);
-    auto it = std::lower_bound(m_Still.begin(), m_Still.end(), from,
-                               [](const Proxy* p, btScalar z) { return p->m_aabbMin.z() < z; });
-    for (; it != m_Still.end() && (*it)->m_aabbMin.z() <= maxZ; ++it) f(*it);
-    for (Proxy* p : m_Long) f(p);
+    size_t i = std::lower_bound(m_StillZ.begin(), m_StillZ.end(), from) - m_StillZ.begin();
+    for (; i < m_StillZ.size() && m_StillZ[i] <= maxZ; ++i) f(m_StillBoxes[i]);
+    for (const Box& b : m_LongBoxes) f(b);
 }
 
 void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     // The movers keep most of their order from step to step: an insertion sort is nearly a pass.
-    for (size_t i = 1; i < m_Movers.size(); ++i) {
-        Proxy* p = m_Movers[i];
+    m_MoverBoxes.clear();
+    for (Proxy* p : m_Movers) m_MoverBoxes.push_back({p->m_aabbMin, p->m_aabbMax, p});
+    for (size_t i = 1; i < m_MoverBoxes.size(); ++i) {
+        const Box b = m_MoverBoxes[i];
         size_t j = i;
-        for (; j > 0 && LowerZ(p, m_Movers[j - 1]); --j) m_Movers[j] = m_Movers[j - 1];
-        m_Movers[j] = p;
+        for (; j > 0 && b.min.z() < m_MoverBoxes[j - 1].min.z(); --j) m_MoverBoxes[j] = m_MoverBoxes[j - 1];
+        m_MoverBoxes[j] = b;
     }
-    for (size_t i = 0; i < m_Movers.size(); ++i) m_Movers[i]->slot = static_cast<int>(i);
+    for (size_t i = 0; i < m_MoverBoxes.size(); ++i) {
+        m_Movers[i] = m_MoverBoxes[i].proxy;
+        m_Movers[i]->slot = static_cast<int>(i);
+    }
 
     m_Found.clear();
     auto found = [this](Proxy* a, Proxy* b) {
@@ -140,12 +151,13 @@ void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
                                static_cast<uint32_t>(b->m_uniqueId),
                            a, b, false});
     };
-    for (size_t i = 0; i < m_Movers.size(); ++i) {
-        Proxy* m = m_Movers[i];
-        for (size_t j = i + 1; j < m_Movers.size() && m_Movers[j]->m_aabbMin.z() <= m->m_aabbMax.z(); ++j)
-            if (Overlap(m, m_Movers[j])) found(m, m_Movers[j]);
-        EachStillIn(m->m_aabbMin.z(), m->m_aabbMax.z(), [&](Proxy* s) {
-            if (Overlap(m, s)) found(m, s);
+    const size_t n = m_MoverBoxes.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Box& m = m_MoverBoxes[i];
+        for (size_t j = i + 1; j < n && m_MoverBoxes[j].min.z() <= m.max.z(); ++j)
+            if (Overlap(m, m_MoverBoxes[j])) found(m.proxy, m_MoverBoxes[j].proxy);
+        EachStillIn(m.min.z(), m.max.z(), [&](const Box& s) {
+            if (Overlap(m, s)) found(m.proxy, s.proxy);
         });
     }
     std::sort(m_Found.begin(), m_Found.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
@@ -171,24 +183,22 @@ void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 
 void SweepBroadphase::rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
                               const btVector3& aabbMin, const btVector3& aabbMax) {
-    auto visit = [&](Proxy* p) {
-        const btVector3 bounds[2] = {p->m_aabbMin - aabbMax, p->m_aabbMax - aabbMin};
+    auto visit = [&](const Box& b) {
+        const btVector3 bounds[2] = {b.min - aabbMax, b.max - aabbMin};
         btScalar tmin;
         if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, tmin, 0, callback.m_lambda_max))
-            callback.process(p);
+            callback.process(b.proxy);
     };
-    for (Proxy* p : m_Movers) visit(p);
+    for (Proxy* p : m_Movers) visit({p->m_aabbMin, p->m_aabbMax, p});
     EachStillIn(std::min(from.z(), to.z()) + aabbMin.z(), std::max(from.z(), to.z()) + aabbMax.z(), visit);
 }
 
 void SweepBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
-    btBroadphaseProxy probe;
-    probe.m_aabbMin = aabbMin;
-    probe.m_aabbMax = aabbMax;
-    auto visit = [&](Proxy* p) {
-        if (Overlap(p, &probe)) callback.process(p);
+    const Box probe{aabbMin, aabbMax, nullptr};
+    auto visit = [&](const Box& b) {
+        if (Overlap(b, probe)) callback.process(b.proxy);
     };
-    for (Proxy* p : m_Movers) visit(p);
+    for (Proxy* p : m_Movers) visit({p->m_aabbMin, p->m_aabbMax, p});
     EachStillIn(aabbMin.z(), aabbMax.z(), visit);
 }
 

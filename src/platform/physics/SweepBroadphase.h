@@ -43,6 +43,11 @@ private:
         int list = 0;  // which of the lists holds it
         int slot = 0;  // where in it
     };
+    // Bounds kept beside the proxies, so that the sweep reads arrays instead of chasing pointers.
+    struct Box {
+        btVector3 min, max;
+        Proxy* proxy;
+    };
     struct Pair {
         uint64_t key;  // lower unique id first
         Proxy* a;
@@ -55,12 +60,15 @@ private:
     void Remove(Proxy* p);
     void SortStill();
     template <class F> void EachStillIn(btScalar minZ, btScalar maxZ, F&& f);
+    static bool Overlap(const Box& a, const Box& b);
 
     btHashedOverlappingPairCache m_Cache;
     std::vector<Proxy*> m_Movers;
     std::vector<Proxy*> m_Still;  // by lower z once sorted
     std::vector<Proxy*> m_Long;   // still ones longer than a limit along z, met by every mover
-    bool m_StillSorted = true;
+    std::vector<btScalar> m_StillZ;  // lower z of m_Still once sorted, for the search
+    std::vector<Box> m_StillBoxes, m_MoverBoxes, m_LongBoxes;
+    bool m_StillSorted = true;  // m_Still in order, and the boxes of m_Still and m_Long up to date
     btScalar m_StillLength = 0;   // the longest z extent in m_Still
     std::vector<Pair> m_Pairs, m_Found;  // last step's, sorted by key, and this step's
     int m_NextId = 0;

@@ -132,6 +132,9 @@ TEST_F(Casts, CastsReachRowsLongAddedAndMovedColliders) {
     rail->transform()->position({-20, 0, 100});
     rail->AddComponent<BoxCollider>()->size({1, 1, 200});
     EXPECT_EQ(Physics::RaycastAll({20, 0, -5}, {0, 0, 1}, 200).size(), 200u);
+    Object::Destroy(GameObject::Find("R7"));
+    t.Frames(1, 0.02f);
+    EXPECT_EQ(Physics::RaycastAll({20, 0, -5}, {0, 0, 1}, 200).size(), 199u);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({-30, 0, 180}, {1, 0, 0}, hit, 20));
     EXPECT_EQ(hit.gameObject()->name(), "Rail");
@@ -143,6 +146,7 @@ TEST_F(Casts, CastsReachRowsLongAddedAndMovedColliders) {
     };
     EXPECT_EQ(names(Physics::OverlapSphere({-20, 0, 3}, 0.8f)), (std::vector<std::string>{"Rail"}));
     EXPECT_EQ(names(Physics::OverlapSphere({20, 0, 50}, 0.3f)), (std::vector<std::string>{"R100"}));
+    EXPECT_TRUE(Physics::OverlapSphere({20, 0, 3.5f}, 0.3f).empty());
 
     t.Frames(2, 0.02f);
     GameObject* late = GameObject::Create("Late");
