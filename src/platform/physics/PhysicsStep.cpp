@@ -184,7 +184,8 @@ void Deliver(PhysicsWorldImpl& m, const std::vector<Event>& events) {
                 }
                 if (k >= go->components().size()) break;
                 Component* comp = go->components()[k].get();
-                if (!comp->isActiveAndEnabled()) continue;
+                // The transform hears nothing, and skipping it spares a read of it per side.
+                if (comp == go->transform() || !comp->isActiveAndEnabled()) continue;
                 called = true;
                 switch (e.kind) {
                 case EventKind::Entered:

@@ -70,7 +70,6 @@ void SweepBroadphase::Remove(Proxy* p) {
 void SweepBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
     auto* p = static_cast<Proxy*>(proxy);
     m_Cache.removeOverlappingPairsContainingProxy(p, dispatcher);
-    std::erase_if(m_Pairs, [p](const Pair& q) { return q.a == p || q.b == p; });
     Remove(p);
     delete p;
 }
@@ -144,41 +143,26 @@ void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
         m_Movers[i]->slot = static_cast<int>(i);
     }
 
-    m_Found.clear();
-    auto found = [this](Proxy* a, Proxy* b) {
-        if (a->m_uniqueId > b->m_uniqueId) std::swap(a, b);
-        m_Found.push_back({(static_cast<uint64_t>(static_cast<uint32_t>(a->m_uniqueId)) << 32) |
-                               static_cast<uint32_t>(b->m_uniqueId),
-                           a, b, false});
-    };
+    // Every overlap is offered to the cache, which keeps the pairs it has and asks the filter
+    // about the others: a pair refused once is asked about again while it lasts.
     const size_t n = m_MoverBoxes.size();
     for (size_t i = 0; i < n; ++i) {
         const Box& m = m_MoverBoxes[i];
         for (size_t j = i + 1; j < n && m_MoverBoxes[j].min.z() <= m.max.z(); ++j)
-            if (Overlap(m, m_MoverBoxes[j])) found(m.proxy, m_MoverBoxes[j].proxy);
+            if (Overlap(m, m_MoverBoxes[j])) m_Cache.addOverlappingPair(m.proxy, m_MoverBoxes[j].proxy);
         EachStillIn(m.min.z(), m.max.z(), [&](const Box& s) {
-            if (Overlap(m, s)) found(m.proxy, s.proxy);
+            if (Overlap(m, s)) m_Cache.addOverlappingPair(m.proxy, s.proxy);
         });
     }
-    std::sort(m_Found.begin(), m_Found.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-
-    // New pairs go to the cache, ended ones leave it; one the filter refused is offered again.
-    size_t i = 0, j = 0;
-    while (i < m_Found.size() || j < m_Pairs.size()) {
-        if (j == m_Pairs.size() || (i < m_Found.size() && m_Found[i].key < m_Pairs[j].key)) {
-            m_Found[i].cached = m_Cache.addOverlappingPair(m_Found[i].a, m_Found[i].b) != nullptr;
-            ++i;
-        } else if (i == m_Found.size() || m_Pairs[j].key < m_Found[i].key) {
-            if (m_Pairs[j].cached) m_Cache.removeOverlappingPair(m_Pairs[j].a, m_Pairs[j].b, dispatcher);
-            ++j;
-        } else {
-            m_Found[i].cached =
-                m_Pairs[j].cached || m_Cache.addOverlappingPair(m_Found[i].a, m_Found[i].b) != nullptr;
-            ++i;
-            ++j;
+    // Pairs whose bounds came apart leave it.
+    struct Ended : btOverlapCallback {
+        bool processOverlap(btBroadphasePair& pair) override {
+            const btBroadphaseProxy* a = pair.m_pProxy0;
+            const btBroadphaseProxy* b = pair.m_pProxy1;
+            return !Overlap({a->m_aabbMin, a->m_aabbMax, nullptr}, {b->m_aabbMin, b->m_aabbMax, nullptr});
         }
-    }
-    m_Pairs.swap(m_Found);
+    } ended;
+    m_Cache.processAllOverlappingPairs(&ended, dispatcher);
 }
 
 void SweepBroadphase::rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,

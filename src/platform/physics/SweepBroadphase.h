@@ -10,8 +10,8 @@ namespace eng {
 // Pairs of bounds that overlap, found by one sweep along z per step: proxies that never move
 // stay sorted by their lower z, the moving ones are sorted again (nearly in order from the
 // step before) and each looks only at the still ones that can reach it. Two still proxies are
-// never paired. A step compares its pairs with the last step's, so the pair cache only hears of
-// pairs that begin and end, and a pair the filter refused is asked about again while it lasts.
+// never paired. Each step offers every overlap to the pair cache, which keeps the pairs it has,
+// and then drops the pairs whose bounds came apart.
 // Whether a proxy moves is read from its filter group (see PairFilter); one without the
 // signature counts as moving.
 class SweepBroadphase : public btBroadphaseInterface {
@@ -48,12 +48,6 @@ private:
         btVector3 min, max;
         Proxy* proxy;
     };
-    struct Pair {
-        uint64_t key;  // lower unique id first
-        Proxy* a;
-        Proxy* b;
-        bool cached;  // the pair cache took it
-    };
     enum { kMovers, kStill, kLong };
 
     std::vector<Proxy*>& List(int list) { return list == kMovers ? m_Movers : list == kStill ? m_Still : m_Long; }
@@ -70,7 +64,6 @@ private:
     std::vector<Box> m_StillBoxes, m_MoverBoxes, m_LongBoxes;
     bool m_StillSorted = true;  // m_Still in order, and the boxes of m_Still and m_Long up to date
     btScalar m_StillLength = 0;   // the longest z extent in m_Still
-    std::vector<Pair> m_Pairs, m_Found;  // last step's, sorted by key, and this step's
     int m_NextId = 0;
 };
 
