@@ -119,11 +119,15 @@ void SweepBroadphase::SortStill() {
 }
 
 // Calls f for the bounds of every still proxy that may overlap [minZ, maxZ] along z.
+btScalar SweepBroadphase::LowestReaching(btScalar minZ) const {
+    // A little slack, so that rounding in the lengths loses no proxy that just touches. It grows
+    // with minZ, so that a search from a higher minZ starts no lower.
+    return minZ - m_StillLength - (std::fabs(minZ) + m_StillLength) * btScalar(1e-5) - btScalar(1e-5);
+}
+
 template <class F> void SweepBroadphase::EachStillIn(btScalar minZ, btScalar maxZ, F&& f) {
     SortStill();
-    // A little slack, so that rounding in the lengths loses no proxy that just touches.
-    const btScalar from = minZ - m_StillLength - (std::fabs(minZ) + m_StillLength) * btScalar(1e-5) - btScalar(1e-5);
-    size_t i = std::lower_bound(m_StillZ.begin(), m_StillZ.end(), from) - m_StillZ.begin();
+    size_t i = std::lower_bound(m_StillZ.begin(), m_StillZ.end(), LowestReaching(minZ)) - m_StillZ.begin();
     for (; i < m_StillZ.size() && m_StillZ[i] <= maxZ; ++i) f(m_StillBoxes[i]);
     for (const Box& b : m_LongBoxes) f(b);
 }
@@ -145,14 +149,21 @@ void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 
     // Every overlap is offered to the cache, which keeps the pairs it has and asks the filter
     // about the others: a pair refused once is asked about again while it lasts.
-    const size_t n = m_MoverBoxes.size();
+    // The movers come by lower z, so where the still ones that can reach a mover begin only moves
+    // up: one pass over both lists instead of a search per mover.
+    SortStill();
+    const size_t n = m_MoverBoxes.size(), stills = m_StillZ.size();
+    size_t first = 0;
     for (size_t i = 0; i < n; ++i) {
         const Box& m = m_MoverBoxes[i];
         for (size_t j = i + 1; j < n && m_MoverBoxes[j].min.z() <= m.max.z(); ++j)
             if (Overlap(m, m_MoverBoxes[j])) m_Cache.addOverlappingPair(m.proxy, m_MoverBoxes[j].proxy);
-        EachStillIn(m.min.z(), m.max.z(), [&](const Box& s) {
+        const btScalar from = LowestReaching(m.min.z());
+        while (first < stills && m_StillZ[first] < from) ++first;
+        for (size_t k = first; k < stills && m_StillZ[k] <= m.max.z(); ++k)
+            if (Overlap(m, m_StillBoxes[k])) m_Cache.addOverlappingPair(m.proxy, m_StillBoxes[k].proxy);
+        for (const Box& s : m_LongBoxes)
             if (Overlap(m, s)) m_Cache.addOverlappingPair(m.proxy, s.proxy);
-        });
     }
     // Pairs whose bounds came apart leave it.
     struct Ended : btOverlapCallback {

@@ -53,6 +53,7 @@ private:
     std::vector<Proxy*>& List(int list) { return list == kMovers ? m_Movers : list == kStill ? m_Still : m_Long; }
     void Remove(Proxy* p);
     void SortStill();
+    btScalar LowestReaching(btScalar minZ) const;  // no still proxy below this lower z reaches minZ
     template <class F> void EachStillIn(btScalar minZ, btScalar maxZ, F&& f);
     static bool Overlap(const Box& a, const Box& b);
 
