@@ -56,15 +56,11 @@ btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const 
 
 void SweepBroadphase::Remove(Proxy* p) {
     std::vector<Proxy*>& list = List(p->list);
-    if (p->list != kMovers) m_StillSorted = false;  // the boxes beside them are made again
-    if (p->list == kStill) {
-        list.erase(list.begin() + p->slot);
-        for (size_t i = p->slot; i < list.size(); ++i) list[i]->slot = static_cast<int>(i);
-    } else {
-        list[p->slot] = list.back();
-        list[p->slot]->slot = p->slot;
-        list.pop_back();
-    }
+    // The still ones are sorted again before the next use, so their order may go here.
+    if (p->list != kMovers) m_StillSorted = false;
+    list[p->slot] = list.back();
+    list[p->slot]->slot = p->slot;
+    list.pop_back();
 }
 
 void SweepBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {

@@ -1,6 +1,5 @@
 #pragma once
 // Internal to physics/: the broadphase of a physics world.
-#include <cstdint>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -35,8 +34,6 @@ public:
     const btOverlappingPairCache* getOverlappingPairCache() const override { return &m_Cache; }
     void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
     void printStats() override {}
-
-    size_t proxyCount() const { return m_Movers.size() + m_Still.size() + m_Long.size(); }
 
 private:
     struct Proxy : btBroadphaseProxy {
