@@ -17,6 +17,7 @@ namespace eng {
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 
 inline btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline btQuaternion Bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
@@ -38,6 +39,7 @@ inline float SafeSize(float v) {
 struct PhysicsBody {
     Collider* collider = nullptr;
     GameObject* owner = nullptr;
+    Transform* transform = nullptr;  // the owner's, read every step
     Handle handle;  // of the collider
     uint32_t serial = 0;
     std::unique_ptr<btCollisionShape> shape;

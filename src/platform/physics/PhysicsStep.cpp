@@ -10,19 +10,8 @@ namespace eng {
 
 namespace {
 
-enum class EventKind { Entered, Inside, Left };
-
-struct Event {
-    EventKind kind;
-    bool trigger;
-    PhysicsBody* pa;  // alive until the delivery ends (see PhysicsWorldImpl::departed)
-    PhysicsBody* pb;
-    Handle ha, hb;    // of the colliders, for a left notification after one left the world
-    int contact;      // index of the contact as seen from a and from b, for solid pairs
-    uint64_t key;     // of the pair
-    bool heard[2];    // for a left: which sides were told of the entry
-};
-
+using EventKind = PairEvent::Kind;
+using Event = PairEvent;
 using PairList = std::vector<std::pair<uint64_t, BodyPair>>;
 
 void FillContact(Contact& out, Collider* self, Collider* other, const btPersistentManifold& man, bool selfIsBody0) {
@@ -48,6 +37,7 @@ void FillContact(Contact& out, Collider* self, Collider* other, const btPersiste
 // detection when nothing is simulated.
 void Advance(PhysicsWorldImpl& m, float dt) {
     for (auto& pb : m.bodies) m.Sync(*pb, true);
+    m.dispatcher.Clear();
     if (m.dynamicBodies > 0) {
         if (!m.simulatedLast) {
             // Kinematic bodies moved while only collisions were detected: start their motion
@@ -67,9 +57,8 @@ void Advance(PhysicsWorldImpl& m, float dt) {
 
 // Overlaps of this step, from the contact manifolds, sorted by pair so that the notifications
 // come in the same order from run to run.
-PairList CollectPairs(PhysicsWorldImpl& m) {
-    PairList now;
-    now.reserve(m.pairs.size() + 16);
+void CollectPairs(PhysicsWorldImpl& m, PairList& now) {
+    now.clear();
     const int n = m.dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
@@ -83,17 +72,20 @@ PairList CollectPairs(PhysicsWorldImpl& m) {
         if (a->serial > b->serial) std::swap(a, b);
         now.emplace_back(PairKey(a->serial, b->serial), BodyPair{a, b, a->trigger || b->trigger, i, false, false});
     }
+    for (auto [a, b] : m.dispatcher.touching()) {
+        if (!m.PairAllowed(a, b)) continue;
+        if (a->serial > b->serial) std::swap(a, b);
+        now.emplace_back(PairKey(a->serial, b->serial), BodyPair{a, b, true, -1, false, false});
+    }
     std::sort(now.begin(), now.end(), [](auto& x, auto& y) { return x.first < y.first; });
     // Compound shapes can give one pair two manifolds; keep the first.
     now.erase(std::unique(now.begin(), now.end(), [](auto& x, auto& y) { return x.first == y.first; }), now.end());
-    return now;
 }
 
 // Compares the two sorted lists: new only = entered, both = inside, old only = left. A pair whose
 // trigger flag changed in between ends as what it was and begins as what it is.
-std::vector<Event> DiffPairs(PhysicsWorldImpl& m, PairList& now) {
-    std::vector<Event> events;
-    events.reserve(now.size() + 8);
+void DiffPairs(PhysicsWorldImpl& m, PairList& now, std::vector<Event>& events) {
+    events.clear();
     m.contacts.clear();
     auto add = [&](EventKind kind, const BodyPair& p) {
         Event e{kind, p.trigger, p.a, p.b, p.a->handle, p.b->handle, -1, PairKey(p.a->serial, p.b->serial),
@@ -136,7 +128,6 @@ std::vector<Event> DiffPairs(PhysicsWorldImpl& m, PairList& now) {
             ++j;
         }
     }
-    return events;
 }
 
 BodyPair* FindPair(PairList& pairs, uint64_t key) {
@@ -193,7 +184,8 @@ void Deliver(PhysicsWorldImpl& m, const std::vector<Event>& events) {
                 }
                 if (k >= go->components().size()) break;
                 Component* comp = go->components()[k].get();
-                if (!comp->isActiveAndEnabled()) continue;
+                // The transform hears nothing, and skipping it spares a read of it per side.
+                if (comp == go->transform() || !comp->isActiveAndEnabled()) continue;
                 called = true;
                 switch (e.kind) {
                 case EventKind::Entered:
@@ -222,10 +214,16 @@ void PhysicsWorld::PhysicsStep(float dt) {
     PhysicsWorldImpl& m = *m_Impl;
     if (!(dt > 0) || !std::isfinite(dt)) return;
     Advance(m, dt);
-    PairList now = CollectPairs(m);
-    const std::vector<Event> events = DiffPairs(m, now);
+    // The lists are taken out of the world while in use and given back after, so a step that a
+    // handler runs in the middle of the delivery works on lists of its own.
+    PairList now = std::move(m.sparePairs);
+    std::vector<Event> events = std::move(m.events);
+    CollectPairs(m, now);
+    DiffPairs(m, now, events);
     m.pairs.swap(now);
+    m.sparePairs = std::move(now);
     Deliver(m, events);
+    m.events = std::move(events);
 }
 
 } // namespace eng

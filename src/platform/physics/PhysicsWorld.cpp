@@ -12,7 +12,15 @@
 
 namespace eng {
 
+int PairFilter::Mask(const PhysicsBody& pb) { return static_cast<int>(pb.owner->GetInstanceID()); }
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    const int g0 = p0->m_collisionFilterGroup, g1 = p1->m_collisionFilterGroup;
+    if ((g0 & kSignatureBits) == kSignature && (g1 & kSignatureBits) == kSignature) {
+        if (((g0 | g1) & kMoves) == 0) return false;  // two still statics
+        if (!world->LayersTouch(g0 & 31, g1 & 31)) return false;
+        if (p0->m_collisionFilterMask != p1->m_collisionFilterMask && world->ignoredPairs.empty()) return true;
+    }
     auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
     auto* a = static_cast<PhysicsBody*>(o0->getUserPointer());
@@ -27,8 +35,6 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     boxSphere.m_swapped = true;
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
-    // One tree-against-tree pass per step instead of one query per moved proxy.
-    broadphase.m_deferedcollide = true;
     filter.world = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);
@@ -84,7 +90,7 @@ void PhysicsWorldImpl::BuildShape(PhysicsBody& pb) {
 // collider of the object already holds it.
 Rigidbody* PhysicsWorldImpl::DrivingRigidbody(PhysicsBody& pb) {
     Rigidbody* rb = pb.owner->GetComponent<Rigidbody>();
-    if (!rb || !rb->isActiveAndEnabled()) return nullptr;
+    if (!rb || rb == leaving || !rb->isActiveAndEnabled()) return nullptr;
     for (auto& other : bodies)
         if (other.get() != &pb && other->rb == rb) return nullptr;
     return rb;
@@ -136,7 +142,7 @@ void PhysicsWorldImpl::Configure(PhysicsBody& pb, bool inWorld) {
         }
         body.setCollisionFlags(flags);
     }
-    world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    world.addRigidBody(&body, PairFilter::Group(pb), PairFilter::Mask(pb));
     if (pb.dynamic) {
         body.setGravity(pb.rb->m_UseGravity ? Bt(gravity) : btVector3(0, 0, 0));
     } else if (pb.moving) {
@@ -156,8 +162,11 @@ void PhysicsWorldImpl::Place(PhysicsBody& pb, const glm::vec3& pos, const glm::q
 }
 
 void PhysicsWorldImpl::Sync(PhysicsBody& pb, bool stepNext) {
-    pb.layer = pb.owner->layer();
-    Transform* tr = pb.collider->transform();
+    if (const int layer = pb.owner->layer(); layer != pb.layer) {
+        pb.layer = layer;
+        Tag(pb);
+    }
+    Transform* tr = pb.transform;
     const glm::vec3 pos = tr->position();
     const glm::quat rot = tr->rotation();
     if (pos == pb.lastPos && rot == pb.lastRot) return;
@@ -243,6 +252,7 @@ void PhysicsWorld::Register(Collider& c) {
     auto pb = std::make_unique<PhysicsBody>();
     pb->collider = &c;
     pb->owner = c.gameObject();
+    pb->transform = pb->owner->transform();
     pb->serial = m.nextSerial++;
     pb->handle = c.handle();
     pb->layer = pb->owner->layer();
@@ -357,9 +367,10 @@ void PhysicsWorld::RigidbodyChanged(Rigidbody& rb) {
     for (PhysicsBody* pb : mine) pb->rb = nullptr;
     std::sort(mine.begin(), mine.end(), [](PhysicsBody* a, PhysicsBody* b) { return a->serial < b->serial; });
     for (PhysicsBody* pb : mine) {
-        const bool wasDynamic = pb->dynamic;
+        // A body that was simulated goes on as a kinematic mover if it is no longer: it stands
+        // wherever it fell and still meets the colliders that never move.
+        if (pb->dynamic) pb->moving = true;
         m.Configure(*pb, true);
-        if (wasDynamic && !pb->dynamic) pb->moving = true;
     }
 }
 
@@ -368,7 +379,14 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::ComponentDestroyed(Component& c) {
-    if (auto* col = dynamic_cast<Collider*>(&c)) Unregister(*col);
+    if (auto* col = dynamic_cast<Collider*>(&c)) {
+        Unregister(*col);
+    } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
+        // Still enabled while it goes: the colliders it drove let go of it now, not after it is freed.
+        m_Impl->leaving = rb;
+        RigidbodyChanged(*rb);
+        m_Impl->leaving = nullptr;
+    }
 }
 
 } // namespace eng

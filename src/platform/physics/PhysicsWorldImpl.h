@@ -10,6 +10,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SweepBroadphase.h"
+#include "platform/physics/TriggerDispatcher.h"
 
 namespace eng {
 
@@ -28,18 +30,37 @@ struct BodyPair {
     bool heardA = true, heardB = true;
 };
 
+// A notification of a step, to be delivered.
+struct PairEvent {
+    enum class Kind { Entered, Inside, Left };
+    Kind kind;
+    bool trigger;
+    PhysicsBody* pa;  // alive until the delivery ends (see PhysicsWorldImpl::departed)
+    PhysicsBody* pb;
+    Handle ha, hb;    // of the colliders, for a left notification after one left the world
+    int contact;      // index of the contact as seen from a and from b, for solid pairs
+    uint64_t key;     // of the pair
+    bool heard[2];    // for a left: which sides were told of the entry
+};
+
 struct PhysicsWorldImpl;
 
-// Lets through the broadphase pairs the world's settings allow.
+// Lets through the broadphase pairs the world's settings allow. It runs for every overlap of
+// bounds in every step, so it decides from what each proxy carries where it can: the group holds
+// a signature, the layer and whether the body moves, the mask a tag of the owner (equal tags
+// are compared in full). The queries filter with their own callbacks, so the two fields are free.
 struct PairFilter : btOverlapFilterCallback {
+    static constexpr int kSignature = 0x5A000000, kSignatureBits = 0x7F000000, kMoves = 1 << 5;
+    static int Group(const PhysicsBody& pb) { return kSignature | (pb.dynamic || pb.moving ? kMoves : 0) | (pb.layer & 31); }
+    static int Mask(const PhysicsBody& pb);
     const PhysicsWorldImpl* world = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
 struct PhysicsWorldImpl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    TriggerDispatcher dispatcher{&config};
+    SweepBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
@@ -54,6 +75,9 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::unordered_map<PhysicsBody*, size_t> index;
     std::vector<std::pair<uint64_t, BodyPair>> pairs;  // overlaps after the last step, by key
+    // Kept from step to step so that a step allocates nothing once they have grown.
+    std::vector<std::pair<uint64_t, BodyPair>> sparePairs;
+    std::vector<PairEvent> events;
     // Counts colliders leaving the world: after one, pointers into `pairs` are stale and the
     // delivery looks its colliders up again.
     uint64_t departures = 0;
@@ -63,6 +87,7 @@ struct PhysicsWorldImpl {
     // Bodies that left the world while notifications were being sent; freed after them, so that
     // the pairs still to be delivered can ask them whether they are alive.
     std::vector<std::unique_ptr<PhysicsBody>> departed;
+    const Rigidbody* leaving = nullptr;  // a rigidbody being destroyed, which drives nothing
     int dynamicBodies = 0;       // simulated bodies in the world
     bool simulatedLast = false;  // the last step ran the dynamics, not only collision detection
 
@@ -85,6 +110,13 @@ struct PhysicsWorldImpl {
         return true;
     }
     void SetGravity(const glm::vec3& g);
+    // Writes the body's filter tags into its proxy, after a change of layer.
+    static void Tag(PhysicsBody& pb) {
+        if (btBroadphaseProxy* p = pb.body->getBroadphaseHandle()) {
+            p->m_collisionFilterGroup = PairFilter::Group(pb);
+            p->m_collisionFilterMask = PairFilter::Mask(pb);
+        }
+    }
 
     void BuildShape(PhysicsBody& pb);
     btTransform BodyTransform(const PhysicsBody& pb, const glm::vec3& pos, const glm::quat& rot) const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/Collider.h"
@@ -117,4 +118,45 @@ TEST_F(Casts, BadCastsHitNothing) {
     t.Frames(1);
     EXPECT_EQ(hit.collider.get(), nullptr);
     EXPECT_EQ(hit.transform(), nullptr);
+}
+
+// Casts reach every kind of collider the world keeps: a row of still ones along the ray, a long
+// one that many others lie beside, one added later, and one moved since it was made.
+TEST_F(Casts, CastsReachRowsLongAddedAndMovedColliders) {
+    for (int i = 0; i < 200; ++i) {
+        GameObject* go = GameObject::Create("R" + std::to_string(i));
+        go->transform()->position({20, 0, 0.5f * i});
+        go->AddComponent<BoxCollider>()->size({1, 1, 0.2f});
+    }
+    GameObject* rail = GameObject::Create("Rail");
+    rail->transform()->position({-20, 0, 100});
+    rail->AddComponent<BoxCollider>()->size({1, 1, 200});
+    EXPECT_EQ(Physics::RaycastAll({20, 0, -5}, {0, 0, 1}, 200).size(), 200u);
+    Object::Destroy(GameObject::Find("R7"));
+    t.Frames(1, 0.02f);
+    EXPECT_EQ(Physics::RaycastAll({20, 0, -5}, {0, 0, 1}, 200).size(), 199u);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-30, 0, 180}, {1, 0, 0}, hit, 20));
+    EXPECT_EQ(hit.gameObject()->name(), "Rail");
+    auto names = [](const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (Collider* c : cs) out.push_back(c->gameObject()->name());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names(Physics::OverlapSphere({-20, 0, 3}, 0.8f)), (std::vector<std::string>{"Rail"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({20, 0, 50}, 0.3f)), (std::vector<std::string>{"R100"}));
+    EXPECT_TRUE(Physics::OverlapSphere({20, 0, 3.5f}, 0.3f).empty());
+
+    t.Frames(2, 0.02f);
+    GameObject* late = GameObject::Create("Late");
+    late->transform()->position({0, 0, -40});
+    late->AddComponent<BoxCollider>();
+    ASSERT_TRUE(Physics::Raycast({0, 0, -50}, {0, 0, 1}, hit, 100));
+    EXPECT_EQ(hit.gameObject()->name(), "Late");
+    late->transform()->position({0, 30, 0});
+    ASSERT_TRUE(Physics::Raycast({0, 0, -50}, {0, 0, 1}, hit, 100));
+    EXPECT_EQ(hit.gameObject()->name(), "B0");
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, {0, 1, 0}, hit, 100));
+    EXPECT_EQ(hit.gameObject()->name(), "Late");
 }

@@ -503,3 +503,148 @@ TEST_F(PhysicsFixture, Trigger2DHandlerDestroyingAtOnceIsSafe) {
         if (needleRec) Runtime::Current()->DestroyNow(needleRec->gameObject());
     }
 }
+
+namespace {
+
+// Distance from a point to an axis-aligned box given by its centre and half size.
+float DistanceToBox(glm::vec3 p, glm::vec3 centre, glm::vec3 half) {
+    const glm::vec3 d = glm::max(glm::abs(p - centre) - half, glm::vec3(0.0f));
+    return glm::length(d);
+}
+
+} // namespace
+
+// A shot crossing a gate is inside exactly in the steps its sphere overlaps the box, whether its
+// centre passes through the box or beside it, and hears the left in the first step it is clear.
+TEST_F(PhysicsFixture, TriggerOverlapFollowsTheShapesStepByStep) {
+    const glm::vec3 gateAt{0, 1, 5}, half{1, 1, 0.25f};
+    const float r = 0.2f, speed = 0.4f;
+    for (bool kinematic : {false, true})
+        for (float x : {0.0f, 0.9f, 1.1f, 1.25f})
+            for (float z0 : {0.0f, 0.1f, 0.3f}) {
+                SCOPED_TRACE(testing::Message() << "x " << x << " z0 " << z0 << (kinematic ? " kinematic" : ""));
+                GameObject* gate = Box("Gate", gateAt, half * 2.0f, true);
+                GameObject* shot = Ball("Shot", {x, 1, z0}, r, kinematic);
+                shot->GetComponent<SphereCollider>()->isTrigger(true);
+                auto* rec = gate->AddComponent<Recorder>();
+                bool inside = false;
+                for (int i = 1; i <= 20; ++i) {
+                    const glm::vec3 p{x, 1, z0 + speed * i};
+                    shot->transform()->position(p);
+                    Step();
+                    for (const std::string& s : rec->log) inside = s == "enter:Shot";
+                    rec->log.clear();
+                    const float gap = DistanceToBox(p, gateAt, half) - r;
+                    if (std::fabs(gap) > 1e-3f) EXPECT_EQ(inside, gap < 0) << "step " << i << " gap " << gap;
+                }
+                Object::Destroy(gate);
+                Object::Destroy(shot);
+                Step();
+            }
+}
+
+// The same for a turned gate, two spheres, and a simulated body falling through a gate.
+TEST_F(PhysicsFixture, TriggerOverlapOfTurnedBoxesSpheresAndFallingBodies) {
+    GameObject* gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
+    gate->transform()->rotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    auto* gateRec = gate->AddComponent<Recorder>();
+    GameObject* orb = GameObject::Create("Orb");
+    orb->transform()->position({10, 0, 0});
+    orb->AddComponent<SphereCollider>()->radius(0.5f);
+    orb->GetComponent<SphereCollider>()->isTrigger(true);
+    auto* orbRec = orb->AddComponent<Recorder>();
+    // Along x the turned gate reaches sqrt(2) from its centre; the orb lies from 10 - 0.5.
+    struct Case {
+        glm::vec3 shotAt;
+        bool inGate, inOrb;
+    };
+    GameObject* shot = Ball("Shot", {0, 0, -20}, 0.2f, true);
+    for (const Case& c : {Case{{1.50f, 0, 0}, true, false}, Case{{1.65f, 0, 0}, false, false},
+                          Case{{1.0f, 0, 1.0f}, false, false}, Case{{0.75f, 0, 0.75f}, true, false},
+                          Case{{9.35f, 0, 0}, false, true}, Case{{9.25f, 0, 0}, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.shotAt.x << " " << c.shotAt.z);
+        shot->transform()->position(c.shotAt);
+        Step();
+        const auto last = [](Recorder* rec) { return !rec->log.empty() && rec->log.back() == "enter:Shot"; };
+        EXPECT_EQ(last(gateRec), c.inGate);
+        EXPECT_EQ(last(orbRec), c.inOrb);
+    }
+    Object::Destroy(shot);
+    Step();
+    gateRec->log.clear();
+    GameObject* rock = Ball("Rock", {0, 3, 0}, 0.2f, false);
+    rock->AddComponent<Rigidbody>();
+    Step(60);
+    EXPECT_EQ(gateRec->log, (std::vector<std::string>{"enter:Rock", "left:Rock"}));
+}
+
+// Switching layers inside a gate ends the overlap while the layers are kept apart and starts it
+// again when they touch; a body that loses its rigidbody inside stays inside.
+TEST_F(PhysicsFixture, LayerChangesAndLostRigidbodyInsideATrigger) {
+    // Both are made in their layers, so only a switch of layers can let the pair through.
+    GameObject* gate = GameObject::Create("Gate");
+    gate->layer(8);
+    auto* box = gate->AddComponent<BoxCollider>();
+    box->size({2, 2, 2});
+    box->isTrigger(true);
+    auto* rec = gate->AddComponent<Recorder>();
+    Physics::IgnoreLayerCollision(8, 9);
+    GameObject* shot = GameObject::Create("Shot");
+    shot->layer(9);
+    shot->AddComponent<SphereCollider>()->radius(0.2f);
+    shot->AddComponent<Rigidbody>()->isKinematic(true);
+    Step(2);
+    for (int layer : {0, 9, 0}) {
+        shot->layer(layer);
+        Step(2);
+    }
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"enter:Shot", "left:Shot", "enter:Shot"}));
+    rec->log.clear();
+
+    // Once its rigidbody is gone the crate is no longer simulated: it stops falling where it is.
+    GameObject* crate = Box("Crate", {0, 0.5f, 0}, {0.2f, 0.2f, 0.2f}, false);
+    auto* body = crate->AddComponent<Rigidbody>();
+    Step(2);
+    Object::Destroy(body);
+    Step();
+    const float y = crate->transform()->position().y;
+    Step(10);
+    EXPECT_FLOAT_EQ(crate->transform()->position().y, y);
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"enter:Crate"}));
+}
+
+// Shots meet gates of every kind: a long zone, a gate made while they fly and one regrown in
+// place; a gate moved onto their path meets them where it now is, and the zone it moved into.
+TEST_F(PhysicsFixture, MovingShotsMeetLongLateRegrownAndMovedGates) {
+    GameObject* zone = Box("Zone", {0, 0, 100}, {4, 4, 200}, true);
+    GameObject* grown = Box("Grown", {0, 0, 30}, {0.1f, 0.1f, 0.1f}, true);
+    std::vector<Recorder*> recs{zone->AddComponent<Recorder>(), grown->AddComponent<Recorder>()};
+    GameObject* late = nullptr;
+    GameObject* a = Ball("A", {1, 0, 0}, 0.2f, true);
+    GameObject* b = Ball("B", {-1, 0, -1}, 0.2f, true);
+    b->GetComponent<SphereCollider>()->radius(1.2f);
+    auto fly = [&](int from, int to) {
+        for (int i = from; i <= to; ++i) {
+            if (i == 10) {
+                late = Box("Late", {0, 0, 20}, {4, 4, 0.5f}, true);
+                recs.push_back(late->AddComponent<Recorder>());
+            }
+            if (i == 20) {  // to 4 x 4 x 4 around z = 30.01
+                grown->transform()->localScale({40, 40, 40});
+                grown->transform()->position({0, 0, 30.01f});
+            }
+            a->transform()->position({1, 0, 0.5f * i});
+            b->transform()->position({-1, 0, 0.5f * i - 1});
+            Step();
+        }
+    };
+    fly(1, 100);
+    const std::vector<std::string> crossed{"enter:A", "enter:B", "left:A", "left:B"};
+    EXPECT_EQ(recs[0]->log, (std::vector<std::string>{"enter:A", "enter:B"}));
+    EXPECT_EQ(recs[1]->log, crossed);
+    EXPECT_EQ(recs[2]->log, crossed);
+    late->transform()->position({0, 0, 60});
+    recs[2]->log.clear();
+    fly(101, 140);
+    EXPECT_EQ(recs[2]->log, (std::vector<std::string>{"enter:Zone", "enter:A", "enter:B", "left:A", "left:B"}));
+}
