@@ -246,6 +246,26 @@ TEST_F(Render, PrimitiveMeshesHaveTheirUnitSizes) {
     EXPECT_EQ(r->bounds().min, glm::vec3(-1, 0, -1));
 }
 
+// The window throws away the back faces of opaque closed primitives, so each of their
+// triangles must turn counter-clockwise seen from outside, toward its vertices' normals.
+TEST_F(Render, ClosedPrimitivesFaceOutward) {
+    for (PrimitiveMesh kind : {PrimitiveMesh::Cube, PrimitiveMesh::Sphere, PrimitiveMesh::Cylinder, PrimitiveMesh::Capsule}) {
+        const MeshData& m = PrimitiveMeshData(kind);
+        int inward = 0, degenerate = 0;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+            const glm::vec3 face = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+            if (glm::length(face) < 1e-6f) {
+                ++degenerate;  // the poles' slivers cover nothing
+                continue;
+            }
+            if (glm::dot(face, m.normals[a] + m.normals[b] + m.normals[c]) <= 0) ++inward;
+        }
+        EXPECT_EQ(inward, 0) << static_cast<int>(kind);
+        EXPECT_LT(degenerate * 3, static_cast<int>(m.indices.size()) / 10) << static_cast<int>(kind);
+    }
+}
+
 TEST_F(Render, FogLinesAndSceneSettings) {
     t.Write("scenes/Lit.scene.json", R"({"objects": [{"id": 1, "name": "Settings", "components": [
         {"type": "SceneRenderSettings", "fields": {"m_FogColor": "#27A4F2", "m_FogStartDistance": 30, "m_FogEndDistance": 70}}]}]})");
