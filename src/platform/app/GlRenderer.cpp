@@ -170,8 +170,9 @@ bool GlRenderer::Init(std::string* error) {
     glBindVertexArray(m_Vao);
     glGenBuffers(static_cast<int>(m_MeshVbo.size()), m_MeshVbo.data());
     glGenBuffers(static_cast<int>(m_MeshEbo.size()), m_MeshEbo.data());
-    for (size_t k = 1; k < kMeshKinds; ++k) {
-        const MeshData& d = PrimitiveMeshData(static_cast<PrimitiveMesh>(k));
+    for (size_t k = 1; k < 2 * kMeshKinds; ++k) {
+        if (k == kMeshKinds) continue;  // None
+        const MeshData& d = PrimitiveMeshData(static_cast<PrimitiveMesh>(k % kMeshKinds), k >= kMeshKinds);
         std::vector<MeshVertex> v(d.positions.size());
         for (size_t i = 0; i < v.size(); ++i) v[i] = {d.positions[i], i < d.normals.size() ? d.normals[i] : glm::vec3(0, 1, 0)};
         glBindBuffer(GL_ARRAY_BUFFER, m_MeshVbo[k]);
@@ -262,9 +263,10 @@ void GlRenderer::DrawMesh(PrimitiveMesh kind, const glm::mat4& model, const glm:
     glDrawElements(GL_TRIANGLES, m_MeshCount[k], GL_UNSIGNED_INT, nullptr);
 }
 
-void GlRenderer::DrawMeshes(PrimitiveMesh kind, const std::vector<MeshInstance>& instances, bool opaque, bool mirrored) {
-    const size_t k = static_cast<size_t>(kind);
+void GlRenderer::DrawMeshes(PrimitiveMesh kind, const std::vector<MeshInstance>& instances, bool opaque, bool mirrored, bool coarse) {
+    size_t k = static_cast<size_t>(kind);
     if (k == 0 || k >= kMeshKinds || instances.empty()) return;
+    if (coarse) k += kMeshKinds;
     glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
     const size_t bytes = instances.size() * sizeof(MeshInstance);
     if (bytes > m_InstanceCapacity) {

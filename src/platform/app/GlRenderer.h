@@ -57,8 +57,10 @@ public:
     };
     // Many copies of one primitive in one draw call, in the given order. Opaque copies of a closed
     // primitive show only their outsides, so their back faces are skipped; `mirrored` copies (an
-    // odd number of negative scales) wind the other way.
-    void DrawMeshes(PrimitiveMesh kind, const std::vector<MeshInstance>& instances, bool opaque = false, bool mirrored = false);
+    // odd number of negative scales) wind the other way; `coarse` ones use the primitive's coarse
+    // mesh.
+    void DrawMeshes(PrimitiveMesh kind, const std::vector<MeshInstance>& instances, bool opaque = false, bool mirrored = false,
+                    bool coarse = false);
     struct Shadow {
         glm::vec3 groundPoint;
         float radius;
@@ -96,9 +98,10 @@ private:
     int m_Current = -1;
     unsigned m_Vao = 0;
     static constexpr size_t kMeshKinds = static_cast<size_t>(PrimitiveMesh::Quad) + 1;
-    std::array<unsigned, kMeshKinds> m_MeshVbo{};
-    std::array<unsigned, kMeshKinds> m_MeshEbo{};
-    std::array<int, kMeshKinds> m_MeshCount{};
+    // Full meshes, then the coarse ones.
+    std::array<unsigned, 2 * kMeshKinds> m_MeshVbo{};
+    std::array<unsigned, 2 * kMeshKinds> m_MeshEbo{};
+    std::array<int, 2 * kMeshKinds> m_MeshCount{};
     unsigned m_StreamVbo = 0;
     unsigned m_InstanceVbo = 0;
     size_t m_InstanceCapacity = 0;

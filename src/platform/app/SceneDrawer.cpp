@@ -46,6 +46,17 @@ struct Frustum {
     }
 };
 
+// Whether a mesh within these bounds covers so few pixels that the coarse primitive's facets
+// stray less than half a pixel from the full one's outline: a 12-sided outline lies within 3.5 %
+// of its radius of the true circle.
+bool SeenSmall(const Bounds& b, const glm::vec3& eye, bool perspective, float pixelsPerUnit) {
+    constexpr float kMaxPixels = 14.0f;
+    const float radius = 0.5f * glm::length(b.size());
+    if (!perspective) return radius * pixelsPerUnit < kMaxPixels;
+    const float distance = glm::length(b.center() - eye) - radius;
+    return distance > 0.0f && radius * pixelsPerUnit < kMaxPixels * distance;
+}
+
 glm::vec4 RendererColor(const MeshRenderer& r) { return SurfaceLook::ColourOf(r).vec(); }
 
 // The height on screen (-1 foot, 1 head) of the horizon seen from the camera: a point far away
@@ -64,7 +75,7 @@ bool SceneDrawer::Init(std::string* error) { return m_Renderer.Init(error); }
 
 void SceneDrawer::Draw(int width, int height) {
     (void)width;
-    (void)height;
+    m_ViewportHeight = static_cast<float>(height);
     for (Camera* c : Camera::allCameras()) {
         switch (c->m_ClearFlags) {
             case Camera::ClearFlags::Skybox:
@@ -126,14 +137,20 @@ void SceneDrawer::DrawWith(Camera& camera) {
         return a.pass != b.pass ? a.pass < b.pass : a.key < b.key;
     });
     // Opaque copies of one primitive go in one draw call each, then the see-through ones one by one.
-    for (auto& pair : m_Batches)
-        for (auto& batch : pair) batch.clear();
+    for (auto& kind : m_Batches)
+        for (auto& detail : kind)
+            for (Batch& batch : detail) batch.clear();
+    const bool perspective = f.projection[3][3] == 0.0f;
+    // From a size in world units at unit distance (perspective) or anywhere (orthographic) to pixels.
+    const float pixelsPerUnit = std::abs(f.projection[1][1]) * 0.5f * m_ViewportHeight;
     for (const VisibleMesh& v : m_Visible) {
         MeshRenderer* r = v.renderer;
         if (v.pass == 0) {
             const glm::mat4 m = r->transform()->localToWorldMatrix();
             const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
-            m_Batches[static_cast<size_t>(r->m_Mesh)][mirrored ? 1 : 0].push_back({m, v.colour});
+            m_Batches[static_cast<size_t>(r->m_Mesh)][SeenSmall(v.bounds, f.cameraPosition, perspective, pixelsPerUnit) ? 1 : 0]
+                     [mirrored ? 1 : 0]
+                         .push_back({m, v.colour});
         }
         const Bounds& b = v.bounds;
         if (!r->m_CastShadows || b.min.y < kGroundY - 0.5f) continue;  // below the track: no shadow to show
@@ -143,8 +160,9 @@ void SceneDrawer::DrawWith(Camera& camera) {
         m_Shadows.push_back({{b.center().x, kGroundY, b.center().z}, radius});
     }
     for (size_t k = 0; k < m_Batches.size(); ++k)
-        for (int mirrored = 0; mirrored < 2; ++mirrored)
-            m_Renderer.DrawMeshes(static_cast<PrimitiveMesh>(k), m_Batches[k][static_cast<size_t>(mirrored)], true, mirrored == 1);
+        for (size_t coarse = 0; coarse < 2; ++coarse)
+            for (size_t mirrored = 0; mirrored < 2; ++mirrored)
+                m_Renderer.DrawMeshes(static_cast<PrimitiveMesh>(k), m_Batches[k][coarse][mirrored], true, mirrored == 1, coarse == 1);
     // The sky after the opaque scene: only the pixels left uncovered are shaded.
     SurfaceLook::Sky sky;
     if (camera.m_ClearFlags == Camera::ClearFlags::Skybox && SurfaceLook::SkyOf(RenderSettings::skybox(), sky))

@@ -68,8 +68,10 @@ private:
         Bounds bounds;
     };
     std::vector<VisibleMesh> m_Visible;
-    // Opaque copies by primitive, mirrored ones (which wind the other way) apart.
-    std::array<std::array<std::vector<GlRenderer::MeshInstance>, 2>, static_cast<size_t>(PrimitiveMesh::Quad) + 1> m_Batches;
+    // Opaque copies by primitive, by detail (full, coarse) and by winding (mirrored ones apart).
+    using Batch = std::vector<GlRenderer::MeshInstance>;
+    std::array<std::array<std::array<Batch, 2>, 2>, static_cast<size_t>(PrimitiveMesh::Quad) + 1> m_Batches;
+    float m_ViewportHeight = 0;
 };
 
 } // namespace eng
