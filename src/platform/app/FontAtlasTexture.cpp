@@ -1,4 +1,5 @@
 #include "platform/app/FontAtlasTexture.h"
+#include "platform/app/GlTexture.h"
 
 #include <epoxy/gl.h>
 #include <imgui.h>
@@ -18,19 +19,14 @@ bool FontAtlasTexture::Upload(ImFontAtlas& atlas, std::string* error) {
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     GLint last = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &last);
-    glGenTextures(1, &m_Texture);
-    glBindTexture(GL_TEXTURE_2D, m_Texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    m_Texture = CreateGlTexture(GL_R8, w, h, GL_RED, pixels);
+    if (!m_Texture) {
+        if (error) *error = "no texture for the font atlas";
+        return false;
+    }
     // Sampled as the RGBA atlas would be: white, with the glyph's coverage as alpha.
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(last));
     atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(m_Texture)));
     atlas.ClearTexData();  // glyph places and sizes stay; only the pixels go
