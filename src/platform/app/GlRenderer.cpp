@@ -5,80 +5,100 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
 namespace eng {
 
 namespace {
-const char* kVertex = R"(#version 330 core
+// One source for every kind of drawing; MODE picks the kind when the program is built.
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;  // per instance: locations 2 to 5
-layout(location = 6) in vec4 aColor;  // per instance
+layout(location = 6) in vec4 aColor;  // per instance, or per vertex for glyphs and sprites
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform vec4 uColor;
 uniform int uInstanced;
-out vec3 vWorld;
+uniform vec3 uCameraPos;
+out vec3 vEye;
 out vec3 vNormal;
 out vec4 vColor;
 void main() {
+#if MODE == SKY
+    vNormal = aNormal;
+    vColor = vec4(1.0);
+    vEye = vec3(0.0);
+    gl_Position = vec4(aPos.xy, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
+#elif MODE == GLYPH || MODE == SPRITE
+    vEye = aPos - uCameraPos;
+    vNormal = aNormal;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+#else
     mat4 model = uInstanced != 0 ? aModel : uModel;
     vec4 w = model * vec4(aPos, 1.0);
-    vWorld = w.xyz;
+    vEye = w.xyz - uCameraPos;
     vNormal = mat3(model) * aNormal;
     vColor = uInstanced != 0 ? aColor : uColor;
     gl_Position = uViewProj * w;
+#endif
 }
 )";
 
-// Modes: 0 lit, 1 flat colour, 2 blob shadow, 3 round sprite (normal.xy holds the quad coordinates),
-// 4 text glyphs (normal.xy holds the coordinates in the font texture), 5 sky (normal holds the colour).
-const char* kFragment = R"(#version 330 core
-in vec3 vWorld;
+// Lit: ambient plus up to four directional lights (unused ones are black). Shadow and sprite:
+// normal.xy holds the quad coordinates, from which the round blob fades. Glyph: normal.xy holds
+// the place in the font texture. Sky: normal holds the colour. All but the sky fade into the fog
+// (a fog range that starts out of reach when fog is off).
+const char* kFragment = R"(
+in vec3 vEye;
 in vec3 vNormal;
 in vec4 vColor;
-uniform int uMode;
-uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
-uniform int uFog;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform vec3 uLightDir[4];
+uniform vec2 uFogRange;  // start, 1 / (end - start)
+uniform vec3 uLightDir[4];  // toward the light
 uniform vec3 uLightColor[4];
-uniform int uLightCount;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
-    if (uMode == 0) {
-        vec3 n = normalize(vNormal);
-        vec3 light = uAmbient;
-        for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(dot(n, -uLightDir[i]), 0.0);
-        c.rgb *= light;
-    } else if (uMode == 4) {
-        c.a *= texture(uTexture, vNormal.xy).a;
-        if (c.a <= 0.0) discard;
-    } else if (uMode == 5) {
-        c = vec4(vNormal, 1.0);
-    } else if (uMode == 2 || uMode == 3) {
-        float r2 = dot(vNormal.xy, vNormal.xy) * 4.0;
-        if (r2 > 1.0) discard;
-        c.a *= uMode == 2 ? (1.0 - r2) : (1.0 - r2 * r2);
-    }
-    if (uFog != 0 && uMode != 5) {
-        float d = length(vWorld - uCameraPos);
-        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        c.rgb = mix(c.rgb, uFogColor, f);
-    }
+#if MODE == LIT
+    vec3 n = normalize(vNormal);
+    c.rgb *= uAmbient + uLightColor[0] * max(dot(n, uLightDir[0]), 0.0) + uLightColor[1] * max(dot(n, uLightDir[1]), 0.0) +
+             uLightColor[2] * max(dot(n, uLightDir[2]), 0.0) + uLightColor[3] * max(dot(n, uLightDir[3]), 0.0);
+#elif MODE == GLYPH
+    c.a *= texture(uTexture, vNormal.xy).a;
+    if (c.a <= 0.0) discard;
+#elif MODE == SKY
+    c = vec4(vNormal, 1.0);
+#elif MODE == SHADOW || MODE == SPRITE
+    float r2 = dot(vNormal.xy, vNormal.xy) * 4.0;
+    if (r2 > 1.0) discard;
+#if MODE == SHADOW
+    c.a *= 1.0 - r2;
+#else
+    c.a *= 1.0 - r2 * r2;
+#endif
+#endif
+#if MODE != SKY
+    float f = clamp((length(vEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    c.rgb = mix(c.rgb, uFogColor, f);
+#endif
     fragColor = c;
 }
 )";
 
-unsigned Compile(GLenum type, const char* src, std::string* error) {
+const char* kModeHeader =
+    "#version 330 core\n#define LIT 0\n#define FLAT 1\n#define SHADOW 2\n#define SPRITE 3\n#define GLYPH 4\n#define SKY 5\n#define MODE ";
+
+unsigned Compile(GLenum type, int mode, const char* src, std::string* error) {
     unsigned s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const std::string head = kModeHeader + std::to_string(mode) + "\n";
+    const char* parts[2] = {head.c_str(), src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     int ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -95,7 +115,8 @@ unsigned Compile(GLenum type, const char* src, std::string* error) {
 
 GlRenderer::~GlRenderer() {
     if (!m_Ready) return;
-    glDeleteProgram(m_Program);
+    for (Program& p : m_Programs)
+        if (p.id) glDeleteProgram(p.id);
     glDeleteBuffers(static_cast<int>(m_MeshVbo.size()), m_MeshVbo.data());
     glDeleteBuffers(static_cast<int>(m_MeshEbo.size()), m_MeshEbo.data());
     glDeleteBuffers(1, &m_StreamVbo);
@@ -106,43 +127,52 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string* error) {
-    unsigned vs = Compile(GL_VERTEX_SHADER, kVertex, error);
-    unsigned fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragment, error) : 0;
-    if (!vs || !fs) return false;
-    m_Program = glCreateProgram();
-    glAttachShader(m_Program, vs);
-    glAttachShader(m_Program, fs);
-    glLinkProgram(m_Program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(m_Program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        if (error) *error = "shader program does not link";
-        return false;
+    if (m_Ready) return true;
+    for (int mode = 0; mode < kModes; ++mode) {
+        unsigned vs = Compile(GL_VERTEX_SHADER, mode, kVertex, error);
+        unsigned fs = vs ? Compile(GL_FRAGMENT_SHADER, mode, kFragment, error) : 0;
+        if (!vs || !fs) {
+            if (vs) glDeleteShader(vs);
+            return false;
+        }
+        Program& p = m_Programs[static_cast<size_t>(mode)];
+        p.id = glCreateProgram();
+        glAttachShader(p.id, vs);
+        glAttachShader(p.id, fs);
+        glLinkProgram(p.id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        int ok = 0;
+        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            if (error) *error = "shader program " + std::to_string(mode) + " does not link";
+            return false;
+        }
+        auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+        p.model = loc("uModel");
+        p.viewProj = loc("uViewProj");
+        p.color = loc("uColor");
+        p.instanced = loc("uInstanced");
+        p.cam = loc("uCameraPos");
+        p.ambient = loc("uAmbient");
+        p.fogColor = loc("uFogColor");
+        p.fogRange = loc("uFogRange");
+        p.lightDir = loc("uLightDir");
+        p.lightColor = loc("uLightColor");
+        p.texture = loc("uTexture");
+        glUseProgram(p.id);
+        glUniform1i(p.texture, 0);
+        glUniform1i(p.instanced, 0);
     }
-    auto loc = [&](const char* n) { return glGetUniformLocation(m_Program, n); };
-    m_uModel = loc("uModel");
-    m_uViewProj = loc("uViewProj");
-    m_uColor = loc("uColor");
-    m_uMode = loc("uMode");
-    m_uCam = loc("uCameraPos");
-    m_uAmbient = loc("uAmbient");
-    m_uFog = loc("uFog");
-    m_uFogColor = loc("uFogColor");
-    m_uFogRange = loc("uFogRange");
-    m_uLightDir = loc("uLightDir");
-    m_uLightColor = loc("uLightColor");
-    m_uLightCount = loc("uLightCount");
-    m_uInstanced = loc("uInstanced");
-    m_uTexture = loc("uTexture");
+    glUseProgram(0);
 
     glGenVertexArrays(1, &m_Vao);
     glBindVertexArray(m_Vao);
     glGenBuffers(static_cast<int>(m_MeshVbo.size()), m_MeshVbo.data());
     glGenBuffers(static_cast<int>(m_MeshEbo.size()), m_MeshEbo.data());
-    for (size_t k = 1; k < kMeshKinds; ++k) {
-        const MeshData& d = PrimitiveMeshData(static_cast<PrimitiveMesh>(k));
+    for (size_t k = 1; k < 2 * kMeshKinds; ++k) {
+        if (k == kMeshKinds) continue;  // None
+        const MeshData& d = PrimitiveMeshData(static_cast<PrimitiveMesh>(k % kMeshKinds), k >= kMeshKinds);
         std::vector<MeshVertex> v(d.positions.size());
         for (size_t i = 0; i < v.size(); ++i) v[i] = {d.positions[i], i < d.normals.size() ? d.normals[i] : glm::vec3(0, 1, 0)};
         glBindBuffer(GL_ARRAY_BUFFER, m_MeshVbo[k]);
@@ -151,6 +181,7 @@ bool GlRenderer::Init(std::string* error) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(), GL_STATIC_DRAW);
         m_MeshCount[k] = static_cast<int>(d.indices.size());
     }
+    glBindVertexArray(0);
     glGenBuffers(1, &m_StreamVbo);
     glGenBuffers(1, &m_InstanceVbo);
     m_Scratch.reserve(4096);
@@ -159,8 +190,6 @@ bool GlRenderer::Init(std::string* error) {
 }
 
 void GlRenderer::Begin(const Frame& f) {
-    glUseProgram(m_Program);
-    glUniform1i(m_uInstanced, 0);
     glBindVertexArray(m_Vao);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -169,48 +198,75 @@ void GlRenderer::Begin(const Frame& f) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m_View = f.view;
     m_ViewProj = f.projection * f.view;
-    glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(m_ViewProj));
-    glUniform3fv(m_uCam, 1, glm::value_ptr(f.cameraPosition));
-    glUniform3fv(m_uAmbient, 1, glm::value_ptr(f.ambient));
-    glUniform1i(m_uFog, f.fog ? 1 : 0);
-    glUniform3fv(m_uFogColor, 1, glm::value_ptr(f.fogColor));
-    glUniform2f(m_uFogRange, f.fogStart, f.fogEnd);
+    // A right-handed view maps faces turned counter-clockwise to the eye onto counter-clockwise
+    // ones on screen; a left-handed one (positive determinant) turns them round.
+    m_MirroredView = glm::determinant(m_ViewProj) > 0;
     glm::vec3 dirs[4], cols[4];
     for (int i = 0; i < 4; ++i) {
-        dirs[i] = glm::normalize(f.lights[static_cast<size_t>(i)].direction);
-        cols[i] = f.lights[static_cast<size_t>(i)].color;
+        // Toward the light; a light that is not there, or has no direction, adds nothing.
+        const Light& l = f.lights[static_cast<size_t>(i)];
+        const float len = glm::length(l.direction);
+        const bool on = i < f.lightCount && len > 1e-12f && std::isfinite(len);
+        dirs[i] = on ? -l.direction / len : glm::vec3(0, 1, 0);
+        cols[i] = on ? l.color : glm::vec3(0);
     }
-    glUniform3fv(m_uLightDir, 4, glm::value_ptr(dirs[0]));
-    glUniform3fv(m_uLightColor, 4, glm::value_ptr(cols[0]));
-    glUniform1i(m_uLightCount, f.lightCount);
+    // Fog off: a start no distance reaches.
+    const float span = std::max(f.fogEnd - f.fogStart, 0.001f);
+    const glm::vec2 fogRange = f.fog && std::isfinite(span) ? glm::vec2(f.fogStart, 1.0f / span) : glm::vec2(3e38f, 0.0f);
+    for (const Program& p : m_Programs) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(m_ViewProj));
+        glUniform3fv(p.cam, 1, glm::value_ptr(f.cameraPosition));
+        glUniform3fv(p.ambient, 1, glm::value_ptr(f.ambient));
+        glUniform3fv(p.fogColor, 1, glm::value_ptr(f.fogColor));
+        glUniform2fv(p.fogRange, 1, glm::value_ptr(fogRange));
+        glUniform3fv(p.lightDir, 4, glm::value_ptr(dirs[0]));
+        glUniform3fv(p.lightColor, 4, glm::value_ptr(cols[0]));
+    }
+    m_Current = static_cast<int>(kModes) - 1;
 }
 
-void GlRenderer::SetMode(int mode, const glm::mat4& model, const glm::vec4& color) {
-    glUniform1i(m_uMode, mode);
-    glUniformMatrix4fv(m_uModel, 1, GL_FALSE, glm::value_ptr(model));
-    glUniform4fv(m_uColor, 1, glm::value_ptr(color));
+void GlRenderer::Use(Mode mode) {
+    if (m_Current == mode) return;
+    m_Current = mode;
+    glUseProgram(m_Programs[static_cast<size_t>(mode)].id);
 }
 
-static void BindLayout() {
+void GlRenderer::SetMode(Mode mode, const glm::mat4& model, const glm::vec4& color) {
+    Use(mode);
+    const Program& p = m_Programs[static_cast<size_t>(mode)];
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniform4fv(p.color, 1, glm::value_ptr(color));
+}
+
+static void BindLayout(bool colored) {
+    const int stride = colored ? sizeof(ColoredVertex) : sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    if (colored) {
+        glEnableVertexAttribArray(6);
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ColoredVertex, color)));
+    } else {
+        glDisableVertexAttribArray(6);
+    }
 }
 
 void GlRenderer::DrawMesh(PrimitiveMesh kind, const glm::mat4& model, const glm::vec4& color) {
     const size_t k = static_cast<size_t>(kind);
     if (k == 0 || k >= kMeshKinds) return;
-    SetMode(0, model, color);
+    SetMode(kLit, model, color);
     glBindBuffer(GL_ARRAY_BUFFER, m_MeshVbo[k]);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_MeshEbo[k]);
-    BindLayout();
+    BindLayout(false);
     glDrawElements(GL_TRIANGLES, m_MeshCount[k], GL_UNSIGNED_INT, nullptr);
 }
 
-void GlRenderer::DrawMeshes(PrimitiveMesh kind, const std::vector<MeshInstance>& instances) {
-    const size_t k = static_cast<size_t>(kind);
+void GlRenderer::DrawMeshes(PrimitiveMesh kind, const std::vector<MeshInstance>& instances, bool opaque, bool mirrored, bool coarse) {
+    size_t k = static_cast<size_t>(kind);
     if (k == 0 || k >= kMeshKinds || instances.empty()) return;
+    if (coarse) k += kMeshKinds;
     glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
     const size_t bytes = instances.size() * sizeof(MeshInstance);
     if (bytes > m_InstanceCapacity) {
@@ -227,68 +283,72 @@ void GlRenderer::DrawMeshes(PrimitiveMesh kind, const std::vector<MeshInstance>&
     glEnableVertexAttribArray(6);
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(offsetof(MeshInstance, color)));
     glVertexAttribDivisor(6, 1);
-    glUniform1i(m_uMode, 0);
-    glUniform1i(m_uInstanced, 1);
+    Use(kLit);
+    const Program& p = m_Programs[kLit];
+    glUniform1i(p.instanced, 1);
     glBindBuffer(GL_ARRAY_BUFFER, m_MeshVbo[k]);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_MeshEbo[k]);
-    BindLayout();
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    const bool closed = kind != PrimitiveMesh::Plane && kind != PrimitiveMesh::Quad;
+    if (opaque && closed) {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(mirrored != m_MirroredView ? GL_CW : GL_CCW);
+    }
     glDrawElementsInstanced(GL_TRIANGLES, m_MeshCount[k], GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
-    glUniform1i(m_uInstanced, 0);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glUniform1i(p.instanced, 0);
     for (unsigned a = 2; a <= 6; ++a) {
         glVertexAttribDivisor(a, 0);
         glDisableVertexAttribArray(a);
     }
 }
 
-void GlRenderer::DrawGlyphs(const std::vector<MeshVertex>& vertices, unsigned texture, const glm::vec4& color) {
+void GlRenderer::DrawGlyphs(const std::vector<ColoredVertex>& vertices, unsigned texture) {
     if (vertices.empty() || !texture) return;
-    SetMode(4, glm::mat4(1), color);
+    Use(kGlyph);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1i(m_uTexture, 0);
     glDepthMask(GL_FALSE);
-    Stream(vertices.data(), vertices.size());
+    Stream(vertices.data(), vertices.size() * sizeof(ColoredVertex), true);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::Stream(const MeshVertex* v, size_t count) {
+void GlRenderer::Stream(const void* data, size_t bytes, bool colored) {
     glBindBuffer(GL_ARRAY_BUFFER, m_StreamVbo);
-    const size_t bytes = count * sizeof(MeshVertex);
     if (bytes > m_StreamCapacity) {
         m_StreamCapacity = std::max(bytes, m_StreamCapacity * 2 + 4096);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_StreamCapacity), nullptr, GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), v);
-    BindLayout();
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    BindLayout(colored);
 }
 
 void GlRenderer::DrawSky(const glm::vec3& top, const glm::vec3& bottom, float horizon) {
-    // Screen-filling quads behind everything, in clip space: the horizon colour below the
-    // horizon line, and from there up a blend to the colour overhead.
+    // Screen-filling quads on the far plane, in clip space: the horizon colour below the
+    // horizon line, and from there up a blend to the colour overhead. Drawn after the opaque
+    // scene, the depth test leaves only the pixels nothing covers to shade.
     if (!std::isfinite(horizon)) horizon = -1.0f;
     const float h = std::clamp(horizon, -1.0f, 1.0f);
     // Looking up, the horizon lies below the screen and the blend is part way at its foot.
     const glm::vec3 atH = horizon < -1.0f ? glm::mix(bottom, top, (-1.0f - horizon) / (1.0f - horizon)) : bottom;
-    const float z = 0.9999f;
     m_Scratch.clear();
     const auto quad = [&](float y0, float y1, const glm::vec3& c0, const glm::vec3& c1) {
         if (y1 <= y0) return;
-        const glm::vec3 a(-1, y0, z), b(1, y0, z), c(1, y1, z), d(-1, y1, z);
+        const glm::vec3 a(-1, y0, 0), b(1, y0, 0), c(1, y1, 0), d(-1, y1, 0);
         m_Scratch.insert(m_Scratch.end(), {{a, c0}, {b, c0}, {c, c1}, {a, c0}, {c, c1}, {d, c1}});
     };
     quad(-1.0f, h, bottom, bottom);
     quad(h, 1.0f, atH, top);
-    const glm::mat4 identity(1);
-    glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(identity));
-    SetMode(5, identity, glm::vec4(1));
-    glDisable(GL_DEPTH_TEST);
+    Use(kSky);
     glDepthMask(GL_FALSE);
-    Stream(m_Scratch.data(), m_Scratch.size());
+    Stream(m_Scratch.data(), m_Scratch.size() * sizeof(MeshVertex), false);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_Scratch.size()));
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(m_ViewProj));
 }
 
 void GlRenderer::DrawShadows(const std::vector<Shadow>& shadows) {
@@ -306,9 +366,9 @@ void GlRenderer::DrawShadows(const std::vector<Shadow>& shadows) {
         m_Scratch.push_back({c, {0.5f, 0.5f, 0}});
         m_Scratch.push_back({d, {-0.5f, 0.5f, 0}});
     }
-    SetMode(2, glm::mat4(1), {0, 0, 0, 0.35f});
+    SetMode(kShadow, glm::mat4(1), {0, 0, 0, 0.35f});
     glDepthMask(GL_FALSE);
-    Stream(m_Scratch.data(), m_Scratch.size());
+    Stream(m_Scratch.data(), m_Scratch.size() * sizeof(MeshVertex), false);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_Scratch.size()));
     glDepthMask(GL_TRUE);
 }
@@ -317,33 +377,36 @@ void GlRenderer::DrawLines(const std::vector<glm::vec3>& points, const glm::vec4
     if (points.size() < 2) return;
     m_Scratch.clear();
     for (const auto& p : points) m_Scratch.push_back({p, {0, 1, 0}});
-    SetMode(1, glm::mat4(1), color);
-    Stream(m_Scratch.data(), m_Scratch.size());
+    SetMode(kFlat, glm::mat4(1), color);
+    Stream(m_Scratch.data(), m_Scratch.size() * sizeof(MeshVertex), false);
     glDrawArrays(strip ? GL_LINE_STRIP : GL_LINES, 0, static_cast<int>(m_Scratch.size()));
 }
 
 void GlRenderer::DrawSprites(const std::vector<Sprite>& sprites) {
     if (sprites.empty()) return;
-    // Camera-facing: the view's right and up axes in world space.
+    // Camera-facing: the view's right and up axes in world space. All in one draw, in order, so
+    // they blend over each other as they would one by one.
     const glm::vec3 right(m_View[0][0], m_View[1][0], m_View[2][0]);
     const glm::vec3 up(m_View[0][1], m_View[1][1], m_View[2][1]);
-    glDepthMask(GL_FALSE);
+    m_ColoredScratch.clear();
     for (const Sprite& s : sprites) {
         const glm::vec3 rx = right * (s.size * 0.5f), uy = up * (s.size * 0.5f);
-        const MeshVertex q[6] = {{s.position - rx - uy, {-0.5f, -0.5f, 0}}, {s.position + rx - uy, {0.5f, -0.5f, 0}},
-                                 {s.position + rx + uy, {0.5f, 0.5f, 0}},   {s.position - rx - uy, {-0.5f, -0.5f, 0}},
-                                 {s.position + rx + uy, {0.5f, 0.5f, 0}},   {s.position - rx + uy, {-0.5f, 0.5f, 0}}};
-        SetMode(3, glm::mat4(1), s.color);
-        Stream(q, 6);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        const glm::vec4& c = s.color;
+        m_ColoredScratch.insert(m_ColoredScratch.end(), {{s.position - rx - uy, {-0.5f, -0.5f, 0}, c}, {s.position + rx - uy, {0.5f, -0.5f, 0}, c},
+                                                         {s.position + rx + uy, {0.5f, 0.5f, 0}, c},   {s.position - rx - uy, {-0.5f, -0.5f, 0}, c},
+                                                         {s.position + rx + uy, {0.5f, 0.5f, 0}, c},   {s.position - rx + uy, {-0.5f, 0.5f, 0}, c}});
     }
+    Use(kSprite);
+    glDepthMask(GL_FALSE);
+    Stream(m_ColoredScratch.data(), m_ColoredScratch.size() * sizeof(ColoredVertex), true);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_ColoredScratch.size()));
     glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawTriangles(const std::vector<MeshVertex>& vertices, const glm::mat4& model, const glm::vec4& color, bool lit) {
     if (vertices.size() < 3) return;
-    SetMode(lit ? 0 : 1, model, color);
-    Stream(vertices.data(), vertices.size());
+    SetMode(lit ? kLit : kFlat, model, color);
+    Stream(vertices.data(), vertices.size() * sizeof(MeshVertex), false);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(vertices.size()));
 }
 
@@ -371,15 +434,16 @@ void GlRenderer::ReleaseStaticMesh(unsigned id) {
 
 void GlRenderer::DrawStaticMesh(unsigned id, const glm::mat4& model, const glm::vec4& color) {
     if (id == 0 || id > m_Static.size() || m_Static[id - 1].vbo == 0) return;
-    SetMode(0, model, color);
+    SetMode(kLit, model, color);
     glBindBuffer(GL_ARRAY_BUFFER, m_Static[id - 1].vbo);
-    BindLayout();
+    BindLayout(false);
     glDrawArrays(GL_TRIANGLES, 0, m_Static[id - 1].count);
 }
 
 void GlRenderer::End() {
     glBindVertexArray(0);
     glUseProgram(0);
+    m_Current = -1;
     glDisable(GL_DEPTH_TEST);
 }
 

@@ -14,9 +14,17 @@ struct MeshVertex {
     glm::vec3 normal;
 };
 
+// A vertex of geometry drawn many pieces to a call, each piece in its own colour.
+struct ColoredVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec4 color;
+};
+
 // Flat-coloured, lit drawing with distance fog: primitives, lines, camera-facing sprites,
 // blob shadows and caller-built triangle lists. Meshes are uploaded once; streamed geometry
-// reuses one buffer that only grows.
+// reuses one buffer that only grows. Each kind of drawing has a shader program of its own, so a
+// software rasteriser runs only the work that kind needs for each pixel.
 class GlRenderer {
 public:
     struct Light {
@@ -47,8 +55,12 @@ public:
         glm::mat4 model;
         glm::vec4 color;
     };
-    // Many copies of one primitive in one draw call, in the given order.
-    void DrawMeshes(PrimitiveMesh kind, const std::vector<MeshInstance>& instances);
+    // Many copies of one primitive in one draw call, in the given order. Opaque copies of a closed
+    // primitive show only their outsides, so their back faces are skipped; `mirrored` copies (an
+    // odd number of negative scales) wind the other way; `coarse` ones use the primitive's coarse
+    // mesh.
+    void DrawMeshes(PrimitiveMesh kind, const std::vector<MeshInstance>& instances, bool opaque = false, bool mirrored = false,
+                    bool coarse = false);
     struct Shadow {
         glm::vec3 groundPoint;
         float radius;
@@ -58,8 +70,9 @@ public:
     void DrawSky(const glm::vec3& top, const glm::vec3& bottom, float horizon);
     // All blob shadows of a frame in one draw.
     void DrawShadows(const std::vector<Shadow>& shadows);
-    // Glyph quads in world space; each vertex's normal.xy holds its place in the font texture.
-    void DrawGlyphs(const std::vector<MeshVertex>& vertices, unsigned texture, const glm::vec4& color);
+    // Glyph quads in world space, drawn in the given order; each vertex's normal.xy holds its
+    // place in the font texture, whose alpha shapes the glyph.
+    void DrawGlyphs(const std::vector<ColoredVertex>& vertices, unsigned texture);
     void DrawLines(const std::vector<glm::vec3>& points, const glm::vec4& color, bool strip = true);
     void DrawSprites(const std::vector<Sprite>& sprites);
     void DrawTriangles(const std::vector<MeshVertex>& vertices, const glm::mat4& model, const glm::vec4& color, bool lit = true);
@@ -71,24 +84,33 @@ public:
     void DrawStaticMesh(unsigned id, const glm::mat4& model, const glm::vec4& color);
 
 private:
-    void Stream(const MeshVertex* v, size_t count);
-    void SetMode(int mode, const glm::mat4& model, const glm::vec4& color);
+    enum Mode { kLit, kFlat, kShadow, kSprite, kGlyph, kSky, kModes };
+    struct Program {
+        unsigned id = 0;
+        int model = -1, viewProj = -1, color = -1, instanced = -1, cam = -1, ambient = -1, fogColor = -1, fogRange = -1,
+            lightDir = -1, lightColor = -1, texture = -1;
+    };
+    void Stream(const void* data, size_t bytes, bool colored);
+    void Use(Mode mode);
+    void SetMode(Mode mode, const glm::mat4& model, const glm::vec4& color);
 
-    unsigned m_Program = 0;
+    std::array<Program, kModes> m_Programs{};
+    int m_Current = -1;
     unsigned m_Vao = 0;
     static constexpr size_t kMeshKinds = static_cast<size_t>(PrimitiveMesh::Quad) + 1;
-    std::array<unsigned, kMeshKinds> m_MeshVbo{};
-    std::array<unsigned, kMeshKinds> m_MeshEbo{};
-    std::array<int, kMeshKinds> m_MeshCount{};
+    // Full meshes, then the coarse ones.
+    std::array<unsigned, 2 * kMeshKinds> m_MeshVbo{};
+    std::array<unsigned, 2 * kMeshKinds> m_MeshEbo{};
+    std::array<int, 2 * kMeshKinds> m_MeshCount{};
     unsigned m_StreamVbo = 0;
     unsigned m_InstanceVbo = 0;
     size_t m_InstanceCapacity = 0;
     size_t m_StreamCapacity = 0;
     std::vector<MeshVertex> m_Scratch;
+    std::vector<ColoredVertex> m_ColoredScratch;
     glm::mat4 m_View{1};
     glm::mat4 m_ViewProj{1};
-    int m_uModel = -1, m_uViewProj = -1, m_uColor = -1, m_uMode = -1, m_uCam = -1, m_uAmbient = -1, m_uFog = -1,
-        m_uFogColor = -1, m_uFogRange = -1, m_uLightDir = -1, m_uLightColor = -1, m_uLightCount = -1, m_uInstanced = -1, m_uTexture = -1;
+    bool m_MirroredView = false;
     bool m_Ready = false;
     struct StaticMesh {
         unsigned vbo = 0;

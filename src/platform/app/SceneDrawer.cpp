@@ -5,6 +5,7 @@
 #include <imgui_internal.h>  // UTF-8 decoding of the text
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -45,6 +46,17 @@ struct Frustum {
     }
 };
 
+// Whether a mesh within these bounds covers so few pixels that the coarse primitive's facets
+// stray less than half a pixel from the full one's outline: a 12-sided outline lies within 3.5 %
+// of its radius of the true circle.
+bool SeenSmall(const Bounds& b, const glm::vec3& eye, bool perspective, float pixelsPerUnit) {
+    constexpr float kMaxPixels = 14.0f;
+    const float radius = 0.5f * glm::length(b.size());
+    if (!perspective) return radius * pixelsPerUnit < kMaxPixels;
+    const float distance = glm::length(b.center() - eye) - radius;
+    return distance > 0.0f && radius * pixelsPerUnit < kMaxPixels * distance;
+}
+
 glm::vec4 RendererColor(const MeshRenderer& r) { return SurfaceLook::ColourOf(r).vec(); }
 
 // The height on screen (-1 foot, 1 head) of the horizon seen from the camera: a point far away
@@ -63,7 +75,7 @@ bool SceneDrawer::Init(std::string* error) { return m_Renderer.Init(error); }
 
 void SceneDrawer::Draw(int width, int height) {
     (void)width;
-    (void)height;
+    m_ViewportHeight = static_cast<float>(height);
     for (Camera* c : Camera::allCameras()) {
         switch (c->m_ClearFlags) {
             case Camera::ClearFlags::Skybox:
@@ -103,9 +115,6 @@ void SceneDrawer::DrawWith(Camera& camera) {
         f.lights[static_cast<size_t>(f.lightCount++)] = {dir, {c.r, c.g, c.b}};
     }
     m_Renderer.Begin(f);
-    SurfaceLook::Sky sky;
-    if (camera.m_ClearFlags == Camera::ClearFlags::Skybox && SurfaceLook::SkyOf(RenderSettings::skybox(), sky))
-        m_Renderer.DrawSky({sky.top.r, sky.top.g, sky.top.b}, {sky.bottom.r, sky.bottom.g, sky.bottom.b}, HorizonOnScreen(f));
     const unsigned mask = static_cast<unsigned>(camera.m_CullingMask);
     auto visible = [mask](const Component& c) { return (mask >> c.gameObject()->layer()) & 1u; };
 
@@ -128,10 +137,21 @@ void SceneDrawer::DrawWith(Camera& camera) {
         return a.pass != b.pass ? a.pass < b.pass : a.key < b.key;
     });
     // Opaque copies of one primitive go in one draw call each, then the see-through ones one by one.
-    for (auto& batch : m_Batches) batch.clear();
+    for (auto& kind : m_Batches)
+        for (auto& detail : kind)
+            for (Batch& batch : detail) batch.clear();
+    const bool perspective = f.projection[3][3] == 0.0f;
+    // From a size in world units at unit distance (perspective) or anywhere (orthographic) to pixels.
+    const float pixelsPerUnit = std::abs(f.projection[1][1]) * 0.5f * m_ViewportHeight;
     for (const VisibleMesh& v : m_Visible) {
         MeshRenderer* r = v.renderer;
-        if (v.pass == 0) m_Batches[static_cast<size_t>(r->m_Mesh)].push_back({r->transform()->localToWorldMatrix(), v.colour});
+        if (v.pass == 0) {
+            const glm::mat4 m = r->transform()->localToWorldMatrix();
+            const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
+            m_Batches[static_cast<size_t>(r->m_Mesh)][SeenSmall(v.bounds, f.cameraPosition, perspective, pixelsPerUnit) ? 1 : 0]
+                     [mirrored ? 1 : 0]
+                         .push_back({m, v.colour});
+        }
         const Bounds& b = v.bounds;
         if (!r->m_CastShadows || b.min.y < kGroundY - 0.5f) continue;  // below the track: no shadow to show
         const glm::vec3 size = b.size();
@@ -139,13 +159,23 @@ void SceneDrawer::DrawWith(Camera& camera) {
         if (radius <= 0.01f || radius > 4.0f) continue;
         m_Shadows.push_back({{b.center().x, kGroundY, b.center().z}, radius});
     }
-    for (size_t k = 0; k < m_Batches.size(); ++k) m_Renderer.DrawMeshes(static_cast<PrimitiveMesh>(k), m_Batches[k]);
+    for (size_t k = 0; k < m_Batches.size(); ++k)
+        for (size_t coarse = 0; coarse < 2; ++coarse)
+            for (size_t mirrored = 0; mirrored < 2; ++mirrored)
+                m_Renderer.DrawMeshes(static_cast<PrimitiveMesh>(k), m_Batches[k][coarse][mirrored], true, mirrored == 1, coarse == 1);
+    // The sky after the opaque scene: only the pixels left uncovered are shaded.
+    SurfaceLook::Sky sky;
+    if (camera.m_ClearFlags == Camera::ClearFlags::Skybox && SurfaceLook::SkyOf(RenderSettings::skybox(), sky))
+        m_Renderer.DrawSky({sky.top.r, sky.top.g, sky.top.b}, {sky.bottom.r, sky.bottom.g, sky.bottom.b}, HorizonOnScreen(f));
     m_Renderer.DrawShadows(m_Shadows);
-    CollectWorldTexts(camera, mask);
+    CollectWorldTexts(camera, mask, f.projection * f.view);
+    // Texts between two see-through meshes go out in one draw.
     size_t nextText = 0;
+    m_Glyphs.clear();
     for (const VisibleMesh& v : m_Visible) {
         if (v.pass != 1) continue;
-        for (; nextText < m_Texts.size() && m_Texts[nextText].first <= v.key; ++nextText) DrawWorldText(camera, *m_Texts[nextText].second);
+        for (; nextText < m_Texts.size() && m_Texts[nextText].key <= v.key; ++nextText) AddWorldText(camera, m_Texts[nextText]);
+        FlushGlyphs();
         m_Renderer.DrawMesh(v.renderer->m_Mesh, v.renderer->transform()->localToWorldMatrix(), v.colour);
     }
     for (LineRenderer* l : LineRenderer::All()) {
@@ -167,69 +197,79 @@ void SceneDrawer::DrawWith(Camera& camera) {
             m_Sprites.push_back({pos, q.size, q.color.vec()});
         }
     }
-    for (; nextText < m_Texts.size(); ++nextText) DrawWorldText(camera, *m_Texts[nextText].second);
+    for (; nextText < m_Texts.size(); ++nextText) AddWorldText(camera, m_Texts[nextText]);
+    FlushGlyphs();
     m_Renderer.DrawSprites(m_Sprites);
     m_Renderer.End();
 }
 
-void SceneDrawer::CollectWorldTexts(Camera& camera, unsigned cullingMask) {
+void SceneDrawer::CollectWorldTexts(Camera& camera, unsigned cullingMask, const glm::mat4& viewProj) {
     m_Texts.clear();
     if (!m_Font || !m_Font->ContainerAtlas || !m_Font->ContainerAtlas->TexID) return;  // the atlas reaches the GPU with the first UI frame
+    const Frustum frustum(viewProj);
     const glm::vec3 eye = camera.transform()->position();
+    const float fontSize = m_Font->FontSize;
     for (Text* t : Text::All()) {
         if (!t->isActiveAndEnabled() || !t->isWorldSpace() || t->text().empty()) continue;
         if (!((cullingMask >> t->gameObject()->layer()) & 1u)) continue;
-        const glm::vec3 d = t->transform()->position() - eye;
-        m_Texts.emplace_back(-glm::dot(d, d), t);
+        // A world text's font size is its height in hundredths of a world unit.
+        const float scale = t->fontSize() * 0.01f * t->transform()->lossyScale().y / fontSize;
+        if (!(scale > 0) || !std::isfinite(scale)) continue;
+        const ImVec2 size = m_Font->CalcTextSizeA(fontSize, FLT_MAX, 0, t->text().c_str());
+        // Whatever way it faces the camera, the text and its drop shadow stay within this reach
+        // of its position; one wholly off screen is not built.
+        const glm::vec3 pos = t->transform()->position();
+        const float reach = (0.5f * std::hypot(size.x, size.y) + 0.1f * fontSize) * scale + 0.02f;
+        if (!frustum.Touches(Bounds{pos - glm::vec3(reach), pos + glm::vec3(reach)})) continue;
+        const glm::vec3 d = pos - eye;
+        m_Texts.push_back({-glm::dot(d, d), t, scale, glm::vec2(size.x, size.y)});
     }
-    std::stable_sort(m_Texts.begin(), m_Texts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(m_Texts.begin(), m_Texts.end(), [](const WorldText& a, const WorldText& b) { return a.key < b.key; });
 }
 
 // World texts face the camera and stand in the scene, so whatever is in front of them hides them.
-void SceneDrawer::DrawWorldText(Camera& camera, Text& text) {
-    Text* t = &text;
-    const unsigned texture = static_cast<unsigned>(reinterpret_cast<intptr_t>(m_Font->ContainerAtlas->TexID));
+void SceneDrawer::AddWorldText(Camera& camera, const WorldText& text) {
+    const Text* t = text.text;
+    const float scale = text.scale;
     const glm::mat4 toWorld = glm::inverse(camera.worldToCameraMatrix());
     const glm::vec3 right = glm::normalize(glm::vec3(toWorld[0])), up = glm::normalize(glm::vec3(toWorld[1]));
     const float fontSize = m_Font->FontSize;
-    {
-        // A world text's font size is its height in hundredths of a world unit.
-        const float scale = t->fontSize() * 0.01f * t->transform()->lossyScale().y / fontSize;
-        if (!(scale > 0)) return;
-        const char* text = t->text().c_str();
-        const ImVec2 size = m_Font->CalcTextSizeA(fontSize, FLT_MAX, 0, text);
-        // Centred on the object's position; glyph rows run down from the top of the line.
-        const glm::vec3 origin = t->transform()->position() - right * (0.5f * size.x * scale) + up * (0.5f * size.y * scale);
-        m_Glyphs.clear();
-        float x = 0, y = 0;
-        for (const char* c = text; *c;) {
-            unsigned int code = 0;
-            c += ImTextCharFromUtf8(&code, c, nullptr);
-            if (code == 0) break;
-            if (code == '\n') {
-                x = 0;
-                y += fontSize;
-                continue;
-            }
-            const ImFontGlyph* g = m_Font->FindGlyph(static_cast<ImWchar>(code));
-            if (!g) continue;
-            if (g->Visible) {
-                auto corner = [&](float gx, float gy, float u, float v) {
-                    return MeshVertex{origin + right * ((x + gx) * scale) - up * ((y + gy) * scale), {u, v, 0}};
-                };
-                const MeshVertex a = corner(g->X0, g->Y0, g->U0, g->V0), b = corner(g->X1, g->Y0, g->U1, g->V0),
-                                 c2 = corner(g->X1, g->Y1, g->U1, g->V1), d = corner(g->X0, g->Y1, g->U0, g->V1);
-                for (const MeshVertex& v : {a, b, c2, a, c2, d}) m_Glyphs.push_back(v);
-            }
-            x += g->AdvanceX;
+    // Centred on the object's position; glyph rows run down from the top of the line.
+    const glm::vec3 origin = t->transform()->position() - right * (0.5f * text.size.x * scale) + up * (0.5f * text.size.y * scale);
+    m_TextQuads.clear();
+    float x = 0, y = 0;
+    for (const char* c = t->text().c_str(); *c;) {
+        unsigned int code = 0;
+        c += ImTextCharFromUtf8(&code, c, nullptr);
+        if (code == 0) break;
+        if (code == '\n') {
+            x = 0;
+            y += fontSize;
+            continue;
         }
-        // A soft drop shadow a little down and right, then the text.
-        const glm::vec3 shift = (right - up) * (0.05f * fontSize * scale) - glm::normalize(camera.transform()->forward()) * 0.01f;
-        m_GlyphShadow = m_Glyphs;
-        for (MeshVertex& v : m_GlyphShadow) v.position += shift;
-        m_Renderer.DrawGlyphs(m_GlyphShadow, texture, {0, 0, 0, 120.0f / 255.0f * t->drawColor().a});
-        m_Renderer.DrawGlyphs(m_Glyphs, texture, t->drawColor().vec());
+        const ImFontGlyph* g = m_Font->FindGlyph(static_cast<ImWchar>(code));
+        if (!g) continue;
+        if (g->Visible) {
+            auto corner = [&](float gx, float gy, float u, float v) {
+                return MeshVertex{origin + right * ((x + gx) * scale) - up * ((y + gy) * scale), {u, v, 0}};
+            };
+            const MeshVertex a = corner(g->X0, g->Y0, g->U0, g->V0), b = corner(g->X1, g->Y0, g->U1, g->V0),
+                             c2 = corner(g->X1, g->Y1, g->U1, g->V1), d = corner(g->X0, g->Y1, g->U0, g->V1);
+            for (const MeshVertex& v : {a, b, c2, a, c2, d}) m_TextQuads.push_back(v);
+        }
+        x += g->AdvanceX;
     }
+    // A soft drop shadow a little down and right, then the text.
+    const glm::vec3 shift = (right - up) * (0.05f * fontSize * scale) - glm::normalize(camera.transform()->forward()) * 0.01f;
+    const glm::vec4 shadow(0, 0, 0, 120.0f / 255.0f * t->drawColor().a), colour = t->drawColor().vec();
+    for (const MeshVertex& v : m_TextQuads) m_Glyphs.push_back({v.position + shift, v.normal, shadow});
+    for (const MeshVertex& v : m_TextQuads) m_Glyphs.push_back({v.position, v.normal, colour});
+}
+
+void SceneDrawer::FlushGlyphs() {
+    if (m_Glyphs.empty()) return;
+    m_Renderer.DrawGlyphs(m_Glyphs, static_cast<unsigned>(reinterpret_cast<intptr_t>(m_Font->ContainerAtlas->TexID)));
+    m_Glyphs.clear();
 }
 
 void SceneDrawer::DrawRibbons() {

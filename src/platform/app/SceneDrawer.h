@@ -31,11 +31,21 @@ private:
     void DrawRibbons();
     // World texts blend, so they are drawn with the see-through meshes, far to near: a text
     // behind a glass gate shows through it and one in front of it is not hidden by it.
-    void CollectWorldTexts(Camera& camera, unsigned cullingMask);
-    void DrawWorldText(Camera& camera, Text& text);
-    std::vector<std::pair<float, Text*>> m_Texts;  // minus squared distance, far first
+    // Texts wholly off screen are left out.
+    void CollectWorldTexts(Camera& camera, unsigned cullingMask, const glm::mat4& viewProj);
+    struct WorldText {
+        float key;  // minus squared distance, far first
+        const Text* text;
+        float scale;     // from font pixels to world units
+        glm::vec2 size;  // in font pixels
+    };
+    // Adds the text's glyphs (its drop shadow first) to those drawn at the next flush.
+    void AddWorldText(Camera& camera, const WorldText& text);
+    void FlushGlyphs();
+    std::vector<WorldText> m_Texts;
     ImFont* m_Font = nullptr;
-    std::vector<MeshVertex> m_Glyphs, m_GlyphShadow;
+    std::vector<MeshVertex> m_TextQuads;
+    std::vector<ColoredVertex> m_Glyphs;
     struct Ribbon {
         unsigned mesh = 0;
         double length = -1;  // of the spline it was built for
@@ -58,7 +68,10 @@ private:
         Bounds bounds;
     };
     std::vector<VisibleMesh> m_Visible;
-    std::array<std::vector<GlRenderer::MeshInstance>, static_cast<size_t>(PrimitiveMesh::Quad) + 1> m_Batches;
+    // Opaque copies by primitive, by detail (full, coarse) and by winding (mirrored ones apart).
+    using Batch = std::vector<GlRenderer::MeshInstance>;
+    std::array<std::array<std::array<Batch, 2>, 2>, static_cast<size_t>(PrimitiveMesh::Quad) + 1> m_Batches;
+    float m_ViewportHeight = 0;
 };
 
 } // namespace eng

@@ -1,4 +1,5 @@
 #include "platform/app/UiDrawer.h"
+#include "platform/app/GlTexture.h"
 
 #include <epoxy/gl.h>
 #include <imgui.h>
@@ -40,13 +41,7 @@ unsigned UiDrawer::Texture(const std::string& path) {
     unsigned tex = 0;
     int w = 0, h = 0, n = 0;
     if (unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4)) {
-        glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        tex = CreateGlTexture(GL_RGBA, w, h, GL_RGBA, px);
         stbi_image_free(px);
     }
     m_Textures[path] = tex;  // 0 is remembered too: a broken file is not read every frame

@@ -1,6 +1,7 @@
 #include "platform/app/WindowApp.h"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/app/DebugPanelView.h"
+#include "platform/app/FontAtlasTexture.h"
 #include "platform/app/SceneDrawer.h"
 #include "platform/app/Screenshot.h"
 #include "platform/app/SdlAudioBackend.h"
@@ -116,6 +118,7 @@ struct WindowApp::Impl {
     SdlInput input;
     DebugPanelView panel;
     UiDrawer ui;
+    FontAtlasTexture fontTexture;
     bool audioOpen = false;
     bool touched = false;  // an input or window event came this frame
     int skipped = 0;       // frames not drawn since the last one drawn
@@ -123,6 +126,7 @@ struct WindowApp::Impl {
 
     ~Impl() {
         if (audioOpen) Audio::SetBackend(nullptr);
+        fontTexture.Release();
         if (imgui) {
             ImGui_ImplOpenGL3_Shutdown();
             ImGui_ImplSDL2_Shutdown();
@@ -288,7 +292,11 @@ bool WindowApp::Open(std::string* error) {
     io.IniFilename = nullptr;
     // The panel's font first (ImGui's default), then a large one that game texts scale down from.
     ImFont* panelFont = io.Fonts->AddFontFromFileTTF(kFont, 18.0f);
-    ImFont* gameFont = panelFont ? io.Fonts->AddFontFromFileTTF(kFont, 72.0f) : nullptr;
+    // Game texts are drawn at or below this size, so the glyphs need no sideways oversampling:
+    // it would triple the atlas.
+    ImFontConfig large;
+    large.OversampleH = 1;
+    ImFont* gameFont = panelFont ? io.Fonts->AddFontFromFileTTF(kFont, 72.0f, &large) : nullptr;
     if (!panelFont || !gameFont) {
         Log::Warning(std::string("Font ") + kFont + " not found; using the built-in font.");
         gameFont = io.Fonts->AddFontDefault();
@@ -298,6 +306,14 @@ bool WindowApp::Open(std::string* error) {
     ImGui_ImplSDL2_InitForOpenGL(m.window, m.gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     m.imgui = true;
+    // The backend's own objects now, then its RGBA font texture swapped for a one-channel one.
+    if (!ImGui_ImplOpenGL3_CreateDeviceObjects() || !m.fontTexture.Upload(*io.Fonts, error)) {
+        if (error && error->empty()) *error = "cannot set up the UI renderer";
+        return false;
+    }
+#ifdef __GLIBC__
+    malloc_trim(0);  // the atlas's freed pixels go back to the system rather than wait in the heap
+#endif
     if (!m.drawer.Init(error)) return false;
 
     auto audio = std::make_unique<SdlAudioBackend>();

@@ -57,29 +57,29 @@ MeshData Revolve(const std::vector<Ring>& rings, int segments) {
     return m;
 }
 
-MeshData Sphere() {
+MeshData Sphere(int segments) {
     std::vector<Ring> rings;
-    const int stacks = 12;
+    const int stacks = segments / 2;
     for (int i = 0; i <= stacks; ++i) {
         const float phi = -kPi / 2 + kPi * i / stacks;
         rings.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}});
     }
-    return Revolve(rings, 24);
+    return Revolve(rings, segments);
 }
 
-MeshData Cylinder() {
-    MeshData m = Revolve({{0.5f, -1.0f, {1, 0}}, {0.5f, 1.0f, {1, 0}}}, 24);
+MeshData Cylinder(int segments) {
+    MeshData m = Revolve({{0.5f, -1.0f, {1, 0}}, {0.5f, 1.0f, {1, 0}}}, segments);
     // Caps as fans.
     for (float s : {-1.0f, 1.0f}) {
         const auto centre = static_cast<uint32_t>(m.positions.size());
         m.positions.push_back({0, s, 0});
         m.normals.push_back({0, s, 0});
-        for (int k = 0; k <= 24; ++k) {
-            const float a = 2.0f * kPi * k / 24;
+        for (int k = 0; k <= segments; ++k) {
+            const float a = 2.0f * kPi * k / segments;
             m.positions.push_back({0.5f * std::cos(a), s, 0.5f * std::sin(a)});
             m.normals.push_back({0, s, 0});
         }
-        for (uint32_t k = 0; k < 24; ++k) {
+        for (uint32_t k = 0; k < static_cast<uint32_t>(segments); ++k) {
             const uint32_t a = centre + 1 + k, b = a + 1;
             if (s > 0) for (uint32_t i : {centre, b, a}) m.indices.push_back(i);
             else for (uint32_t i : {centre, a, b}) m.indices.push_back(i);
@@ -88,9 +88,9 @@ MeshData Cylinder() {
     return m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(int segments) {
     std::vector<Ring> rings;
-    const int half = 6;
+    const int half = segments / 4;
     for (int i = 0; i <= half; ++i) {  // bottom cap
         const float phi = -kPi / 2 + (kPi / 2) * i / half;
         rings.push_back({0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}});
@@ -99,7 +99,7 @@ MeshData Capsule() {
         const float phi = (kPi / 2) * i / half;
         rings.push_back({0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}});
     }
-    return Revolve(rings, 24);
+    return Revolve(rings, segments);
 }
 
 MeshData Plane() {
@@ -124,13 +124,15 @@ MeshData Quad() {
     return m;
 }
 
-MeshData Build(PrimitiveMesh kind) {
+// Round primitives go round in 24 facets, or 12 when coarse.
+MeshData Build(PrimitiveMesh kind, bool coarse) {
+    const int segments = coarse ? 12 : 24;
     MeshData m;
     switch (kind) {
         case PrimitiveMesh::Cube: m = Cube(); break;
-        case PrimitiveMesh::Sphere: m = Sphere(); break;
-        case PrimitiveMesh::Cylinder: m = Cylinder(); break;
-        case PrimitiveMesh::Capsule: m = Capsule(); break;
+        case PrimitiveMesh::Sphere: m = Sphere(segments); break;
+        case PrimitiveMesh::Cylinder: m = Cylinder(segments); break;
+        case PrimitiveMesh::Capsule: m = Capsule(segments); break;
         case PrimitiveMesh::Plane: m = Plane(); break;
         case PrimitiveMesh::Quad: m = Quad(); break;
         case PrimitiveMesh::None: break;
@@ -147,16 +149,17 @@ MeshData Build(PrimitiveMesh kind) {
 
 } // namespace
 
-const MeshData& PrimitiveMeshData(PrimitiveMesh kind) {
-    static std::array<MeshData, 7> cache;
-    static std::array<bool, 7> built{};
+const MeshData& PrimitiveMeshData(PrimitiveMesh kind, bool coarse) {
+    static std::array<std::array<MeshData, 7>, 2> cache;
+    static std::array<std::array<bool, 7>, 2> built{};
     const auto i = static_cast<size_t>(kind);
-    if (i >= cache.size()) return cache[0];
-    if (!built[i]) {
-        cache[i] = Build(kind);
-        built[i] = true;
+    const size_t c = coarse ? 1 : 0;
+    if (i >= cache[c].size()) return cache[c][0];
+    if (!built[c][i]) {
+        cache[c][i] = Build(kind, coarse);
+        built[c][i] = true;
     }
-    return cache[i];
+    return cache[c][i];
 }
 
 } // namespace eng

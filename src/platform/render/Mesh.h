@@ -27,7 +27,8 @@ struct MeshData {
     Bounds bounds;
 };
 
-// Built once per kind and kept.
-const MeshData& PrimitiveMeshData(PrimitiveMesh kind);
+// Built once per kind and kept. A coarse round primitive has half the facets around (same
+// size and bounds), for copies drawn so small that the difference is under a pixel.
+const MeshData& PrimitiveMeshData(PrimitiveMesh kind, bool coarse = false);
 
 } // namespace eng

@@ -17,6 +17,11 @@ void FrameRateCounter::OnFrame() {
 }
 
 FrameRateCounter* FrameRateCounter::Visible() {
+    FrameRateCounter* only = nullptr;
+    int candidates = 0;
+    for (FrameRateCounter* c : Active())
+        if (c->m_Show && ++candidates == 1) only = c;
+    if (candidates <= 1) return only;
     for (FrameRateCounter* c : FindObjectsOfType<FrameRateCounter>())
         if (c->enabled() && c->m_Show) return c;
     return nullptr;

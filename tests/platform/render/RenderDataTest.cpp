@@ -233,17 +233,40 @@ TEST_F(Render, PrimitiveMeshesHaveTheirUnitSizes) {
     const Case cases[] = {{PrimitiveMesh::Cube, {1, 1, 1}},     {PrimitiveMesh::Sphere, {1, 1, 1}},
                           {PrimitiveMesh::Cylinder, {1, 2, 1}}, {PrimitiveMesh::Capsule, {1, 2, 1}},
                           {PrimitiveMesh::Plane, {10, 0, 10}},  {PrimitiveMesh::Quad, {1, 1, 0}}};
-    for (const Case& c : cases) {
-        const MeshData& m = PrimitiveMeshData(c.kind);
-        EXPECT_LT(glm::length(m.bounds.size() - c.size), 1e-4f) << static_cast<int>(c.kind);
-        EXPECT_EQ(m.indices.size() % 3, 0u);
-        EXPECT_EQ(m.normals.size(), m.positions.size());
-        for (uint32_t i : m.indices) ASSERT_LT(i, m.positions.size());
-    }
+    for (const Case& c : cases)
+        for (bool coarse : {false, true}) {
+            const MeshData& m = PrimitiveMeshData(c.kind, coarse);
+            EXPECT_LT(glm::length(m.bounds.size() - c.size), 1e-4f) << static_cast<int>(c.kind) << coarse;
+            EXPECT_EQ(m.indices.size() % 3, 0u);
+            EXPECT_EQ(m.normals.size(), m.positions.size());
+            for (uint32_t i : m.indices) ASSERT_LT(i, m.positions.size());
+        }
+    EXPECT_LT(PrimitiveMeshData(PrimitiveMesh::Sphere, true).indices.size() * 3, PrimitiveMeshData(PrimitiveMesh::Sphere).indices.size());
     auto* r = GameObject::Create("Big")->AddComponent<MeshRenderer>();
     r->transform()->position({0, 1, 0});
     r->transform()->localScale({2, 2, 2});
     EXPECT_EQ(r->bounds().min, glm::vec3(-1, 0, -1));
+}
+
+// The window throws away the back faces of opaque closed primitives, so each of their
+// triangles must turn counter-clockwise seen from outside, toward its vertices' normals.
+TEST_F(Render, ClosedPrimitivesFaceOutward) {
+    for (PrimitiveMesh kind : {PrimitiveMesh::Cube, PrimitiveMesh::Sphere, PrimitiveMesh::Cylinder, PrimitiveMesh::Capsule})
+        for (bool coarse : {false, true}) {
+            const MeshData& m = PrimitiveMeshData(kind, coarse);
+            int inward = 0, degenerate = 0;
+            for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+                const uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+                const glm::vec3 face = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+                if (glm::length(face) < 1e-6f) {
+                    ++degenerate;  // the poles' slivers cover nothing
+                    continue;
+                }
+                if (glm::dot(face, m.normals[a] + m.normals[b] + m.normals[c]) <= 0) ++inward;
+            }
+            EXPECT_EQ(inward, 0) << static_cast<int>(kind);
+            EXPECT_LT(degenerate * 4, static_cast<int>(m.indices.size() / 3)) << static_cast<int>(kind);
+        }
 }
 
 TEST_F(Render, FogLinesAndSceneSettings) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/Find.h"
+#include "platform/scene/FrameRateCounter.h"
 #include "platform/scene/GameObject.h"
 #include "support/TestRuntime.h"
 
@@ -38,4 +39,23 @@ TEST(FindOfType, AnswersByDynamicTypeWhateverIsAskedFirst) {
     EXPECT_EQ(FindObjectOfType<Crate>(), crate);
     EXPECT_EQ(FindObjectsOfTypeIn<Shape>(root->scene()).size(), 3u);
     EXPECT_TRUE(FindObjectsOfTypeIn<Shape>(nullptr).empty());
+}
+
+// The window asks every frame for the counter to show; it answers from the live counters and
+// goes to the scenes' order only when several want to be seen.
+TEST(FindOfType, TheShownFrameRateCounterIsTheFirstThatWantsToBeSeen) {
+    testing_support::TestRuntime t;
+    EXPECT_EQ(FrameRateCounter::Visible(), nullptr);
+    GameObject* first = GameObject::Create("First");
+    GameObject* second = GameObject::Create("Second");
+    auto* late = second->AddComponent<FrameRateCounter>();
+    auto* early = first->AddComponent<FrameRateCounter>();
+    early->show(false);
+    EXPECT_EQ(FrameRateCounter::Visible(), late);
+    early->show(true);
+    EXPECT_EQ(FrameRateCounter::Visible(), early) << "scene order, not the order of creation";
+    first->SetActive(false);
+    EXPECT_EQ(FrameRateCounter::Visible(), late);
+    late->enabled(false);
+    EXPECT_EQ(FrameRateCounter::Visible(), nullptr);
 }
