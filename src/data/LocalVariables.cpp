@@ -7,15 +7,16 @@ namespace Vantorix::Data {
 ENG_REGISTER_TYPE(LocalVariables, "LocalVariables", "Vantorix.Data.LocalVariables");
 
 namespace {
-// Keeps the first key, every second one after it and the newest.
+// Keeps the first key, every second one after it and the last.
 void Thin(eng::AnimationCurve& chart) {
     std::vector<eng::Keyframe>& keys = chart.m_Keys;
     if (keys.size() < LocalVariables::kChartKeysKept) return;
-    const eng::Keyframe newest = keys.back();
+    const eng::Keyframe last = keys.back();
+    const bool lastDropped = keys.size() % 2 == 0;
     size_t kept = 0;
     for (size_t i = 0; i < keys.size(); i += 2) keys[kept++] = keys[i];
     keys.resize(kept);
-    if (keys.back().time != newest.time) keys.push_back(newest);
+    if (lastDropped) keys.push_back(last);
 }
 } // namespace
 
