@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/scene/Find.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -65,7 +66,20 @@ void Logger::LogError(const std::string& tag, const std::string& message) {
 }
 
 void Logger::AddLogToText(const std::string& log) {
-    if (eng::Text* t = logText.get()) t->text(t->text() + "\n" + log);
+    eng::Text* t = logText.get();
+    if (!t) return;
+    std::string text = t->text() + "\n" + log;
+    // Drop the oldest lines: cut at the line break that starts the kept ones.
+    size_t breaks = 0;
+    for (size_t at = text.size(); at > 0;) {
+        at = text.rfind('\n', at - 1);
+        if (at == std::string::npos) break;
+        if (++breaks == kTextLinesKept) {
+            text.erase(0, at);
+            break;
+        }
+    }
+    t->text(std::move(text));
 }
 
 void Logger::AddWarningLogToText(std::string log) {

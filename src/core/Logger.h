@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "platform/base/Color.h"
@@ -10,7 +11,9 @@
 namespace Vantorix::Core {
 
 // Tagged log lines "[tag] message" to the platform log, mirrored into an optional on-screen
-// text (warnings and errors optionally coloured), uncaught exceptions included.
+// text (warnings and errors optionally coloured), uncaught exceptions included. The text keeps
+// the latest kTextLinesKept lines: a long session logs every save, and an ever longer text
+// would be copied at each line.
 class Logger : public eng::Component {
 public:
     eng::Ref<eng::Text> logText;
@@ -25,6 +28,8 @@ public:
         v("warningColor", warningColor);
         v("errorColor", errorColor);
     }
+
+    static constexpr size_t kTextLinesKept = 200;
 
     static Logger* Instance();
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "core/CollisionEmitter.h"
 #include "core/Logger.h"
 #include "core/PrettyValue.h"
@@ -54,6 +57,17 @@ TEST_F(LoggerFixture, ExceptionsAreMirroredWithoutTheTrailingBreakOthersIgnored)
     eng::Log::Exception("boom", "at A\nat B\n");
     eng::Log::Error("plain platform error");
     EXPECT_EQ(text->text(), "\nboom\nat A\nat B");
+}
+
+TEST_F(LoggerFixture, OnScreenTextKeepsTheLatestLines) {
+    const size_t total = 3 * Logger::kTextLinesKept + 7;
+    for (size_t i = 1; i <= total; ++i) Logger::Log("T", "line " + std::to_string(i));
+    const std::string& shown = text->text();
+    EXPECT_EQ(static_cast<size_t>(std::count(shown.begin(), shown.end(), '\n')), Logger::kTextLinesKept);
+    const std::string first = "\n[T] line " + std::to_string(total - Logger::kTextLinesKept + 1) + "\n";
+    EXPECT_EQ(shown.rfind(first, 0), 0u) << "the oldest lines go, whole: " << shown.substr(0, 40);
+    const std::string last = "\n[T] line " + std::to_string(total);
+    EXPECT_EQ(shown.substr(shown.size() - last.size()), last);
 }
 
 TEST_F(LoggerFixture, SecondLoggerWarnsAndIsIgnored) {

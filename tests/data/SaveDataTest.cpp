@@ -277,6 +277,26 @@ TEST_F(SaveData, EconomyChartStartsWithTwoZeroKeys) {
     EXPECT_EQ(lv->m_EarnedMoneyChart.m_Keys.back().value, 30.0f);
 }
 
+TEST_F(SaveData, EconomyChartKeepsTheWholeSessionInBoundedKeys) {
+    LocalVariables* lv = LocalVariables::Instance();
+    lv->InitEconomyChart();
+    const int samples = 20 * static_cast<int>(LocalVariables::kChartKeysKept);
+    for (int i = 1; i <= samples; ++i) {
+        lv->m_TotalEarnedMoney = i;
+        lv->m_TotalSpentMoney = i / 2;
+        lv->UpdateEconomyChart(5.0f * static_cast<float>(i));
+    }
+    for (const eng::AnimationCurve* chart : {&lv->m_EarnedMoneyChart, &lv->m_SpentMoneyChart}) {
+        const auto& keys = chart->m_Keys;
+        EXPECT_LT(keys.size(), LocalVariables::kChartKeysKept) << "a long session does not grow the chart";
+        EXPECT_GT(keys.size(), LocalVariables::kChartKeysKept / 4);
+        EXPECT_EQ(keys.front().time, 0.0f);
+        EXPECT_EQ(keys.back().time, 5.0f * static_cast<float>(samples)) << "the newest sample stays";
+        for (size_t i = 1; i < keys.size(); ++i) ASSERT_LT(keys[i - 1].time, keys[i].time);
+    }
+    EXPECT_EQ(lv->m_EarnedMoneyChart.m_Keys.back().value, static_cast<float>(samples));
+}
+
 TEST(LocalRecords, EveryRecordClonesToAnEqualSeparateCopy) {
     GameData d;
     d.m_IncrementalData.m_Data = {{"Year", 3}};

@@ -26,8 +26,9 @@ public:
     static void LevelStarted(int levelNumber);
 
     // The latest records reported, as written (the file keeps them all; at most about twice
-    // kReportsKept here, so a long session does not grow without end).
-    static constexpr size_t kReportsKept = 1024;
+    // kReportsKept here). Small, as a level reports once: a larger record would go on growing
+    // for the first thousand levels of a session.
+    static constexpr size_t kReportsKept = 64;
     static const std::vector<nlohmann::json>& Reports();
     // Forgets the records, the clock, the output file and which paths were warned about.
     static void ResetForTests();

@@ -3,6 +3,7 @@
 #include "platform/base/Application.h"
 #include "platform/base/Files.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -48,6 +49,16 @@ TEST_F(AnalyticsTest, AppendsOneCompactLinePerEventToDefaultFile) {
               "{\"event\":\"app_opened\",\"params\":{},\"time\":1700000000374}\n");
     ASSERT_EQ(Analytics::Reports().size(), 3u);
     EXPECT_EQ(Analytics::Reports()[0]["params"]["level"], 3);
+}
+
+TEST_F(AnalyticsTest, TheRecordKeepsTheLatestWhileTheFileKeepsAll) {
+    const int levels = 5 * static_cast<int>(Analytics::kReportsKept) + 3;
+    for (int i = 1; i <= levels; ++i) Analytics::LevelStarted(i);
+    EXPECT_LE(Analytics::Reports().size(), 2 * Analytics::kReportsKept);
+    EXPECT_GE(Analytics::Reports().size(), Analytics::kReportsKept);
+    EXPECT_EQ(Analytics::Reports().back()["params"]["level"], levels);
+    const std::string text = Read(dir / "analytics.jsonl");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), levels);
 }
 
 TEST_F(AnalyticsTest, SystemClockGivesCurrentUnixMilliseconds) {
