@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Plays a long headless bot session and checks that its memory stays flat: the resident size at
-the end is within 5 % of what it was once ten levels were done.
+the end of the last level is within 5 % of what it was once ten levels were done.
 
     scripts/memory_flat.py [--levels 2000] [--game build/bin/game] [--work DIR]
 
 The game's trace of events is followed as it is written; the resident size (VmRSS) is read
-from /proc while the game runs."""
+from /proc while the game runs, as each level ends (not in the teardown at exit)."""
 import argparse
 import os
 import shutil
@@ -57,9 +57,13 @@ def main():
                 chunk = f.read()
                 cut = chunk.rfind("\n") + 1
                 pos += cut
-                done += chunk[:cut].count('"LevelCompleteEnd"')
+                ended = chunk[:cut].count('"LevelCompleteEnd"')
+                done += ended
+        else:
+            ended = 0
         now = rss_kb(p.pid)
-        if now:
+        # Read at level ends only, so that the game's own teardown at exit is not the last figure.
+        if now and ended:
             last = now
             if at_ten is None and done >= 10:
                 at_ten = now
@@ -70,7 +74,7 @@ def main():
     if at_ten is None or last is None:
         sys.exit("memory_flat.py: the session never got past ten levels")
     growth = (last - at_ten) / at_ten
-    print("%d levels in %.0f s: %d KB after level 10, %d KB at the end (%+.1f %%)" %
+    print("%d levels won in %.0f s: %d KB after level 10, %d KB at the end (%+.1f %%)" %
           (done, time.monotonic() - start, at_ten, last, 100 * growth))
     if growth > 0.05:
         sys.exit("memory_flat.py: memory grew by more than 5 %")
