@@ -36,7 +36,11 @@ void FillContact(Contact& out, Collider* self, Collider* other, const btPersiste
 // Syncs the bodies with their transforms, then runs the dynamics, or only the collision
 // detection when nothing is simulated.
 void Advance(PhysicsWorldImpl& m, float dt) {
-    for (auto& pb : m.bodies) m.Sync(*pb, true);
+    // Layers are looked at only in steps after some object's layer was written.
+    const uint64_t layerWrites = GameObject::LayerWrites();
+    const bool layers = layerWrites != m.seenLayerWrites;
+    m.seenLayerWrites = layerWrites;
+    for (auto& pb : m.bodies) m.Sync(*pb, true, layers);
     m.dispatcher.Clear();
     if (m.dynamicBodies > 0) {
         if (!m.simulatedLast) {
@@ -77,9 +81,19 @@ void CollectPairs(PhysicsWorldImpl& m, PairList& now) {
         if (a->serial > b->serial) std::swap(a, b);
         now.emplace_back(PairKey(a->serial, b->serial), BodyPair{a, b, true, -1, false, false});
     }
-    std::sort(now.begin(), now.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    // Compound shapes can give one pair two manifolds; keep the first.
-    now.erase(std::unique(now.begin(), now.end(), [](auto& x, auto& y) { return x.first == y.first; }), now.end());
+    // Sorting keys and places moves far less than sorting the pairs themselves.
+    auto& order = m.pairOrder;
+    order.clear();
+    for (size_t i = 0; i < now.size(); ++i) order.emplace_back(now[i].first, static_cast<uint32_t>(i));
+    std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    auto& sorted = m.pairsInOrder;
+    sorted.clear();
+    for (size_t i = 0; i < order.size(); ++i) {
+        // Compound shapes can give one pair two manifolds; keep the first.
+        if (i > 0 && order[i].first == order[i - 1].first) continue;
+        sorted.push_back(now[order[i].second]);
+    }
+    now.swap(sorted);
 }
 
 // Compares the two sorted lists: new only = entered, both = inside, old only = left. A pair whose
@@ -87,9 +101,9 @@ void CollectPairs(PhysicsWorldImpl& m, PairList& now) {
 void DiffPairs(PhysicsWorldImpl& m, PairList& now, std::vector<Event>& events) {
     events.clear();
     m.contacts.clear();
-    auto add = [&](EventKind kind, const BodyPair& p) {
+    auto add = [&](EventKind kind, const BodyPair& p, int slot = -1) {
         Event e{kind, p.trigger, p.a, p.b, p.a->handle, p.b->handle, -1, PairKey(p.a->serial, p.b->serial),
-                {p.heardA, p.heardB}};
+                {p.heardA, p.heardB}, slot};
         if (!p.trigger) {
             e.contact = static_cast<int>(m.contacts.size());
             auto& [ca, cb] = m.contacts.emplace_back();
@@ -110,7 +124,8 @@ void DiffPairs(PhysicsWorldImpl& m, PairList& now, std::vector<Event>& events) {
     size_t i = 0, j = 0;
     while (i < now.size() || j < m.pairs.size()) {
         if (j == m.pairs.size() || (i < now.size() && now[i].first < m.pairs[j].first)) {
-            add(EventKind::Entered, now[i++].second);
+            add(EventKind::Entered, now[i].second, static_cast<int>(i));
+            ++i;
         } else if (i == now.size() || m.pairs[j].first < now[i].first) {
             BodyPair gone = m.pairs[j++].second;
             gone.manifold = -1;
@@ -119,7 +134,8 @@ void DiffPairs(PhysicsWorldImpl& m, PairList& now, std::vector<Event>& events) {
             BodyPair gone = m.pairs[j++].second;
             gone.manifold = -1;
             add(EventKind::Left, gone);
-            add(EventKind::Entered, now[i++].second);
+            add(EventKind::Entered, now[i].second, static_cast<int>(i));
+            ++i;
         } else {
             now[i].second.heardA = m.pairs[j].second.heardA;
             now[i].second.heardB = m.pairs[j].second.heardB;
@@ -130,7 +146,9 @@ void DiffPairs(PhysicsWorldImpl& m, PairList& now, std::vector<Event>& events) {
     }
 }
 
-BodyPair* FindPair(PairList& pairs, uint64_t key) {
+BodyPair* FindPair(PairList& pairs, uint64_t key, int slot = -1) {
+    // The list this step made holds the pair where it was made, unless handlers changed the list.
+    if (slot >= 0 && static_cast<size_t>(slot) < pairs.size() && pairs[slot].first == key) return &pairs[slot].second;
     auto at = std::lower_bound(pairs.begin(), pairs.end(), key,
                                [](const std::pair<uint64_t, BodyPair>& kv, uint64_t k) { return kv.first < k; });
     return at != pairs.end() && at->first == key ? &at->second : nullptr;
@@ -152,7 +170,7 @@ void Deliver(PhysicsWorldImpl& m, const std::vector<Event>& events) {
     for (const Event& e : events) {
         BodyPair* pair = nullptr;
         uint64_t found = m.departures;
-        if (e.kind == EventKind::Entered && !(pair = FindPair(m.pairs, e.key))) continue;  // ended before it was announced
+        if (e.kind == EventKind::Entered && !(pair = FindPair(m.pairs, e.key, e.slot))) continue;  // ended before it was announced
         for (int side = 0; side < 2; ++side) {
             Collider* self = resolve(e, side);
             Collider* other = resolve(e, 1 - side);
@@ -162,7 +180,7 @@ void Deliver(PhysicsWorldImpl& m, const std::vector<Event>& events) {
                 // From here on, this side hears the pair's left when one of them leaves the world.
                 if (found != m.departures) {
                     found = m.departures;
-                    if (!(pair = FindPair(m.pairs, e.key))) break;
+                    if (!(pair = FindPair(m.pairs, e.key, e.slot))) break;
                 }
                 (side == 0 ? pair->heardA : pair->heardB) = true;
             }

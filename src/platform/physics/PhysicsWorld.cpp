@@ -161,8 +161,8 @@ void PhysicsWorldImpl::Place(PhysicsBody& pb, const glm::vec3& pos, const glm::q
     if (!stepNext || !pb.body->isActive() || !(pb.dynamic || pb.moving)) world.updateSingleAabb(pb.body.get());
 }
 
-void PhysicsWorldImpl::Sync(PhysicsBody& pb, bool stepNext) {
-    if (const int layer = pb.owner->layer(); layer != pb.layer) {
+void PhysicsWorldImpl::Sync(PhysicsBody& pb, bool stepNext, bool layers) {
+    if (const int layer = layers ? pb.owner->layer() : pb.layer; layer != pb.layer) {
         pb.layer = layer;
         Tag(pb);
     }

@@ -41,6 +41,7 @@ struct PairEvent {
     int contact;      // index of the contact as seen from a and from b, for solid pairs
     uint64_t key;     // of the pair
     bool heard[2];    // for a left: which sides were told of the entry
+    int slot = -1;    // for an entry: where the pair stands in the step's list, unless handlers moved it
 };
 
 struct PhysicsWorldImpl;
@@ -78,9 +79,13 @@ struct PhysicsWorldImpl {
     // Kept from step to step so that a step allocates nothing once they have grown.
     std::vector<std::pair<uint64_t, BodyPair>> sparePairs;
     std::vector<PairEvent> events;
+    // The step's pairs are put in order by key and place; used within the collection only.
+    std::vector<std::pair<uint64_t, uint32_t>> pairOrder;
+    std::vector<std::pair<uint64_t, BodyPair>> pairsInOrder;
     // Counts colliders leaving the world: after one, pointers into `pairs` are stale and the
     // delivery looks its colliders up again.
     uint64_t departures = 0;
+    uint64_t seenLayerWrites = ~uint64_t(0);  // GameObject::LayerWrites() at the last step
     std::vector<std::pair<Contact, Contact>> contacts;  // of the step being delivered
     uint32_t nextSerial = 1;
     bool delivering = false;
@@ -126,7 +131,7 @@ struct PhysicsWorldImpl {
     void Configure(PhysicsBody& pb, bool inWorld);
     // With `stepNext` the step that follows refreshes the bounds of bodies it simulates.
     void Place(PhysicsBody& pb, const glm::vec3& pos, const glm::quat& rot, bool stepNext = false);
-    void Sync(PhysicsBody& pb, bool stepNext = false);
+    void Sync(PhysicsBody& pb, bool stepNext = false, bool layers = true);
     void Rebuild(PhysicsBody& pb);
     void WriteBack(PhysicsBody& pb);
 };

@@ -34,7 +34,13 @@ public:
     void tag(std::string value) { m_Tag = std::move(value); }
     bool CompareTag(const std::string& t) const { return m_Tag == t; }
     int layer() const { return m_Layer; }
-    void layer(int value) { m_Layer = value & 31; }
+    void layer(int value) {
+        m_Layer = value & 31;
+        ++s_LayerWrites;
+    }
+    // Counts the layer writes of every object, so that whoever follows layers can skip looking
+    // while none happened. Only ever grows.
+    static uint64_t LayerWrites() { return s_LayerWrites; }
 
     template <class T>
     T* AddComponent() {
@@ -131,6 +137,7 @@ private:
     Scene* m_Scene = nullptr;
     std::string m_Tag = "Untagged";
     int m_Layer = 0;
+    static inline uint64_t s_LayerWrites = 0;
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
     bool m_Prototype = false;

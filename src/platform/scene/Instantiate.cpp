@@ -20,6 +20,7 @@ static GameObject* CloneTree(const GameObject& src, CloneState& st) {
     GameObject* dst = GameObject::NewDetached(src.name());
     dst->m_Tag = src.m_Tag;
     dst->m_Layer = src.m_Layer;
+    ++GameObject::s_LayerWrites;
     dst->m_ActiveSelf = src.m_ActiveSelf;
     dst->m_Prototype = true;  // no hooks until the whole copy is ready
     st.made.push_back(dst);

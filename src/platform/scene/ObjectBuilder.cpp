@@ -123,11 +123,13 @@ void ObjectBuilder::Create(size_t begin, size_t end, Scene* scene) {
                 int layer = Layers::NameToLayer(it->get<std::string>());
                 if (layer < 0) ctx.Fail(path + "/layer", "unknown layer \"" + it->get<std::string>() + "\"");
                 go->m_Layer = layer;
+                ++GameObject::s_LayerWrites;
             } else {
                 int layer = 0;
                 ReadValue(*it, layer, ctx, path + "/layer");
                 if (layer < 0 || layer > 31) ctx.Fail(path + "/layer", "layer must be 0..31");
                 go->m_Layer = layer;
+                ++GameObject::s_LayerWrites;
             }
         }
 
