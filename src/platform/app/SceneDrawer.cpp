@@ -174,7 +174,7 @@ void SceneDrawer::DrawWith(Camera& camera) {
     m_Glyphs.clear();
     for (const VisibleMesh& v : m_Visible) {
         if (v.pass != 1) continue;
-        for (; nextText < m_Texts.size() && m_Texts[nextText].key <= v.key; ++nextText) AddWorldText(camera, m_Texts[nextText]);
+        for (; nextText < m_Texts.size() && m_Texts[nextText].key <= v.key; ++nextText) AddWorldText(m_Texts[nextText]);
         FlushGlyphs();
         m_Renderer.DrawMesh(v.renderer->m_Mesh, v.renderer->transform()->localToWorldMatrix(), v.colour);
     }
@@ -197,7 +197,7 @@ void SceneDrawer::DrawWith(Camera& camera) {
             m_Sprites.push_back({pos, q.size, q.color.vec()});
         }
     }
-    for (; nextText < m_Texts.size(); ++nextText) AddWorldText(camera, m_Texts[nextText]);
+    for (; nextText < m_Texts.size(); ++nextText) AddWorldText(m_Texts[nextText]);
     FlushGlyphs();
     m_Renderer.DrawSprites(m_Sprites);
     m_Renderer.End();
@@ -208,6 +208,11 @@ void SceneDrawer::CollectWorldTexts(Camera& camera, unsigned cullingMask, const 
     if (!m_Font || !m_Font->ContainerAtlas || !m_Font->ContainerAtlas->TexID) return;  // the atlas reaches the GPU with the first UI frame
     const Frustum frustum(viewProj);
     const glm::vec3 eye = camera.transform()->position();
+    // The camera's axes, which every text of this frame faces.
+    const glm::mat4 toWorld = glm::inverse(camera.worldToCameraMatrix());
+    m_TextRight = glm::normalize(glm::vec3(toWorld[0]));
+    m_TextUp = glm::normalize(glm::vec3(toWorld[1]));
+    m_TextForward = glm::normalize(camera.transform()->forward());
     const float fontSize = m_Font->FontSize;
     for (Text* t : Text::All()) {
         if (!t->isActiveAndEnabled() || !t->isWorldSpace() || t->text().empty()) continue;
@@ -228,11 +233,10 @@ void SceneDrawer::CollectWorldTexts(Camera& camera, unsigned cullingMask, const 
 }
 
 // World texts face the camera and stand in the scene, so whatever is in front of them hides them.
-void SceneDrawer::AddWorldText(Camera& camera, const WorldText& text) {
+void SceneDrawer::AddWorldText(const WorldText& text) {
     const Text* t = text.text;
     const float scale = text.scale;
-    const glm::mat4 toWorld = glm::inverse(camera.worldToCameraMatrix());
-    const glm::vec3 right = glm::normalize(glm::vec3(toWorld[0])), up = glm::normalize(glm::vec3(toWorld[1]));
+    const glm::vec3 right = m_TextRight, up = m_TextUp;
     const float fontSize = m_Font->FontSize;
     // Centred on the object's position; glyph rows run down from the top of the line.
     const glm::vec3 origin = t->transform()->position() - right * (0.5f * text.size.x * scale) + up * (0.5f * text.size.y * scale);
@@ -260,7 +264,7 @@ void SceneDrawer::AddWorldText(Camera& camera, const WorldText& text) {
         x += g->AdvanceX;
     }
     // A soft drop shadow a little down and right, then the text.
-    const glm::vec3 shift = (right - up) * (0.05f * fontSize * scale) - glm::normalize(camera.transform()->forward()) * 0.01f;
+    const glm::vec3 shift = (right - up) * (0.05f * fontSize * scale) - m_TextForward * 0.01f;
     const glm::vec4 shadow(0, 0, 0, 120.0f / 255.0f * t->drawColor().a), colour = t->drawColor().vec();
     for (const MeshVertex& v : m_TextQuads) m_Glyphs.push_back({v.position + shift, v.normal, shadow});
     for (const MeshVertex& v : m_TextQuads) m_Glyphs.push_back({v.position, v.normal, colour});

@@ -40,9 +40,10 @@ private:
         glm::vec2 size;  // in font pixels
     };
     // Adds the text's glyphs (its drop shadow first) to those drawn at the next flush.
-    void AddWorldText(Camera& camera, const WorldText& text);
+    void AddWorldText(const WorldText& text);
     void FlushGlyphs();
     std::vector<WorldText> m_Texts;
+    glm::vec3 m_TextRight{1, 0, 0}, m_TextUp{0, 1, 0}, m_TextForward{0, 0, 1};  // of this frame's camera
     ImFont* m_Font = nullptr;
     std::vector<MeshVertex> m_TextQuads;
     std::vector<ColoredVertex> m_Glyphs;
