@@ -82,6 +82,7 @@ void ParticleSystem::Emit(int count) {
         }
         if (glm::dot(dir, up) < 0) dir = -dir;
         dir = glm::normalize(glm::mix(up, dir, Sane(m_Spread, 0.0f, 1.0f, 1.0f)) + glm::vec3(1e-9f));
+        if (planar) dir.z = 0.0f;  // the nudge above, not a way out of the plane
         p.position = origin + offset;
         p.velocity = dir * speed;
         p.color = m_StartColor;
