@@ -157,7 +157,7 @@ void UiDrawer::DrawParticles(const ParticleSystem& system, ImDrawList* dl) {
     } else {
         if (local)
             if (const Transform* t = system.emitterTransform()) toScreen = t->localToWorldMatrix();
-        pixels = system.transform()->lossyScale().y;
+        pixels = std::abs(system.transform()->lossyScale().y);  // a mirrored canvas still has size
     }
     if (!std::isfinite(pixels) || pixels <= 0.0f) return;
     const float alpha = CanvasGroup::Alpha(system.gameObject());
