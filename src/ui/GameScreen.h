@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/render/ParticleSystem.h"
+#include "platform/ui/UIParticleEmitter.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Routine.h"

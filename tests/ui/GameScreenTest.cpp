@@ -6,7 +6,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/Touch.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/ui/UIParticleEmitter.h"
 #include "ui/GameScreen.h"
 #include "upgrades/IncrementalManager.h"
 

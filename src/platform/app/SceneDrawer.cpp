@@ -1,4 +1,5 @@
 #include "platform/app/SceneDrawer.h"
+#include "platform/app/UiDrawer.h"
 
 #include <epoxy/gl.h>
 #include <imgui.h>
@@ -189,11 +190,13 @@ void SceneDrawer::DrawWith(Camera& camera) {
     m_Sprites.clear();
     for (ParticleSystem* p : ParticleSystem::All()) {
         if (!p->isActiveAndEnabled() || p->particleCount() == 0 || !visible(*p)) continue;
+        if (UiDrawer::DrawsOnCanvas(*p)) continue;  // canvas units, drawn with the widgets
         const bool local = p->m_SimulationSpace == ParticleSystem::SimulationSpace::Local;
         Transform* emitter = local ? p->emitterTransform() : nullptr;
         const glm::mat4 m = emitter ? emitter->localToWorldMatrix() : glm::mat4(1.0f);
         for (const Particle& q : p->particles()) {
             const glm::vec3 pos = emitter ? glm::vec3(m * glm::vec4(q.position, 1.0f)) : q.position;
+            if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(pos.z) || !std::isfinite(q.size)) continue;
             m_Sprites.push_back({pos, q.size, q.color.vec()});
         }
     }

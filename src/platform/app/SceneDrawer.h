@@ -17,8 +17,8 @@ class MeshRenderer;
 class Text;
 
 // Draws the render data of the loaded scenes with every active camera, in depth order: lit
-// primitives with fog, blob shadows, particles as sprites, line renderers as lines and world
-// texts as camera-facing glyphs.
+// primitives with fog, blob shadows, particles as sprites (not those on canvases: the UI drawer
+// draws them with the widgets), line renderers as lines and world texts as camera-facing glyphs.
 class SceneDrawer {
 public:
     bool Init(std::string* error);

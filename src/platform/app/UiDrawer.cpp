@@ -11,6 +11,7 @@
 #include <stb/stb_image.h>
 
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIParticleEmitter.h"
 
 namespace eng {
 
@@ -73,6 +75,7 @@ void UiDrawer::DrawTree(GameObject* go, ImDrawList* dl) {
         if (!c->enabled()) continue;
         if (auto* img = dynamic_cast<Image*>(c.get())) DrawImage(*img, dl);
         else if (auto* txt = dynamic_cast<Text*>(c.get())) DrawText(*txt, dl);
+        else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) DrawParticles(*ps, dl);
     }
     for (Transform* child : go->transform()->children()) DrawTree(child->gameObject(), dl);
 }
@@ -131,6 +134,45 @@ void UiDrawer::DrawImage(const Image& image, ImDrawList* dl) {
                           ToImColor(ShadowColor(*sh, image)), rounding);
     }
     dl->AddRectFilled(mn, mx, col, rounding);
+}
+
+bool UiDrawer::DrawsOnCanvas(const ParticleSystem& system) {
+    if (dynamic_cast<const UIParticleEmitter*>(&system)) return true;
+    Canvas* c = system.GetComponentInParent<Canvas>();
+    return c && c->rootCanvas()->renderMode() != Canvas::RenderMode::WorldSpace;
+}
+
+// Round dots in display pixels: a canvas emitter's canvas units through its canvas, any other
+// system on a canvas as its canvas-space positions and its own scale.
+void UiDrawer::DrawParticles(const ParticleSystem& system, ImDrawList* dl) {
+    if (system.particleCount() == 0) return;
+    glm::mat4 toScreen(1.0f);
+    glm::vec3 offset(0.0f);
+    float pixels = 1.0f;
+    const bool local = system.m_SimulationSpace == ParticleSystem::SimulationSpace::Local;
+    if (const auto* ui = dynamic_cast<const UIParticleEmitter*>(&system)) {
+        toScreen = ui->canvasToScreenMatrix();
+        pixels = ui->pixelsPerUnit();
+        if (local) offset = ui->EmitterCanvasPoint();
+    } else {
+        if (local)
+            if (const Transform* t = system.emitterTransform()) toScreen = t->localToWorldMatrix();
+        pixels = std::abs(system.transform()->lossyScale().y);  // a mirrored canvas still has size
+    }
+    if (!std::isfinite(pixels) || pixels <= 0.0f) return;
+    const float alpha = CanvasGroup::Alpha(system.gameObject());
+    // No dot is drawn larger than the display, whatever its size says.
+    const float maxRadius = 0.5f * std::max(m_W, m_H) * m_Scale;
+    for (const Particle& p : system.particles()) {
+        const glm::vec3 s = glm::vec3(toScreen * glm::vec4(p.position + offset, 1.0f));
+        const float radius = std::min(0.5f * p.size * pixels * m_Scale, maxRadius);
+        if (!std::isfinite(s.x) || !std::isfinite(s.y) || !(radius > 0.0f)) continue;
+        Color c = p.color;
+        c.a *= alpha;
+        const ImU32 col = ToImColor(c);
+        if ((col >> IM_COL32_A_SHIFT) == 0) continue;
+        dl->AddCircleFilled(ImVec2(m_X + s.x * m_Scale, m_Y + (m_H - s.y) * m_Scale), radius, col);
+    }
 }
 
 void UiDrawer::DrawText(const Text& text, ImDrawList* dl) {

@@ -11,12 +11,17 @@ namespace eng {
 class Canvas;
 class GameObject;
 class Image;
+class ParticleSystem;
 class Text;
 
-// Draws the canvases (in sorting order, each in hierarchy order) and the world-space texts
-// through ImGui draw lists. Screen points are pixels of the game viewport, origin bottom-left.
+// Draws the canvases (in sorting order, each in hierarchy order: images, texts and particle
+// systems) through ImGui draw lists. Screen points are pixels of the game viewport, origin
+// bottom-left.
 class UiDrawer {
 public:
+    // Whether a particle system is drawn here, with the widgets, rather than in the 3D scene: a
+    // canvas emitter, or any system under a screen-space canvas.
+    static bool DrawsOnCanvas(const ParticleSystem& system);
     void SetFont(ImFont* font) { m_Font = font; }
     // `originX/Y`: the viewport's top-left corner in ImGui coordinates; `scale`: ImGui units per pixel.
     void Draw(float originX, float originY, float width, float height, float scale);
@@ -25,6 +30,7 @@ private:
     void DrawTree(GameObject* go, ImDrawList* dl);
     void DrawImage(const Image& image, ImDrawList* dl);
     void DrawText(const Text& text, ImDrawList* dl);
+    void DrawParticles(const ParticleSystem& system, ImDrawList* dl);
     unsigned Texture(const std::string& path);
 
     ImFont* m_Font = nullptr;

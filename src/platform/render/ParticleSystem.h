@@ -33,10 +33,14 @@ struct Particle {
 
 // A simple CPU particle emitter simulated in scaled time. Particles start at the emitter
 // (inside m_ShapeRadius) and fly in a random direction of the upper hemisphere around the
-// emitter's up axis, or along it when m_Spread is 0.
+// emitter's up axis, or along it when m_Spread is 0. Sizes, speeds and lifetimes that are not
+// finite numbers (or sizes past kMaxSize) are taken in range, so what is simulated and drawn
+// stays finite whatever content says.
 class ParticleSystem : public Component, public LiveList<ParticleSystem> {
 public:
     enum class SimulationSpace { Local, World };
+    static constexpr float kMaxSize = 1e4f;
+    static constexpr int kMaxParticlesCap = 100000;
 
     float m_Duration = 1.0f;
     bool m_Looping = false;
@@ -99,6 +103,12 @@ public:
     void SetEmitterTransform(Transform* t) { m_AttachedTo = t; }
     Transform* emitterTransform() const;
 
+protected:
+    // Where new particles start and the axis they fly around, in the space they live in.
+    virtual void EmitFrame(glm::vec3& origin, glm::vec3& up) const;
+    // Particles that move in the emitter plane's x and y only (a flat canvas).
+    virtual bool flat() const { return false; }
+
 private:
     std::vector<Particle> m_Particles;
     std::vector<bool> m_BurstDone;
@@ -109,14 +119,5 @@ private:
     int m_EmittedTotal = 0;
 };
 ENG_ENUM_NAMES(ParticleSystem::SimulationSpace, Local, World)
-
-// A particle emitter that lives on a canvas; its positions are canvas pixels.
-class UIParticleEmitter : public ParticleSystem {
-public:
-    template <class V>
-    void Fields(V& v) {
-        ParticleSystem::Fields(v);
-    }
-};
 
 } // namespace eng

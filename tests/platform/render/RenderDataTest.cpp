@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/assets/Resources.h"
@@ -200,6 +203,61 @@ TEST_F(Render, ParticlesBurstFollowTheirEmitterAndDie) {
     EXPECT_EQ(ps->particleCount(), 5);
     ps->Stop(true);
     EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(Render, ParticleDataStaysFiniteWhateverTheContentSays) {
+    constexpr float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        void (*set)(ParticleSystem&);
+    };
+    const Case cases[] = {
+        {"size not a number", [](ParticleSystem& p) { p.m_StartSize = nan; }},
+        {"size endless", [](ParticleSystem& p) { p.m_StartSize = inf; }},
+        {"size huge", [](ParticleSystem& p) { p.m_StartSize = 1e30f; }},
+        {"size below zero", [](ParticleSystem& p) { p.m_StartSize = -5.0f; }},
+        {"speed not a number", [](ParticleSystem& p) { p.m_StartSpeed = nan; }},
+        {"speed endless", [](ParticleSystem& p) { p.m_StartSpeed = inf; }},
+        {"speed huge", [](ParticleSystem& p) { p.m_StartSpeed = 3e38f; }},
+        {"gravity endless", [](ParticleSystem& p) { p.m_GravityModifier = -inf; }},
+        {"spread not a number", [](ParticleSystem& p) { p.m_Spread = nan; }},
+        {"shape radius endless", [](ParticleSystem& p) { p.m_ShapeRadius = inf; }},
+        {"lifetime not a number", [](ParticleSystem& p) { p.m_StartLifetime = nan; }},
+        {"rate not a number", [](ParticleSystem& p) { p.m_RateOverTime = nan; }},
+        {"rate endless", [](ParticleSystem& p) { p.m_RateOverTime = inf; }},
+        {"rate huge", [](ParticleSystem& p) { p.m_RateOverTime = 1e30f; }},
+        {"duration not a number", [](ParticleSystem& p) { p.m_Duration = nan; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* ps = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+        ps->m_PlayOnEnable = false;
+        ps->m_Bursts = {{0.0f, 5}};
+        ps->m_RateOverTime = 10.0f;
+        ps->m_MaxParticles = 50;
+        c.set(*ps);
+        ps->Play();
+        t.Frames(3);
+        EXPECT_LE(ps->particleCount(), 50);
+        for (const Particle& p : ps->particles()) {
+            EXPECT_TRUE(std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.position.z));
+            EXPECT_TRUE(std::isfinite(p.velocity.x) && std::isfinite(p.velocity.y) && std::isfinite(p.velocity.z));
+            EXPECT_TRUE(std::isfinite(p.age) && std::isfinite(p.lifetime));
+            EXPECT_GE(p.size, 0.0f);
+            EXPECT_LE(p.size, ParticleSystem::kMaxSize);
+        }
+        Object::Destroy(ps->gameObject());
+    }
+
+    // A step of a time that is not a number, or endless, moves nothing.
+    auto* ps = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    ps->m_StartSpeed = 1.0f;
+    ps->m_Bursts = {{0.0f, 3}};
+    ps->Play();
+    const Particle before = ps->particles().at(0);
+    for (float dt : {nan, inf, -inf}) ps->Simulate(dt);
+    EXPECT_EQ(ps->particles().at(0).position, before.position);
+    EXPECT_EQ(ps->particles().at(0).age, before.age);
 }
 
 TEST_F(Render, BackendListsHoldLiveObjectsOnly) {
