@@ -5,11 +5,13 @@ the same thing over and over, and each style left its own mark: the collect bot 
 reward on every level (multiplier 1, a reward equal to the level's coins), the claim bot a
 multiplier above 1 at least once, and the clumsy bot ran into something at least once.
 
-Doctored copies of the report must each be refused, so a check that lets everything through
-shows up here too.
+With more than one seed each run is checked, and bots of different seeds must not have played
+alike. Doctored copies of the report must each be refused, so a check that lets everything
+through shows up here too.
 
-usage: bot_style_check.py GAME WORKDIR STYLE [SECONDS]"""
+usage: bot_style_check.py GAME WORKDIR STYLE [SECONDS [SEED ...]]"""
 import copy
+import os
 import sys
 
 from bot_run import fail, play
@@ -75,19 +77,34 @@ def doctored(style, doc):
     return out
 
 
+def played(doc):
+    """What a bot did in each level, to tell two bots apart."""
+    return [(l.get("gates"), l.get("crashes"), l.get("merges"), l.get("multiplierClaimed"), l.get("playSeconds"))
+            for l in doc["levels"]]
+
+
 def main():
     game, work, style = sys.argv[1], sys.argv[2], sys.argv[3]
     seconds = sys.argv[4] if len(sys.argv) > 4 else "400"
-    _, doc, _ = play(game, work, seconds, ["--bot-style", style, "--levels", str(LEVELS)])
-    found = problems(style, doc, seconds)
-    if found:
-        fail("the %s bot: %s" % (style, "; ".join(found)))
-    for what, d in doctored(style, doc):
-        if not problems(style, d, seconds):
-            fail("the check would pass a %s run with %s" % (style, what))
-    print("%s bot: %s" % (style, "; ".join("%s completed %s, crashes %d, multiplier %s, reward %s of %s" %
-                                         (l["scene"], l["completed"], crashes(l), l["multiplierClaimed"], l["rewardCoins"],
-                                          l["levelCoins"]) for l in doc["levels"][:LEVELS])))
+    seeds = sys.argv[5:] or ["0"]
+    docs = []
+    for seed in seeds:
+        _, doc, _ = play(game, os.path.join(work, "seed-" + seed), seconds,
+                         ["--bot-style", style, "--levels", str(LEVELS), "--seed", seed])
+        found = problems(style, doc, seconds)
+        if found:
+            fail("the %s bot of seed %s: %s" % (style, seed, "; ".join(found)))
+        for what, d in doctored(style, doc):
+            if not problems(style, d, seconds):
+                fail("the check would pass a %s run with %s" % (style, what))
+        print("%s bot, seed %s: %s" % (style, seed, "; ".join(
+            "%s completed %s, crashes %d, multiplier %s, reward %s of %s" %
+            (l["scene"], l["completed"], crashes(l), l["multiplierClaimed"], l["rewardCoins"], l["levelCoins"])
+            for l in doc["levels"][:LEVELS])))
+        docs.append(doc)
+    for i in range(1, len(docs)):
+        if played(docs[i]) == played(docs[0]):
+            fail("the %s bots of seeds %s and %s played alike" % (style, seeds[0], seeds[i]))
 
 
 if __name__ == "__main__":
