@@ -389,7 +389,7 @@ bool AutoPlayer::StartMergeDrag() {
     m_Drag.aimed = true;
     if (Clumsy()) {
         --m_MergesLeft;
-        // One drag in three goes to the wrong cell: an empty one or another item.
+        // About one drag in three goes to the wrong cell: an empty one or another item.
         std::vector<const Cell*> others;
         for (const auto& ref : area->m_CellList)
             if (const Cell* c = ref.get(); c && c->item() != pick && c->item() != partner) others.push_back(c);
