@@ -110,7 +110,11 @@ int GameLauncher::Run() {
         // First, so that the modules run in the same order with the bot and in its replay.
         eng::InputModule::Get();
         runtime.AddModule(std::make_unique<Vantorix::Debug::DebugOptionsModule>(o.debugOptions));
-        if (o.autoplay) runtime.AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>(o.seed));
+        if (o.autoplay) {
+            Vantorix::Debug::BotStyle style = Vantorix::Debug::BotStyle::Claim;
+            Vantorix::Debug::ParseBotStyle(o.botStyle, style);  // checked with the options
+            runtime.AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>(o.seed, style));
+        }
         // Before the report, which then sees the quit asked in the same frame.
         if (o.levels) runtime.AddModule(std::make_unique<Vantorix::Debug::LevelLimit>(*o.levels));
         if (!o.reportFile.empty())

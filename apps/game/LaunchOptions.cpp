@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "debug/AutoPlayer.h"
 #include "debug/DebugOptions.h"
 #include "platform/serialize/JsonFile.h"
 
@@ -85,6 +86,17 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
     auto* at = app.add_option("--at-seconds", atText, "Simulated time of the screenshot")
                    ->check(RealNumber(0, most, "a number of seconds >= 0"))->type_name("S");
     auto* autoplay = app.add_flag("--autoplay", o.autoplay, "Let the built-in player bot play, through the input like a person");
+    auto* botStyle = app.add_option("--bot-style", o.botStyle,
+                                    "How the bot plays (with --autoplay): claim (the best it can, default), collect (takes the "
+                                    "plain reward), clumsy (late, unsteady, overlooks things)")
+                         ->type_name("STYLE")
+                         ->check([](const std::string& name) {
+                             Vantorix::Debug::BotStyle style;
+                             return Vantorix::Debug::ParseBotStyle(name, style)
+                                        ? std::string()
+                                        : "expected " + std::string(Vantorix::Debug::BotStyleNames()) + ", got \"" + name + "\"";
+                         });
+    botStyle->needs(autoplay);
     app.add_option("--report", o.reportFile, "Write a JSON summary of the run, per level played, to FILE");
     app.add_option("--level", o.level, "Play the level scene NAME again and again (debug mode)")
         ->check([](const std::string& name) {

@@ -24,6 +24,7 @@ struct LaunchOptions {
     std::string screenshot;
     std::optional<double> atSeconds;
     bool autoplay = false;
+    std::string botStyle = "claim";  // how the bot plays: claim, collect or clumsy
     std::string reportFile;
     std::string level;  // one level scene played in debug mode
     // Debug panel edits made as a tester would, once the panel is up: "Option=value" or an action.

@@ -19,6 +19,7 @@
 #include "platform/input/Touch.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"
+#include "platform/spline/SplineFollower.h"
 #include "platform/time/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -56,7 +57,20 @@ glm::vec2 ScreenCentre(eng::GameObject* go) {
 }
 } // namespace
 
-AutoPlayer::AutoPlayer(uint64_t seed) : m_Rng(seed) { eng::InputModule::Get(); }
+bool ParseBotStyle(const std::string& name, BotStyle& out) {
+    static const std::pair<const char*, BotStyle> kNames[] = {
+        {"claim", BotStyle::Claim}, {"collect", BotStyle::Collect}, {"clumsy", BotStyle::Clumsy}};
+    for (const auto& [n, s] : kNames)
+        if (name == n) {
+            out = s;
+            return true;
+        }
+    return false;
+}
+
+const char* BotStyleNames() { return "claim, collect or clumsy"; }
+
+AutoPlayer::AutoPlayer(uint64_t seed, BotStyle style) : m_Rng(seed), m_Style(style) { eng::InputModule::Get(); }
 
 double AutoPlayer::Chance() {
     // splitmix64: every seed, 0 included, gives a well-mixed sequence.
@@ -85,6 +99,10 @@ void AutoPlayer::AfterFrame() {
         m_StateSince = eng::Time::unscaledTime();
         m_Drag = Drag{};
         m_FailedDrags = 0;
+        m_MergesLeft = -1;
+        m_Seen.clear();
+        m_SeenTime = -1;
+        m_Aiming = false;
         if (m_FingerDown) LiftFinger();
         return;
     }
@@ -152,6 +170,16 @@ bool AutoPlayer::PlayChanceMeter() {
         return m_FingerDown;
     }
     if (!meter->m_IsWorking) return false;
+    if (m_Style == BotStyle::Collect) {
+        // The plain amount: no claim, however good the zone under the indicator.
+        if (m_FingerDown) {
+            LiftFinger();
+            return true;
+        }
+        if (eng::Time::unscaledTime() >= m_NextTapTime)
+            if (auto* collect = meter->m_BtnCollect.get()) TapButton(collect);
+        return true;
+    }
     const float step = std::abs(meter->m_IndicatorSpeed()) * static_cast<float>(eng::Time::deltaTime());
     struct Catchable {
         const eng::Collider2D* zone;
@@ -189,12 +217,16 @@ bool AutoPlayer::PlayChanceMeter() {
         eng::InputModule::Get()->PushFingerDown(kFinger, m_FingerPos);
         m_FingerDown = true;
         m_HoldingClaim = true;
+        m_ReleaseAt = -1;
         ++m_Taps;
         return true;
     }
     const float t = std::clamp(meter->sweep(), 0.0f, 1.0f);
     const float margin = std::min(step, (to - from) * 0.25f);
-    if (t > from + margin && t < to - margin) {
+    // The clumsy finger sees the moment and comes off a reaction time later, wherever the
+    // indicator has got to by then.
+    if (Clumsy() && m_ReleaseAt < 0 && t > from + margin && t < to - margin) m_ReleaseAt = eng::Time::unscaledTime() + ReactionTime();
+    if (Clumsy() ? m_ReleaseAt >= 0 && eng::Time::unscaledTime() >= m_ReleaseAt : t > from + margin && t < to - margin) {
         LiftFinger();  // the click lands before the indicator moves again
         m_HoldingClaim = false;
         m_NextTapTime = eng::Time::unscaledTime() + 0.5;
@@ -275,6 +307,7 @@ void AutoPlayer::Tap(const glm::vec2& at) {
     m_FingerDown = true;
     m_TapUpFrames = 2;
     m_NextTapTime = eng::Time::unscaledTime() + 0.4 + 0.3 * Chance();  // no two hands tap alike
+    if (Clumsy()) m_NextTapTime += 0.3 + 0.6 * Chance();
     ++m_Taps;
 }
 
@@ -315,7 +348,9 @@ void AutoPlayer::PlayMerge() {
     if (now - m_StateSince < 1.5 || now < m_NextMergeTime) return;
     SimulationAreaController* area = LevelArea();
     if (!area || area->simulationFinished()) return;
-    if (m_FailedDrags < 3 && StartMergeDrag()) return;
+    // The clumsy bot gives the grid a few tries, or none, and leaves the rest as it lies.
+    if (Clumsy() && m_MergesLeft < 0) m_MergesLeft = Chance() < 0.2 ? 0 : 1 + static_cast<int>(Chance() * 3.0);
+    if (m_FailedDrags < 3 && (!Clumsy() || m_MergesLeft > 0) && StartMergeDrag()) return;
     if (TapButton("SimulationEnd", GameScreenShown)) return;
     // No end button yet: the merge hint waits for a touch. Touch the sky above the grid.
     if (now - m_StateSince > 3.0 && now >= m_NextTapTime) {
@@ -351,6 +386,19 @@ bool AutoPlayer::StartMergeDrag() {
     m_Drag.active = true;
     m_Drag.from = pick->transform()->position();
     m_Drag.to = partner->transform()->position();
+    m_Drag.aimed = true;
+    if (Clumsy()) {
+        --m_MergesLeft;
+        // About one drag in three goes to the wrong cell: an empty one or another item.
+        std::vector<const Cell*> others;
+        for (const auto& ref : area->m_CellList)
+            if (const Cell* c = ref.get(); c && c->item() != pick && c->item() != partner) others.push_back(c);
+        if (!others.empty() && Chance() < 0.35) {
+            const Cell* wrong = others[std::min(others.size() - 1, static_cast<size_t>(Chance() * static_cast<double>(others.size())))];
+            m_Drag.to = wrong->transform()->position() + glm::vec3(0, MergeableItem::kCellLift, 0);
+            m_Drag.aimed = false;
+        }
+    }
     m_Drag.frame = 0;
     m_Drag.itemsBefore = ItemsInCells(*area);
     m_FingerPos = OnScreen(m_Drag.from);
@@ -377,9 +425,9 @@ void AutoPlayer::ContinueDrag() {
     }
     // A few frames on, see whether two items became one.
     if (m_Drag.frame < kSlide + kHold + 4) return;
-    if (SimulationAreaController* area = LevelArea(); area && ItemsInCells(*area) >= m_Drag.itemsBefore) ++m_FailedDrags;
+    if (SimulationAreaController* area = LevelArea(); m_Drag.aimed && area && ItemsInCells(*area) >= m_Drag.itemsBefore) ++m_FailedDrags;
     m_Drag = Drag{};
-    m_NextMergeTime = eng::Time::unscaledTime() + 0.4;
+    m_NextMergeTime = eng::Time::unscaledTime() + (Clumsy() ? 0.8 + Chance() : 0.4);
 }
 
 namespace {
@@ -429,6 +477,7 @@ float AutoPlayer::AvoidHazards(const glm::vec3& origin, const glm::vec3& forward
         const std::string& tag = box->tag();
         const bool obstacle = tag == "RunnerObstacle", barrier = tag == "GateObstacle", enemy = tag == "Enemy";
         if (!obstacle && !barrier && !enemy) continue;
+        if (Clumsy() && !Noticed(box)) continue;
         const glm::vec3 d = box->worldCenter() - origin;
         Hazard h{glm::dot(d, forward), glm::dot(d, right), 0};
         const float depth = box->size().z * 0.5f * box->transform()->lossyScale().z;
@@ -476,6 +525,7 @@ void AutoPlayer::RefreshTrackObjects() {
     const long long sceneId = scene ? static_cast<long long>(scene->id()) : -1;
     if (++m_TrackObjectsAge < kRefreshFrames && sceneId == m_TrackObjectsScene) return;
     m_TrackObjectsAge = 0;
+    if (sceneId != m_TrackObjectsScene) m_Noticed.clear();  // a new level: all of it unseen
     m_TrackObjectsScene = sceneId;
     m_Gates.clear();
     m_Hazards.clear();
@@ -529,11 +579,28 @@ void AutoPlayer::Steer() {
     float shots = 1.5f;
     if (auto* rp = Runner::Get<RunnerPlayer>(runner->m_RunnerPlayer))
         if (rp->m_FireRate > 0) shots = rp->m_FireRate;
+    // The clumsy bot keeps to the gate it judged best, whichever one it goes for.
+    const eng::Component* kept = Clumsy() ? m_ChoiceFor.get() : m_Target.get();
     int current = -1;
     for (size_t i = 0; i < gates.size(); ++i)
-        if (gates[i] == m_Target.get()) current = static_cast<int>(i);
+        if (gates[i] == kept) current = static_cast<int>(i);
     const float speed = hms->m_MoveSpeed();
-    const int pick = GateChooser::Choose(views, speed, shots, current);
+    int pick = GateChooser::Choose(views, speed, shots, current);
+    if (Clumsy() && pick >= 0) {
+        // Now and then it misjudges the row and goes for another of its gates.
+        DynamicGateBase* best = gates[static_cast<size_t>(pick)];
+        if (m_ChoiceFor.get() != best) {
+            m_ChoiceFor = eng::Ref<eng::Component>(best);
+            m_Choice = m_ChoiceFor;
+            std::vector<size_t> mates;
+            for (size_t i = 0; i < views.size(); ++i)
+                if (views[i].row == views[static_cast<size_t>(pick)].row && static_cast<int>(i) != pick) mates.push_back(i);
+            if (!mates.empty() && Chance() < 0.3)
+                m_Choice = eng::Ref<eng::Component>(gates[mates[std::min(mates.size() - 1, static_cast<size_t>(Chance() * static_cast<double>(mates.size())))]]);
+        }
+        for (size_t i = 0; i < gates.size(); ++i)
+            if (gates[i] == m_Choice.get()) pick = static_cast<int>(i);
+    }
     float targetX = 0.0f;
     if (pick >= 0) {
         m_Target = eng::Ref<eng::Component>(gates[static_cast<size_t>(pick)]);
@@ -571,6 +638,12 @@ void AutoPlayer::Steer() {
             if (n > 0) targetX -= sum / static_cast<float>(n);
         }
     targetX = std::clamp(targetX, hms->m_HorizontalLimits.x, hms->m_HorizontalLimits.y);
+    if (Clumsy()) {
+        // Knocked back: it has run into something, and watches out for a while.
+        if (const auto* follower = runner->m_SplineController.get(); follower && follower->direction() == eng::Spline::Direction::Backward)
+            m_CarefulUntil = eng::Time::unscaledTime() + 4.0;
+        targetX = std::clamp(SloppyAim(targetX, hms->HorizontalPos), hms->m_HorizontalLimits.x, hms->m_HorizontalLimits.y);
+    }
 
     eng::InputModule* input = eng::InputModule::Get();
     const float w = static_cast<float>(eng::Application::screenWidth());
@@ -585,7 +658,8 @@ void AutoPlayer::Steer() {
     if (perPixel <= 0.0f) return;
     const float error = targetX - hms->HorizontalPos;
     if (std::abs(error) < 0.02f) return;
-    const float px = std::clamp(error / perPixel, -40.0f, 40.0f);
+    const float fastest = Clumsy() ? 14.0f : 40.0f;  // pixels a frame
+    const float px = std::clamp(error / perPixel, -fastest, fastest);
     const float nx = m_FingerPos.x + px;
     if (nx < 20.0f || nx > w - 20.0f) {
         // Out of room at the screen's edge: lift and grab again in the middle.
@@ -594,6 +668,54 @@ void AutoPlayer::Steer() {
     }
     m_FingerPos.x = nx;
     input->PushFingerMove(kFinger, m_FingerPos);
+}
+
+double AutoPlayer::ReactionTime() {
+    double t = 0.25 + 0.15 * Chance();
+    if (Chance() < 0.2) t += 0.2 + 0.4 * Chance();  // miles away for a moment
+    return t;
+}
+
+bool AutoPlayer::Noticed(const eng::Component* hazard) {
+    auto [it, first] = m_Noticed.try_emplace(hazard->handle().Packed(), false);
+    if (first) it->second = Chance() < 0.5;
+    // Just knocked back, it sees everything in the way, and keeps seeing it.
+    if (eng::Time::unscaledTime() < m_CarefulUntil) it->second = true;
+    return it->second;
+}
+
+float AutoPlayer::SloppyAim(float wanted, float current) {
+    const double now = eng::Time::unscaledTime();
+    if (!m_Aiming) {
+        m_Aiming = true;
+        m_Aim = m_Settle = m_Reacted = current;
+        m_SettleTime = now;
+        m_Reaction = ReactionTime();
+    }
+    m_Seen.push_back({now, wanted});
+    while (m_Seen.size() > 2 && m_Seen[1].time <= now - 2.0) m_Seen.pop_front();
+    // The newest line wanted a reaction time ago; one older than the last reacted to (the
+    // reaction time may have grown since) is old news.
+    const Seen* seen = nullptr;
+    for (const Seen& s : m_Seen) {
+        if (s.time > now - m_Reaction) break;
+        seen = &s;
+    }
+    // Just knocked back, it takes care: it aims true and does not swing past.
+    const bool careful = now < m_CarefulUntil;
+    if (seen && seen->time > m_SeenTime &&
+        (std::abs(seen->x - m_Reacted) > 0.25f || (careful && std::abs(seen->x - m_Settle) > 0.05f))) {
+        m_SeenTime = seen->time;
+        m_Reacted = seen->x;
+        const float move = seen->x - current;
+        const float sloppy = careful ? 0.0f : 1.0f;
+        m_Settle = seen->x + sloppy * static_cast<float>((Chance() * 2.0 - 1.0) * 0.3);
+        m_Aim = m_Settle + sloppy * move * static_cast<float>(0.15 + 0.35 * Chance());
+        m_SettleTime = now + 0.2 + 0.3 * Chance();
+        m_Reaction = ReactionTime();
+    }
+    if (now >= m_SettleTime) m_Aim = m_Settle;
+    return m_Aim;
 }
 
 } // namespace Vantorix::Debug

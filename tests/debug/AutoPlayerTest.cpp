@@ -31,6 +31,8 @@ struct BotScene : ::testing::Test {
     HorizontalMovementSystem* hms = nullptr;
     Vantorix::Debug::AutoPlayer* bot = nullptr;
     eng::GameObject* move = nullptr;
+    Vantorix::Debug::BotStyle style = Vantorix::Debug::BotStyle::Claim;
+    uint64_t seed = 0;
 
     DynamicGateBase* Gate(const char* name, EGateType type, float value, float x, float z) {
         auto* go = eng::GameObject::Create(name);
@@ -59,7 +61,7 @@ struct BotScene : ::testing::Test {
         runner->m_RotationContainer = move;
         runner->m_MovementSystem = hms;
         bot = static_cast<Vantorix::Debug::AutoPlayer*>(
-            t.rt().AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>()));
+            t.rt().AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>(seed, style)));
         t.Frames(1);
     }
 };
@@ -128,6 +130,50 @@ TEST_F(BotScene, SteersOnlyThroughTheTouchInput) {
     t.Frames(60);
     EXPECT_NEAR(hms->HorizontalPos, 1.5f, 0.05f);
 }
+
+namespace {
+// One row ahead with the better gate to the right, played by a bot of a style and seed.
+struct BotHand : BotScene, ::testing::WithParamInterface<std::tuple<Vantorix::Debug::BotStyle, uint64_t>> {
+    BotHand() {
+        style = std::get<0>(GetParam());
+        seed = std::get<1>(GetParam());
+    }
+};
+} // namespace
+
+// The clumsy hand takes a human reaction time to go for the gate and then lands near it, not
+// on it; the claim bot is on its way at once.
+TEST_P(BotHand, ReactsToTheRowAheadInItsOwnTime) {
+    const bool clumsy = style == Vantorix::Debug::BotStyle::Clumsy;
+    auto* bad = Gate("Bad", EGateType::Range, -3, -1.5f, 30);
+    auto* good = Gate("Good", EGateType::Range, 4, 1.5f, 30);
+    bad->m_RelatedGates.emplace_back(good);
+    good->m_RelatedGates.emplace_back(bad);
+    Vantorix::Managers::EventManager::TriggerEvent("PlayStart");
+    int down = -1, moved = -1;
+    for (int f = 0; f < 240; ++f) {
+        t.Frames(1);
+        if (down < 0 && eng::Touch::fingerCount() == 1) down = f;
+        if (moved < 0 && hms->HorizontalPos != 0.0f) moved = f;
+    }
+    ASSERT_GE(down, 0);
+    ASSERT_GE(moved, 0) << "the runner was never steered";
+    const double reaction = (moved - down) / 60.0;
+    if (clumsy) {
+        EXPECT_GE(reaction, 0.25) << "seed " << seed;
+        EXPECT_LE(reaction, 1.1) << "seed " << seed;
+        EXPECT_NEAR(hms->HorizontalPos, 1.5f, 0.31f) << "seed " << seed;
+    } else {
+        EXPECT_LT(reaction, 0.1);
+        EXPECT_NEAR(hms->HorizontalPos, 1.5f, 0.05f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, BotHand,
+                         ::testing::Values(std::make_tuple(Vantorix::Debug::BotStyle::Claim, uint64_t{0}),
+                                           std::make_tuple(Vantorix::Debug::BotStyle::Clumsy, uint64_t{0}),
+                                           std::make_tuple(Vantorix::Debug::BotStyle::Clumsy, uint64_t{1}),
+                                           std::make_tuple(Vantorix::Debug::BotStyle::Clumsy, uint64_t{7})));
 
 TEST_F(BotScene, ReportListsTheLevelAndItsLastPhase) {
     const std::string path = t.assets() + "/report.json";

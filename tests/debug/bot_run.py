@@ -13,13 +13,14 @@ def fail(msg):
     sys.exit(1)
 
 
-def play(game, work, seconds):
-    """A headless bot run of `seconds` in a fresh `work` folder: (events, report, data folder)."""
+def play(game, work, seconds, extra=()):
+    """A headless bot run of `seconds` in a fresh `work` folder, with `extra` options: (events,
+    report, data folder)."""
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     report, trace, data = (os.path.join(work, n) for n in ("report.json", "trace.jsonl", "data"))
     run = subprocess.run([game, "--headless", "--autoplay", "--seconds", str(seconds), "--report", report, "--trace-events",
-                          trace, "--data-dir", data, "--quiet"], capture_output=True, text=True, timeout=600)
+                          trace, "--data-dir", data, "--quiet"] + list(extra), capture_output=True, text=True, timeout=600)
     if run.returncode != 0:
         fail("the run exited with %d:\n%s%s" % (run.returncode, run.stdout, run.stderr))
     events = [json.loads(line)["event"] for line in open(trace) if line.strip()]
