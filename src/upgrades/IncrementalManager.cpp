@@ -5,6 +5,7 @@
 #include "data/RemoteVariables.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "data/Wallet.h"
 
 namespace Vantorix::IncrementalIdle {
 
@@ -82,7 +83,11 @@ void IncrementalManager::IncrementValue(const std::string& _propertyId) {
         eng::Log::Info("Insufficient Coin (" + _propertyId + ")");
         return;
     }
-    PlayerData::DecreaseCoin(next->m_Cost, "incremental_" + _propertyId + "_payout");
+    // A cost below zero in the tuning is refused rather than paid out.
+    if (!Vantorix::Data::Wallet::Spend(next->m_Cost, Vantorix::Data::Wallet::Upgrade)) {
+        eng::Log::Info("Insufficient Coin (" + _propertyId + ")");
+        return;
+    }
     p->IncrementValue();
     UpdatePlayerData();
     if (!onPropertyUpgraded.empty()) onPropertyUpgraded(_propertyId, p->GetCurrentValue());
