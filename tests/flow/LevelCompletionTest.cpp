@@ -122,10 +122,14 @@ TEST_F(GameFixture, ACollectPaysTheLevelsCoinsOnceMoreAndEveryWinCountsOnce) {
     ASSERT_TRUE(RunUntil("LevelCompleteStart:0"));
     auto* screen = Vantorix::UI::CompletedScreen::Instance();
     ASSERT_NE(screen, nullptr);
-    ASSERT_GE(screen->m_FireRate.size(), 2u);
+    ASSERT_GE(screen->m_FireRate.size(), 3u);
     using Vantorix::Core::Utilities::Utilities;
-    EXPECT_EQ(screen->m_FireRateText.get()->text(), "Fire Rate: +" + Utilities::GeneralNumber(screen->m_FireRate[0]) + " => +" +
-                                                        Utilities::GeneralNumber(screen->m_FireRate[1]));
+    ASSERT_GE(screen->m_GloveSpriteList.size(), 2u);
+    auto popup = [screen](size_t step) {
+        return "Fire Rate: +" + Utilities::GeneralNumber(screen->m_FireRate[step]) + " => +" +
+               Utilities::GeneralNumber(screen->m_FireRate[step + 1]);
+    };
+    EXPECT_EQ(screen->m_FireRateText.get()->text(), popup(0));
     auto* meter = screen->m_ChanceMeter.get();
     ASSERT_NE(meter, nullptr);
     Frames(30);
@@ -140,6 +144,7 @@ TEST_F(GameFixture, ACollectPaysTheLevelsCoinsOnceMoreAndEveryWinCountsOnce) {
     GM()->CompleteLevel();
     EXPECT_EQ(D().m_CompletedLevelCount, 2);
     ASSERT_TRUE(RunUntil("LevelCompleteStart:1"));
+    EXPECT_EQ(screen->m_FireRateText.get()->text(), popup(1)) << "the popup shows the second win";
     Frames(2);
     GM()->NextLevel();  // left with nothing chosen
     ASSERT_TRUE(RunUntil("WaitPlayerActStart:2", 900));
