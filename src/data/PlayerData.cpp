@@ -67,6 +67,7 @@ void PlayerData::LoadData() {
     PlayerData* self = Data();
     if (!self) return;
     const std::string path = DataPath();
+    const int64_t before = Vantorix::Data::Wallet::Balance();
     ReadSave(*self, path);
     // A wallet below zero cannot be spent from or paid into sensibly.
     if (int64_t& coins = self->m_Data->m_Currencies.m_Coin.m_Value; coins < 0) {
@@ -74,7 +75,7 @@ void PlayerData::LoadData() {
                                                      std::to_string(coins) + "); read as 0");
         coins = 0;
     }
-    Vantorix::Data::Wallet::StartSession();
+    Vantorix::Data::Wallet::StartSession(before);
     // Found out now rather than at the first save, a minute into the run.
     std::string why;
     if (!eng::Files::CheckWritable(path, &why)) TellCannotSave(*self, path + ": " + why);

@@ -108,13 +108,20 @@ std::map<std::string, int64_t> Wallet::SessionLedger() {
     return p ? p->m_Ledger.session : std::map<std::string, int64_t>{};
 }
 
-void Wallet::StartSession() {
+void Wallet::StartSession(int64_t before) {
     PlayerData* p = Owner();
     if (!p) return;
-    const uint64_t next = p->m_Ledger.nextIncoming;
-    p->m_Ledger = WalletLedger{};
-    p->m_Ledger.nextIncoming = next;
-    p->m_Ledger.sessionStart = Coins(*p);
+    WalletLedger& l = p->m_Ledger;
+    // The record was replaced: a level in play starts again from its set-up.
+    l.levelOpen = false;
+    l.level.clear();
+    l.incoming.clear();
+    if (!l.started) {
+        l.started = true;
+        l.sessionStart = Coins(*p);
+        return;
+    }
+    Book(l.session, Debug, Coins(*p) - before);
 }
 
 int64_t Wallet::Earn(int64_t amount, const std::string& source) {

@@ -26,8 +26,10 @@ public:
     static int64_t SessionStartBalance();
     // Source -> sum since the session started (spending negative).
     static std::map<std::string, int64_t> SessionLedger();
-    // The save was (re)loaded: its balance starts the session's ledger afresh.
-    static void StartSession();
+    // The save was loaded. The first load starts the session with its balance; a later one (a
+    // tester's level jump reboots the game) books what the file changed against `before`, the
+    // balance held until then, so the session's account goes on.
+    static void StartSession(int64_t before);
 
     // Adds to the balance now; returns what was added (less only at the 64-bit limit).
     static int64_t Earn(int64_t amount, const std::string& source);

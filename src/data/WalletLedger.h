@@ -9,6 +9,7 @@ namespace Vantorix::Data {
 // What the wallet remembers while the game runs (never saved): where every coin of this session
 // came from or went, and the coins of the level being played until they are credited.
 struct WalletLedger {
+    bool started = false;
     int64_t sessionStart = 0;
     std::map<std::string, int64_t> session;  // source -> sum since the save was loaded
 

@@ -66,10 +66,13 @@ TEST_F(WalletTest, EveryChangeIsBookedAndSpendingBeyondTheBalanceIsRefused) {
     EXPECT_EQ(Wallet::Balance(), 0);
     ExpectBalanced("after a reset");
 
-    // Loading again starts a new session from what the file holds.
+    // Loading again (a reboot within the run) keeps the session's account and books what the
+    // file changed.
+    Wallet::Earn(70, Wallet::Reward);
     PlayerData::LoadData();
-    EXPECT_EQ(Wallet::SessionStartBalance(), 0);
-    EXPECT_TRUE(Wallet::SessionLedger().empty());
+    EXPECT_EQ(Wallet::Balance(), 0) << "the file was written by the reset";
+    EXPECT_EQ(Wallet::SessionStartBalance(), 1000);
+    ExpectBalanced("after a reload");
 }
 
 // A level's coins count while it is played, are credited once when it is won (incomes still on
