@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/Utilities.h"
+#include "data/Wallet.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "runner/TrackTally.h"
 #include "ui/GameScreen.h"
-#include "data/Wallet.h"
 #include "upgrades/Income.h"
 
 ENG_REGISTER_TYPE(BuggyLevelObstacleHealth, "BuggyLevelObstacleHealth");

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "data/RemoteVariables.h"
-#include "platform/serialize/TypeRegistry.h"
-#include "ui/GameScreen.h"
-#include "upgrades/IncrementalManager.h"
 #include "data/Wallet.h"
-#include "upgrades/Income.h"
+#include "platform/serialize/TypeRegistry.h"
 #include "runner/TrackTally.h"
+#include "ui/GameScreen.h"
+#include "upgrades/Income.h"
+#include "upgrades/IncrementalManager.h"
 
 ENG_REGISTER_TYPE(PlayerIncrementalController, "PlayerIncrementalController");
 

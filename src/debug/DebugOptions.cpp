@@ -5,12 +5,12 @@
 #include <stdexcept>
 
 #include "data/PlayerData.h"
+#include "data/Wallet.h"
 #include "flow/PerformanceManager.h"
 #include "platform/base/Color.h"
 #include "platform/base/Log.h"
 #include "platform/base/ProcessState.h"
 #include "platform/render/MeshRenderer.h"
-#include "data/Wallet.h"
 
 namespace Vantorix::Debug {
 

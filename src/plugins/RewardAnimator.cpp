@@ -8,12 +8,12 @@
 
 #include "core/PrettyValue.h"
 #include "data/PlayerData.h"
+#include "data/Wallet.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/input/Touch.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
-#include "data/Wallet.h"
 
 namespace Vantorix::Plugins::RewardAnimator {
 

@@ -1,12 +1,12 @@
 #include "runner/Money.h"
 
+#include "data/Wallet.h"
 #include "flow/GameManager.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "runner/TrackTally.h"
 #include "ui/GameScreen.h"
-#include "upgrades/IncrementalManager.h"
-#include "data/Wallet.h"
 #include "upgrades/Income.h"
+#include "upgrades/IncrementalManager.h"
 
 ENG_REGISTER_TYPE(Money, "Money");
 

@@ -6,8 +6,8 @@
 
 #include "core/Utilities.h"
 #include "data/LocalVariables.h"
-#include "data/Wallet.h"
 #include "data/RemoteVariables.h"
+#include "data/Wallet.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
 #include "ui/UIButtonBinding.h"

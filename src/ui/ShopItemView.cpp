@@ -5,10 +5,10 @@
 #include "core/PrettyValue.h"
 #include "data/PlayerData.h"
 #include "data/ShopPurchases.h"
+#include "data/Wallet.h"
 #include "flow/GameManager.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "ui/UIButtonBinding.h"
-#include "data/Wallet.h"
 
 ENG_REGISTER_TYPE(Vantorix::UI::ShopItemView, "ShopItemView", "Vantorix.UI.ShopItemView");
 

@@ -2,7 +2,9 @@
 
 #include "combat/BaseEnemy.h"
 #include "combat/EnemyHealth.h"
+#include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
+#include "data/Wallet.h"
 #include "platform/assets/Resources.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
@@ -12,11 +14,9 @@
 #include "runner/Money.h"
 #include "runner/RopeObstacle.h"
 #include "runner/RunnerCollisionController.h"
+#include "runner/RunnerWorld.h"
 #include "runner/SpeedChangerObstacle.h"
 #include "runner/TrackTally.h"
-#include "runner/RunnerWorld.h"
-#include "data/PlayerData.h"
-#include "data/Wallet.h"
 
 using Vantorix::RunnerGenerator::Runner;
 

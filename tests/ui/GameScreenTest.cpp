@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "UiTestFixture.h"
+#include "data/Wallet.h"
 #include "flow/GameManager.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"
@@ -10,7 +11,6 @@
 #include "ui/GameScreen.h"
 #include "upgrades/Income.h"
 #include "upgrades/IncrementalManager.h"
-#include "data/Wallet.h"
 
 using namespace Vantorix::UI;
 using Vantorix::Data::Wallet;
