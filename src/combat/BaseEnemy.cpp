@@ -9,6 +9,8 @@
 #include "platform/time/Time.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "ui/GameScreen.h"
+#include "data/Wallet.h"
+#include "upgrades/Income.h"
 
 ENG_REGISTER_TYPE(BaseEnemy, "BaseEnemy");
 
@@ -45,7 +47,8 @@ eng::Routine BaseEnemy::DoDie() {
     if (auto* c = _enemyCollider.get()) c->enabled(false);
     if (auto* a = _enemyAnimator.get()) a->SetTrigger("Die");
     ++Killed();
-    if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->CreateMoneyIncome(_moneyValue, transform());
+    if (Vantorix::IncrementalIdle::Income::Earn(_moneyValue, Vantorix::Data::Wallet::Enemy) != 0)
+        if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->ShowMoneyIncome(transform());
     // Without an animator to play the death, the enemy falls over backwards, within the same
     // three seconds.
     float waited = 0;

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "core/Utilities.h"
+#include "data/Wallet.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "runner/TrackTally.h"
 #include "ui/GameScreen.h"
+#include "upgrades/Income.h"
 
 ENG_REGISTER_TYPE(BuggyLevelObstacleHealth, "BuggyLevelObstacleHealth");
 
@@ -48,6 +50,9 @@ void BuggyLevelObstacleHealth::GiveReward() {
     const float value = _buggyLevelObstacle ? _buggyLevelObstacle->GetMoneyValue() : 0.0f;
     TrackTally& tally = TrackTally::Get();
     ++tally.blocksBroken;
-    tally.coinsFromBlocks += value;
-    if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->CreateMoneyIncome(value, transform());
+    // The tally counts what the wallet will get: the multiplied, rounded coins.
+    const int64_t coins = Vantorix::IncrementalIdle::Income::Earn(value, Vantorix::Data::Wallet::Block);
+    tally.coinsFromBlocks += static_cast<double>(coins);
+    if (coins != 0)
+        if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->ShowMoneyIncome(transform());
 }

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "data/RemoteVariables.h"
+#include "data/Wallet.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "runner/TrackTally.h"
 #include "ui/GameScreen.h"
+#include "upgrades/Income.h"
 #include "upgrades/IncrementalManager.h"
 
 ENG_REGISTER_TYPE(PlayerIncrementalController, "PlayerIncrementalController");
@@ -33,7 +36,11 @@ void PlayerIncrementalController::GateInteracted(EGateType gateType, float value
             _collectedRange = std::max(0.0f, _collectedRange + value);
             break;
         case EGateType::Money:
-            if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->CreateMoneyIncome(value, transform());
+            // A money gate pays like a coin on the track, and is counted with them.
+            if (const int64_t coins = Vantorix::IncrementalIdle::Income::Earn(value, Vantorix::Data::Wallet::Pickup)) {
+                TrackTally::Get().coinsFromPickups += static_cast<double>(coins);
+                if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->ShowMoneyIncome(transform());
+            }
             break;
         case EGateType::Damage:
             break;

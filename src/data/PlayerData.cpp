@@ -1,11 +1,14 @@
 #include "data/PlayerData.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
 #include "core/Logger.h"
 #include "data/LenientJson.h"
 #include "data/LocalVariables.h"
+#include "data/RemoteVariables.h"
+#include "data/Wallet.h"
 #include "platform/base/Application.h"
 #include "platform/base/Files.h"
 #include "platform/serialize/JsonFile.h"
@@ -64,7 +67,15 @@ void PlayerData::LoadData() {
     PlayerData* self = Data();
     if (!self) return;
     const std::string path = DataPath();
+    const int64_t before = Vantorix::Data::Wallet::Balance();
     ReadSave(*self, path);
+    // A wallet below zero cannot be spent from or paid into sensibly.
+    if (int64_t& coins = self->m_Data->m_Currencies.m_Coin.m_Value; coins < 0) {
+        Vantorix::Core::Logger::LogWarning(kTag, "Save file " + path + ": /m_Currencies/m_Coin/m_Value is negative (" +
+                                                     std::to_string(coins) + "); read as 0");
+        coins = 0;
+    }
+    Vantorix::Data::Wallet::StartSession(before);
     // Found out now rather than at the first save, a minute into the run.
     std::string why;
     if (!eng::Files::CheckWritable(path, &why)) TellCannotSave(*self, path + ": " + why);
@@ -141,82 +152,23 @@ bool PlayerData::SaveData() {
 
 void PlayerData::ResetData() {
     if (PlayerData* self = Data()) {
+        Vantorix::Data::Wallet::SetBalance(0, Vantorix::Data::Wallet::Debug);
         self->m_Data = std::make_shared<GameData>();
         SaveData();
     }
 }
 
-void PlayerData::CreateInGameCurrencies() {
-    if (PlayerData* self = Data()) self->m_Data->m_InGameCurrencies.m_Coin = Currency("Coin");
-}
+int64_t PlayerData::CoinBalance() { return Vantorix::Data::Wallet::Balance(); }
 
-void PlayerData::SaveInGameCurrencies() {
-    if (PlayerData* self = Data()) IncreaseCoin(self->m_Data->m_InGameCurrencies.m_Coin.m_Value, "ingame_coin_save");
-}
-
-namespace {
-// Coin sums hold at the 64-bit limits instead of wrapping round to the other end; the first time
-// in a session that happens is logged.
-void WarnHeld(PlayerData& self, int64_t out, const std::string& source) {
-    if (!self.m_CoinLimitWarned) {
-        self.m_CoinLimitWarned = true;
-        Vantorix::Core::Logger::LogWarning(kTag, "Coins held at the limit " + std::to_string(out) + " (" + source + ")");
-    }
-}
-
-int64_t Held(PlayerData& self, int64_t value, int64_t amount, bool subtract, const std::string& source) {
-    int64_t out;
-    const bool past = subtract ? __builtin_sub_overflow(value, amount, &out) : __builtin_add_overflow(value, amount, &out);
-    if (!past) return out;
-    out = (amount < 0) == subtract ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    WarnHeld(self, out, source);
-    return out;
-}
-} // namespace
-
-int64_t PlayerData::CoinBalance() {
-    const PlayerData* pd = Instance();
-    return pd && pd->m_Data ? pd->m_Data->m_Currencies.m_Coin.m_Value : 0;
-}
-
-int64_t PlayerData::MultiplyCoins(int64_t _amount, int64_t _multiplier, const std::string& _source) {
-    int64_t out;
-    if (!__builtin_mul_overflow(_amount, _multiplier, &out)) return out;
-    out = (_amount < 0) != (_multiplier < 0) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    if (PlayerData* self = Data()) WarnHeld(*self, out, _source);
-    return out;
-}
-
-void PlayerData::IncreaseCoin(int64_t _amount, const std::string& _source) {
-    if (PlayerData* self = Data()) {
-        int64_t& coins = self->m_Data->m_Currencies.m_Coin.m_Value;
-        coins = Held(*self, coins, _amount, false, _source);
-    }
-}
-
-void PlayerData::DecreaseCoin(int64_t _amount, const std::string& _source) {
-    if (PlayerData* self = Data()) {
-        int64_t& coins = self->m_Data->m_Currencies.m_Coin.m_Value;
-        coins = Held(*self, coins, _amount, true, _source);
-    }
-}
-
-void PlayerData::IncreaseInGameCoin(int _amount, const std::string& _source) {
+int PlayerData::CountCompletedLevel() {
     PlayerData* self = Data();
-    if (!self) return;
-    int64_t& coins = self->m_Data->m_InGameCurrencies.m_Coin.m_Value;
-    coins = Held(*self, coins, _amount, false, _source);
-    if (auto* lv = Vantorix::Data::LocalVariables::Instance())
-        lv->m_TotalEarnedMoney = Held(*self, lv->m_TotalEarnedMoney, _amount, false, _source);
-}
-
-void PlayerData::DecreaseInGameCoin(int _amount, const std::string& _source) {
-    PlayerData* self = Data();
-    if (!self) return;
-    int64_t& coins = self->m_Data->m_InGameCurrencies.m_Coin.m_Value;
-    coins = Held(*self, coins, _amount, true, _source);
-    if (auto* lv = Vantorix::Data::LocalVariables::Instance())
-        lv->m_TotalSpentMoney = Held(*self, lv->m_TotalSpentMoney, _amount, false, _source);
+    if (!self || !self->m_Data) return 0;
+    int& count = self->m_Data->m_CompletedLevelCount;
+    auto* rv = Vantorix::Data::Remote::RemoteVariables::Instance();
+    const int max = std::max(rv ? rv->m_Parameters.m_MaximumItemLevel : 5, 0);
+    // Compared first, so a count saved at the int limit does not overflow.
+    count = count >= max ? max : std::clamp(count + 1, 0, max);
+    return count;
 }
 
 } // namespace Vantorix::Data::Local

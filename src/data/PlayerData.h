@@ -5,6 +5,7 @@
 
 #include "core/SingletonDataAsset.h"
 #include "data/GameData.h"
+#include "data/WalletLedger.h"
 
 namespace Vantorix::Data::Local {
 
@@ -19,6 +20,8 @@ public:
     bool m_CoinLimitWarned = false;
     // The last save failed; cleared by the next one that works.
     bool m_CannotSave = false;
+    // The wallet's memory of this session (data/Wallet.h changes the coins, nothing else).
+    Vantorix::Data::WalletLedger m_Ledger;
 
     template <class V>
     void Fields(V&) {}
@@ -29,17 +32,10 @@ public:
     // True while saves fail, so the player can be told that progress is not kept.
     static bool CannotSave();
     static void ResetData();
-    static void CreateInGameCurrencies();
-    static void SaveInGameCurrencies();
-    // The wallet's coins; 0 while there is no save record.
+    // The wallet's coins; 0 while there is no save record (Wallet::Balance()).
     static int64_t CoinBalance();
-    static void IncreaseCoin(int64_t _amount, const std::string& _source);
-    static void DecreaseCoin(int64_t _amount, const std::string& _source);
-    static void IncreaseInGameCoin(int _amount, const std::string& _source);
-    static void DecreaseInGameCoin(int _amount, const std::string& _source);
-
-    // A coin amount times a multiplier, held at the 64-bit limits like the wallet (and said once).
-    static int64_t MultiplyCoins(int64_t _amount, int64_t _multiplier, const std::string& _source);
+    // One more level won, held within 0 .. m_MaximumItemLevel; returns the count.
+    static int CountCompletedLevel();
 
     static std::string DataPath();
     // Compact JSON of a record, keys in field order.

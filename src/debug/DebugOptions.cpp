@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "data/PlayerData.h"
+#include "data/Wallet.h"
 #include "flow/PerformanceManager.h"
 #include "platform/base/Color.h"
 #include "platform/base/Log.h"
@@ -153,7 +154,7 @@ void DebugOptions::SkyBoxSaturation(float v) { Set(_skyBoxSaturation, v, "Skybox
 void DebugOptions::ApplyCoins(const unsigned& v) {
     PlayerData* pd = PlayerData::Instance();
     if (!pd || !pd->m_Data) throw std::runtime_error("there is no save data to hold the coins");
-    pd->m_Data->m_Currencies.m_Coin.m_Value = v;
+    Vantorix::Data::Wallet::SetBalance(static_cast<int64_t>(v), Vantorix::Data::Wallet::Debug);
 }
 void DebugOptions::ApplyLightColor(const std::string& v) {
     const eng::Color c = ParseColor(v);

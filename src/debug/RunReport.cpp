@@ -4,6 +4,7 @@
 
 #include "combat/BaseEnemy.h"
 #include "combat/PlayerIncrementalController.h"
+#include "data/Wallet.h"
 #include "flow/GameManager.h"
 #include "merge/ItemController.h"
 #include "merge/SimulationAreaController.h"
@@ -20,14 +21,18 @@
 #include "runner/HighScoreController.h"
 #include "runner_kit/Runner.h"
 #include "platform/time/Time.h"
-#include "ui/CompletedScreen.h"
 #include "upgrades/IncrementalManager.h"
 
 namespace Vantorix::Debug {
 
 using Vantorix::RunnerGenerator::Runner;
 
+namespace {
+constexpr const char* kLedgerSources[] = {"pickup", "enemy", "block", "reward", "upgrade", "shop", "debug"};
+} // namespace
+
 void RunReport::Shutdown() {
+    if (!m_Ended && !m_Levels.empty()) TrackCoins(m_Levels.back());
     if (auto* m = Vantorix::IncrementalIdle::IncrementalManager::Instance(); m && m->handle() == m_UpgradeSource)
         m->RemoveUpgradeListener(m_UpgradeListener);
     Write();
@@ -61,14 +66,22 @@ void RunReport::TrackOutcome(Level& l) {
     if (s == GMState::Completed) l.completed = true;
     l.levelCoins = gm->creditedCoins();
     if (auto* score = HighScoreController::Instance(); score && score->m_Check) l.distancePastFinish = score->m_NewScore;
-    if (auto* pd = Vantorix::Data::Local::PlayerData::Instance()) {
-        l.highScore = pd->m_Data->m_HighScore;
-        l.balanceAfter = pd->m_Data->m_Currencies.m_Coin.m_Value;
+    if (auto* pd = Vantorix::Data::Local::PlayerData::Instance()) l.highScore = pd->m_Data->m_HighScore;
+}
+
+// The level's coins from the wallet's ledger: what changed since the level's entry began (the
+// first level counts from the session's start), so the entries chain from balance to balance.
+void RunReport::TrackCoins(Level& l) {
+    using Vantorix::Data::Wallet;
+    const auto now = Wallet::SessionLedger();
+    for (const char* source : kLedgerSources) {
+        const auto a = now.find(source);
+        const auto b = l.ledgerAtStart.find(source);
+        l.ledger[source] = (a == now.end() ? 0 : a->second) - (b == l.ledgerAtStart.end() ? 0 : b->second);
     }
-    if (auto* screen = Vantorix::UI::CompletedScreen::Instance(); screen && l.completed && screen->rewardChosen()) {
-        l.rewardCoins = screen->rewardCoins();
-        l.multiplierClaimed = screen->rewardMultiplier();
-    }
+    l.balanceAfter = Wallet::Balance();
+    l.rewardCoins = l.ledger[Wallet::Reward];
+    l.multiplierClaimed = Wallet::RewardsPaid() > l.rewardsAtStart ? Wallet::LastRewardMultiplier() : 0;
 }
 
 void RunReport::CountSounds() {
@@ -95,6 +108,8 @@ void RunReport::AfterFrame() {
     const eng::Scene* scene = runner->gameObject()->scene();
     const auto& passed = RunnerCollisionController::passedGates();
     if (scene->id() != m_LevelSceneId) {
+        // What happened to the coins up to now belongs to the level before.
+        if (!m_Levels.empty()) TrackCoins(m_Levels.back());
         if (m_LevelLimit > 0 && static_cast<int>(m_Levels.size()) >= m_LevelLimit) {
             m_Ended = true;
             return;
@@ -108,6 +123,10 @@ void RunReport::AfterFrame() {
         l.gatesAtStart = passed.size();
         l.trackAtStart = TrackTally::Get();
         l.killedAtStart = BaseEnemy::killed();
+        if (!m_Levels.empty()) {
+            l.ledgerAtStart = Vantorix::Data::Wallet::SessionLedger();
+            l.rewardsAtStart = Vantorix::Data::Wallet::RewardsPaid();
+        }
         l.upgradesBought = std::move(m_PendingUpgrades);
         m_PendingUpgrades.clear();
         if (m_Levels.empty()) l.soundsPlayed = std::move(m_PendingSounds);
@@ -116,6 +135,7 @@ void RunReport::AfterFrame() {
     CountSounds();
     Level& l = m_Levels.back();
     TrackOutcome(l);
+    TrackCoins(l);
     if (passed.size() < l.gatesAtStart) l.gatesAtStart = 0;  // the list was cleared for this level
     l.gates.clear();
     for (size_t i = l.gatesAtStart; i < passed.size(); ++i) l.gates.emplace_back(passed[i].type, passed[i].value);
@@ -192,6 +212,11 @@ nlohmann::ordered_json RunReport::ToJson() const {
             if (n > 0) crashes[tag] = n;
         nlohmann::ordered_json upgrades = nlohmann::ordered_json::array();
         for (const auto& u : l.upgradesBought) upgrades.push_back({{"id", u.id}, {"level", u.level}, {"cost", u.cost}});
+        nlohmann::ordered_json ledger = nlohmann::ordered_json::object();
+        for (const char* source : kLedgerSources) {
+            const auto it = l.ledger.find(source);
+            ledger[source] = it == l.ledger.end() ? 0 : it->second;
+        }
         levels.push_back({{"index", l.index},
                           {"scene", l.scene},
                           {"gates", gates},
@@ -223,6 +248,7 @@ nlohmann::ordered_json RunReport::ToJson() const {
                           {"levelCoins", l.levelCoins},
                           {"rewardCoins", l.rewardCoins},
                           {"balanceAfter", l.balanceAfter},
+                          {"ledger", ledger},
                           {"upgradesBought", upgrades},
                           {"playSeconds", l.playSeconds},
 

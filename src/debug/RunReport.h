@@ -26,7 +26,9 @@ namespace Vantorix::Debug {
 //                "crashes": {"RunnerObstacle": 1}, "enemiesKilled": 1, "barriersBroken": 1,
 //                "ropeBarriersCut": 1, "ropesCut": 2, "coinsPickedUp": 3, "coinsFromPickups": 30,
 //                "blocksBroken": 2, "coinsFromBlocks": 20, "itemsFreed": 4, "itemsInGrid": 4, "merges": 1, "highestItemLevel": 2,
-//                "dpsAtMergeEnd": 16.5, "weaponsMounted": [2], "simulationFinished": true,
+//                "dpsAtMergeEnd": 16.5, "weaponsMounted": [2], "simulationFinished": true, ...,
+//                "balanceAfter": 140, "ledger": {"pickup": 30, "enemy": 0, "block": 20, "reward": 50,
+//                "upgrade": -10, "shop": 0, "debug": 0}, ...,
 //                "soundsPlayed": {"shot": 40, "coin": 3}}]}
 // Sounds are counted by clip name as the audio records them (the silent backend too); those of
 // the menus before the first level go to the first level.
@@ -76,6 +78,11 @@ public:
         int64_t levelCoins = 0;
         int64_t rewardCoins = 0;
         int64_t balanceAfter = 0;
+        // The wallet's changes during this level by source (spending negative), and where the
+        // wallet's totals stood when it began.
+        std::map<std::string, int64_t> ledger;
+        std::map<std::string, int64_t> ledgerAtStart;
+        int rewardsAtStart = 0;
         double playSeconds = 0;
         struct Upgrade {
             std::string id;
@@ -95,6 +102,7 @@ private:
     bool m_Written = false;
     void WatchUpgrades();
     void TrackOutcome(Level& l);
+    static void TrackCoins(Level& l);
     eng::Handle m_UpgradeSource;  // the upgrade manager listened to
     int m_UpgradeListener = 0;
     std::vector<Level::Upgrade> m_PendingUpgrades;  // bought before the next level's entry exists

@@ -4,6 +4,7 @@
 
 #include "core/EventManager.h"
 #include "core/Logger.h"
+#include "data/Wallet.h"
 #include "flow/PerformanceManager.h"
 #include "platform/base/Application.h"
 #include "platform/scene/SceneManager.h"
@@ -111,15 +112,17 @@ std::string GameManager::GetLevel(int _index) const {
 }
 
 // The finish, the last trigger and every hand weapon may all report one win: the level's coins
-// go to the wallet on the first report only, and a later one changes nothing once the loop has
-// moved on.
+// go to the wallet and the completed-level count rises on the first report only, and a later one
+// changes nothing once the loop has moved on.
 void GameManager::CompleteLevel() {
-    if (_levelCoinsCredited) {
+    if (_levelWon) {
         if (m_State == State::Playing || m_State == State::Finishing) m_State = State::Completed;
         return;
     }
     m_State = State::Completed;
+    _levelWon = true;
     CreditLevelCoins();
+    PlayerData::CountCompletedLevel();
 }
 
 // The reward screen only counts the coins up on display: whatever it, the win reports and the
@@ -127,14 +130,12 @@ void GameManager::CompleteLevel() {
 void GameManager::CreditLevelCoins() {
     if (_levelCoinsCredited) return;
     _levelCoinsCredited = true;
-    auto* pd = PlayerData::Instance();
-    const int64_t before = pd ? pd->m_Data->m_Currencies.m_Coin.m_Value : 0;
-    PlayerData::SaveInGameCurrencies();
-    _creditedCoins = pd ? pd->m_Data->m_Currencies.m_Coin.m_Value - before : 0;
+    _creditedCoins = Vantorix::Data::Wallet::CreditLevel();
 }
 
 void GameManager::BeginPlay() {
     _levelCoinsCredited = false;
+    _levelWon = false;
     _creditedCoins = 0;
     m_State = State::Playing;
 }

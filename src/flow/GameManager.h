@@ -82,7 +82,10 @@ public:
     std::string GetLevel(int _index) const;
     std::string GetCurrentLevel() const { return GetLevel(m_CurrentLevelIndex()); }
     void FinishLevel() { m_State = State::Finishing; }
+    // The level is won (however that is reported): its coins are credited and the
+    // completed-level count rises, once per level.
     void CompleteLevel();
+    bool levelWon() const { return _levelWon; }
     // Puts the level's coins in the wallet unless this level already paid.
     void CreditLevelCoins();
     // What the current (or last) level put in the wallet.
@@ -122,6 +125,7 @@ private:
     // it (a quit on the very first frame) would overwrite the player's progress.
     bool _isDataLoaded = false;
     bool _levelCoinsCredited = false;
+    bool _levelWon = false;
     int64_t _creditedCoins = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
+#include "data/Wallet.h"
 #include "flow/GameManager.h"
 #include "flow/LevelLoopStateDB.h"
 #include "platform/base/Analytics.h"
@@ -113,7 +114,7 @@ eng::Routine ActionWaitPlayerAct::Action() {
 }
 
 eng::Routine ActionPlay::Action() {
-    PlayerData::CreateInGameCurrencies();
+    Vantorix::Data::Wallet::BeginLevel();
     eng::Analytics::LevelStarted(GameManager::m_CurrentLevelIndex() + 1);
     GameManager* gm = GM();
     if (!gm) co_return;
@@ -138,7 +139,8 @@ void ActionLevelFinish::Reset() {
 eng::Routine ActionLevelComplete::Action() {
     GameManager* gm = GM();
     if (!gm) co_return;
-    gm->m_State = GMState::Completed;
+    // A win that reached here without being reported (a tester's skip) still counts once.
+    gm->CompleteLevel();
     auto* rv = Vantorix::Data::Remote::RemoteVariables::Instance();
     PlayerData* pd = PlayerData::Instance();
     const int n = rv ? static_cast<int>(rv->m_LevelOrderData.m_LevelList.size()) : 0;

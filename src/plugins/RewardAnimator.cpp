@@ -8,6 +8,7 @@
 
 #include "core/PrettyValue.h"
 #include "data/PlayerData.h"
+#include "data/Wallet.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/input/Touch.h"
@@ -34,7 +35,7 @@ void RewardAnimator::OnEnable() {
 
 void RewardAnimator::OnFrame() {
     if (eng::Keyboard::GetKeyDown("A")) {
-        PlayerData::IncreaseInGameCoin(250, "test");
+        Vantorix::Data::Wallet::AddLevelCoins(250, Vantorix::Data::Wallet::Debug);
         StartRoutine(DOSpawnCurrency(nullptr, nullptr));
     }
 }
@@ -47,10 +48,10 @@ eng::Routine RewardAnimator::DOUpdateCurrencyText() {
     co_await eng::WaitForSeconds(Delay(m_CurrencyUpdateDelay));
     float t = 0;
     for (;;) {
-        PlayerData* pd = PlayerData::Instance();
-        const int64_t g = pd ? pd->m_Data->m_InGameCurrencies.m_Coin.m_Value : 0;
+        const int64_t g = Vantorix::Data::Wallet::LevelCoins();
         if (t >= 1.1f) {
-            if (pd) pd->m_Data->m_InGameCurrencies.m_Coin.m_Value = 0;
+            // Shown as spent: only a credited level's count is emptied.
+            Vantorix::Data::Wallet::ClearLevelCoins();
             co_return;
         }
         const float v = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(g);

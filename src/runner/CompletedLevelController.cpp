@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/PlayerData.h"
-#include "data/RemoteVariables.h"
 #include "flow/GameManager.h"
 #include "merge/SimulationExitPlayer.h"
 #include "platform/physics/Collider.h"
@@ -12,7 +11,6 @@
 #include "platform/spline/Spline.h"
 #include "runner/RunnerPlayer.h"
 #include "runner_kit/Runner.h"
-#include "ui/CompletedScreen.h"
 
 ENG_REGISTER_TYPE(CompletedLevelController, "CompletedLevelController");
 
@@ -22,16 +20,6 @@ namespace {
 int* CompletedCount() {
     auto* pd = Vantorix::Data::Local::PlayerData::Instance();
     return pd && pd->m_Data ? &pd->m_Data->m_CompletedLevelCount : nullptr;
-}
-// One more completed level, held within 0 .. the highest item level.
-int CountOneMore() {
-    int* count = CompletedCount();
-    if (!count) return 0;
-    auto* rv = Vantorix::Data::Remote::RemoteVariables::Instance();
-    const int max = std::max(rv ? rv->m_Parameters.m_MaximumItemLevel : 5, 0);
-    // Compared first, so a count saved at the int limit does not overflow.
-    *count = *count >= max ? max : std::clamp(*count + 1, 0, max);
-    return *count;
 }
 } // namespace
 
@@ -47,14 +35,14 @@ void CompletedLevelController::OnFirstFrame() {
     if (track) transform()->position(transform()->position() + glm::vec3(0, 0, static_cast<float>(track->CalculateLength())));
 }
 
+// The runner reaching the trigger reports the win itself (its collision handler); the level's
+// completed-level count rises with the win, once, wherever it was reported.
 void CompletedLevelController::OnTriggerEntered(eng::Collider& other) {
-    if (other.tag() == "Runner") CountOneMore();
     if (other.tag() == "HandWeapon") LevelFinish();
 }
 
+// The completed screen fills its popup with the count as it shows.
 void CompletedLevelController::LevelFinish() {
-    const int completed = CountOneMore();
-    if (auto* screen = Vantorix::UI::CompletedScreen::Instance()) screen->SetPopupScreen(completed);
     if (Runner* r = Runner::Instance()) {
         if (auto* player = Runner::Get<RunnerPlayer>(r->m_RunnerPlayer)) player->StopFiring();
         if (auto* figure = SimulationExitPlayer::OfRunner()) figure->StopFiring();

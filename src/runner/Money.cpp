@@ -1,9 +1,11 @@
 #include "runner/Money.h"
 
+#include "data/Wallet.h"
 #include "flow/GameManager.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "runner/TrackTally.h"
 #include "ui/GameScreen.h"
+#include "upgrades/Income.h"
 #include "upgrades/IncrementalManager.h"
 
 ENG_REGISTER_TYPE(Money, "Money");
@@ -21,6 +23,9 @@ void Money::OnInteraction(eng::Collider& _collider) {
     Collectible::OnInteraction(_collider);
     TrackTally& tally = TrackTally::Get();
     ++tally.coinsPickedUp;
-    tally.coinsFromPickups += m_Value;
-    if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->CreateMoneyIncome(m_Value, transform());
+    // The tally counts what the wallet will get: the multiplied, rounded coins.
+    const int64_t coins = Vantorix::IncrementalIdle::Income::Earn(m_Value, Vantorix::Data::Wallet::Pickup);
+    tally.coinsFromPickups += static_cast<double>(coins);
+    if (coins != 0)
+        if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->ShowMoneyIncome(transform());
 }

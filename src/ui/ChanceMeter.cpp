@@ -6,8 +6,8 @@
 
 #include "core/Utilities.h"
 #include "data/LocalVariables.h"
-#include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
+#include "data/Wallet.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
 #include "ui/UIButtonBinding.h"
@@ -136,7 +136,7 @@ const ChanceMeter::Multiplier* ChanceMeter::ZoneUnderIndicator() const {
 }
 
 int64_t ChanceMeter::BonusReward() const {
-    return Vantorix::Data::Local::PlayerData::MultiplyCoins(m_BaseReward, m_SelectedMultiplyValue, "chance_meter");
+    return Vantorix::Data::Wallet::Multiply(m_BaseReward, m_SelectedMultiplyValue);
 }
 
 void ChanceMeter::OnBtnClickRewardClaim() {

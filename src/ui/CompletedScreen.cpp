@@ -8,6 +8,7 @@
 #include "core/Utilities.h"
 #include "data/LocalVariables.h"
 #include "data/PlayerData.h"
+#include "data/Wallet.h"
 #include "flow/GameManager.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "ui/UIButtonBinding.h"
@@ -20,6 +21,7 @@ ENG_REGISTER_TYPE(CompletedScreen, "CompletedScreen", "Vantorix.UI.CompletedScre
     Vantorix::Core::UI::UIHandlers::Add("StartRewardAndWait", &CompletedScreen::StartRewardAndWait);
 
 using Vantorix::Data::ProductionType;
+using Vantorix::Data::Wallet;
 using Vantorix::Data::Local::PlayerData;
 using Vantorix::Managers::GameManager;
 
@@ -27,10 +29,6 @@ namespace {
 ProductionType Production() {
     auto* lv = Vantorix::Data::LocalVariables::Instance();
     return lv ? lv->m_ProductionType : ProductionType::Prototype;
-}
-int64_t LevelCoins() {
-    const PlayerData* pd = PlayerData::Instance();
-    return pd ? pd->m_Data->m_InGameCurrencies.m_Coin.m_Value : 0;
 }
 int64_t HeldSum(int64_t a, int64_t b) {
     int64_t out;
@@ -50,17 +48,16 @@ CompletedScreen::CompletedScreen() {
 
 void CompletedScreen::OnEnable() {
     Screen::OnEnable();
-    // One subscription to the meter, set (not added) on every enable.
+    // One subscription to each of the meter's answers, set (not added) on every enable: a claim
+    // and a collect both pay and lead on to the next level.
     if (ChanceMeter* m = m_ChanceMeter.get()) {
         const eng::Ref<CompletedScreen> self(this);
-        if (Production() != ProductionType::Prototype)
-            m->onRewardClaimed = [self](int64_t r) {
-                if (CompletedScreen* s = self.get()) s->OnChanceMeterRewardClaimed(r);
-            };
-        else
-            m->onRewardCollected = [self](int64_t r) {
-                if (CompletedScreen* s = self.get()) s->OnChanceMeterRewardCollected(r);
-            };
+        m->onRewardClaimed = [self](int64_t r) {
+            if (CompletedScreen* s = self.get()) s->OnChanceMeterRewardClaimed(r);
+        };
+        m->onRewardCollected = [self](int64_t r) {
+            if (CompletedScreen* s = self.get()) s->OnChanceMeterRewardCollected(r);
+        };
     }
 }
 
@@ -72,40 +69,44 @@ void CompletedScreen::Show() {
     _rewardChosen = false;
     _rewardCoins = 0;
     _rewardMultiplier = 0;
-    if (CurrencyBar* bar = m_CurrencyBar.get()) bar->SetCurrencyText(PlayerData::CoinBalance());
+    if (CurrencyBar* bar = m_CurrencyBar.get()) bar->SetCurrencyText(Wallet::Balance());
     if (eng::GameObject* box = m_RewardBox.get()) box->SetActive(false);
+    // The popup shows the count this win reached, however the win was reported.
+    if (const PlayerData* pd = PlayerData::Instance(); pd && pd->m_Data) SetPopupScreen(pd->m_Data->m_CompletedLevelCount);
     if (Production() == ProductionType::SoftLaunch) {
         const eng::Ref<CompletedScreen> self(this);
         const int show = _shows;
         Vantorix::Core::Utilities::Utilities::DelayedCall(0.2f, [self, show] {
             CompletedScreen* s = self.get();
             if (!s || s->_shows != show || s->state() != State::Shown) return;
-            if (ChanceMeter* m = s->m_ChanceMeter.get()) m->Setup(LevelCoins());
+            // The base is what the level put in the wallet: the number shown, multiplied and paid.
+            if (ChanceMeter* m = s->m_ChanceMeter.get()) m->Setup(Wallet::LevelCredit());
         });
     }
 }
 
-// The meter's answer pays once per shown screen: the wallet gets it now, so a level left before
-// the coins have flown keeps what the player chose.
-void CompletedScreen::Grant(int64_t _reward, int _multiplier) {
+// The meter's answer pays once per shown screen: the wallet gets the level's credit times the
+// multiplier now, so a level left before the coins have flown keeps what the player chose.
+void CompletedScreen::Grant(int _multiplier) {
     if (_rewardChosen) return;
     _rewardChosen = true;
-    const int64_t before = PlayerData::CoinBalance();
-    PlayerData::IncreaseCoin(_reward, "level_reward");
-    _rewardCoins = PlayerData::CoinBalance() - before;
+    const int64_t before = Wallet::Balance();
+    _rewardCoins = Wallet::PayLevelReward(_multiplier);
     _rewardMultiplier = _multiplier;
-    RunReward(before, PlayerData::CoinBalance());
+    RunReward(before, Wallet::Balance());
 }
 
-void CompletedScreen::OnChanceMeterRewardClaimed(int64_t _reward) {
+// The amount the meter raised is its base (the level's credit) times the zone: the wallet pays
+// the same product from its own record.
+void CompletedScreen::OnChanceMeterRewardClaimed(int64_t) {
     const ChanceMeter* m = m_ChanceMeter.get();
-    Grant(_reward, m ? m->selectedMultiplyValue() : 1);
+    Grant(m ? m->selectedMultiplyValue() : 1);
 }
 
-void CompletedScreen::OnChanceMeterRewardCollected(int64_t _reward) { Grant(_reward, 1); }
+void CompletedScreen::OnChanceMeterRewardCollected(int64_t) { Grant(1); }
 
 void CompletedScreen::StartReward(int64_t _reward) {
-    const int64_t b = PlayerData::CoinBalance();
+    const int64_t b = Wallet::Balance();
     RunReward(b, HeldSum(b, _reward));
 }
 
@@ -136,9 +137,10 @@ void CompletedScreen::StartRewardAndWait() {
     const eng::Ref<eng::GameObject> box = m_RewardBox;
     anim->StartAnim(
         [bar] {
-            // Display only: the level's coins are in the wallet already.
-            const int64_t b = PlayerData::CoinBalance();
-            if (CurrencyBar* c = bar.get()) c->UpdateCurrency(b, HeldSum(b, LevelCoins()));
+            // Display only: the level's coins are in the wallet already, so the count ends on
+            // the balance instead of past it.
+            const int64_t b = Wallet::Balance();
+            if (CurrencyBar* c = bar.get()) c->UpdateCurrency(std::max<int64_t>(0, b - Wallet::LevelCredit()), b);
         },
         [box] {
             if (eng::GameObject* g = box.get()) g->SetActive(true);

@@ -16,9 +16,9 @@ namespace Vantorix::UI {
 
 // Shown when a level is won: the coin balance, the upgrade popup and the reward sequence of the
 // build's production stage. Prototype: the layout starts a plain count-up of the level's coins,
-// then the reward box. SoftLaunch: the chance meter; its claim or collect pays the reward into
-// the wallet once, coins fly while the counter counts up, and the next level follows. Launch:
-// the layout decides (its next button).
+// then the reward box. SoftLaunch: the chance meter; its claim (the level's coins times the zone)
+// or collect (the level's coins once more) pays the reward into the wallet once, coins fly while
+// the counter counts up, and the next level follows. Launch: the layout decides (its next button).
 class CompletedScreen : public Vantorix::Core::UI::Screen<CompletedScreen> {
 public:
     eng::Ref<ChanceMeter> m_ChanceMeter;
@@ -61,7 +61,7 @@ public:
     void OnClickNextBtn();
 
     // What this level's reward put in the wallet on top of its coins, and the multiplier it
-    // was paid at (1 for a collect); both -1 / 0 until the player chose.
+    // was paid at (1 for a collect); both 0 until the player chose.
     int64_t rewardCoins() const { return _rewardCoins; }
     int rewardMultiplier() const { return _rewardMultiplier; }
     bool rewardChosen() const { return _rewardChosen; }
@@ -69,7 +69,7 @@ public:
 private:
     void OnChanceMeterRewardClaimed(int64_t _reward);
     void OnChanceMeterRewardCollected(int64_t _reward);
-    void Grant(int64_t _reward, int _multiplier);
+    void Grant(int _multiplier);
     void RunReward(int64_t _from, int64_t _to);
 
     bool _rewardChosen = false;

@@ -28,9 +28,8 @@ public:
 
     GameScreen();
 
-    // Coins earned during the run (before the income multiplier), coming from `constraint`.
-    // They are credited half a second later.
-    void CreateMoneyIncome(float moneyValue, eng::Transform* constraint);
+    // The coin burst of an income (earned through upgrades/Income), from `constraint`.
+    void ShowMoneyIncome(eng::Transform* constraint);
     // The player reached the merge area.
     void ShowTutorial();
     // Bound to the end-of-merge button.
@@ -41,11 +40,6 @@ public:
     void OnClickCompleteLevel();
     void OnClickFailLevel();
     void OnClickFinishLevel();
-
-    // Nearest integer, halves to the even neighbour; clamped to the int range, NaN gives 0.
-    static int RoundCoins(float coins);
-    // The current value of the "Income" upgrade; 1 (with one error) when there is none.
-    static float IncomeMultiplier();
 
 private:
     eng::Routine DoMergeTutorial();

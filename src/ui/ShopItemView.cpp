@@ -5,6 +5,7 @@
 #include "core/PrettyValue.h"
 #include "data/PlayerData.h"
 #include "data/ShopPurchases.h"
+#include "data/Wallet.h"
 #include "flow/GameManager.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "ui/UIButtonBinding.h"
@@ -57,7 +58,7 @@ void ShopItemView::Refresh() {
 bool ShopItemView::Buy() {
     if (!CanBuy()) return false;
     const int64_t cost = RemainingPrice();
-    if (cost > 0) Vantorix::Data::Local::PlayerData::DecreaseCoin(cost, "Shop");
+    if (cost > 0 && !Vantorix::Data::Wallet::Spend(cost, Vantorix::Data::Wallet::Shop)) return false;
     m_Item->Payout(static_cast<int>(cost));
     // The coins are gone from the wallet now: the purchase is kept with them.
     Vantorix::Data::ShopPurchases::Save();

@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
+#include "data/Wallet.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -78,11 +79,20 @@ void IncrementalManager::IncrementValue(const std::string& _propertyId) {
         eng::Log::Info("Max Level (" + _propertyId + ")");
         return;
     }
+    if (next->m_Cost < 0) {
+        // A price below zero would pay the player for the upgrade.
+        Vantorix::Core::Logger::LogError(gameObject()->name(), "Negative cost " + std::to_string(next->m_Cost) + " for the next level of " +
+                                                                   _propertyId + " in the tuning; not bought");
+        return;
+    }
     if (next->m_Cost > balance) {
         eng::Log::Info("Insufficient Coin (" + _propertyId + ")");
         return;
     }
-    PlayerData::DecreaseCoin(next->m_Cost, "incremental_" + _propertyId + "_payout");
+    if (!Vantorix::Data::Wallet::Spend(next->m_Cost, Vantorix::Data::Wallet::Upgrade)) {
+        eng::Log::Info("Insufficient Coin (" + _propertyId + ")");
+        return;
+    }
     p->IncrementValue();
     UpdatePlayerData();
     if (!onPropertyUpgraded.empty()) onPropertyUpgraded(_propertyId, p->GetCurrentValue());

@@ -194,65 +194,6 @@ TEST_F(SaveData, ResetWritesDefaults) {
     EXPECT_NE(File().find(R"("m_IncrementalData":{"m_Data":[]})"), std::string::npos);
 }
 
-TEST_F(SaveData, CoinsCreditedAtCompletionAndAgainIfStillHeld) {
-    PlayerData::LoadData();
-    D().m_Currencies.m_Coin.m_Value = 1000;
-    PlayerData::CreateInGameCurrencies();
-    for (int i = 0; i < 12; ++i) PlayerData::IncreaseInGameCoin(10, "pickup");
-    PlayerData::DecreaseInGameCoin(0, "none");
-    EXPECT_EQ(LocalVariables::Instance()->m_TotalEarnedMoney, 120);
-    PlayerData::SaveInGameCurrencies();
-    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 1120);
-    PlayerData::SaveInGameCurrencies();  // next level entered before the reward count-up emptied them
-    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 1240);
-    PlayerData::CreateInGameCurrencies();
-    EXPECT_EQ(D().m_InGameCurrencies.m_Coin.m_Value, 0);
-    PlayerData::DecreaseCoin(2000, "test");
-    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, -760) << "no bounds: callers check first";
-    EXPECT_EQ(D().m_Currencies.m_Coin.m_PrettyValue().m_PrettyValue(), "-760");
-}
-
-TEST_F(SaveData, CoinsHoldAtThe64BitLimitsWithOneWarningAndTheSaveReadsBack) {
-    constexpr int64_t kMax = std::numeric_limits<int64_t>::max(), kMin = std::numeric_limits<int64_t>::min();
-    WriteFile(R"({"m_Currencies": {"m_Coin": {"m_Value": 9223372036854775807}}})");
-    PlayerData::LoadData();
-    ASSERT_EQ(D().m_Currencies.m_Coin.m_Value, kMax) << "a save at the limit loads";
-    EXPECT_TRUE(t.warnings.empty());
-
-    PlayerData::IncreaseCoin(1, "test");
-    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, kMax);
-    PlayerData::DecreaseCoin(kMin, "test");
-    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, kMax);
-    D().m_Currencies.m_Coin.m_Value = kMin + 2;
-    PlayerData::DecreaseCoin(5, "test");
-    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, kMin);
-    PlayerData::IncreaseCoin(kMin, "test");
-    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, kMin);
-
-    // Level coins, their running totals, and crediting them to the wallet.
-    LocalVariables* lv = LocalVariables::Instance();
-    D().m_InGameCurrencies.m_Coin.m_Value = kMax - 3;
-    lv->m_TotalEarnedMoney = kMax - 1;
-    lv->m_TotalSpentMoney = kMax;
-    PlayerData::IncreaseInGameCoin(10, "pickup");
-    EXPECT_EQ(D().m_InGameCurrencies.m_Coin.m_Value, kMax);
-    EXPECT_EQ(lv->m_TotalEarnedMoney, kMax);
-    PlayerData::DecreaseInGameCoin(std::numeric_limits<int>::min(), "pickup");
-    EXPECT_EQ(D().m_InGameCurrencies.m_Coin.m_Value, kMax);
-    EXPECT_EQ(lv->m_TotalSpentMoney, kMax - (int64_t{1} << 31)) << "a negative spend lowers the total, as a positive one raises it";
-    D().m_Currencies.m_Coin.m_Value = kMax - 5;
-    PlayerData::SaveInGameCurrencies();
-    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, kMax);
-    ASSERT_EQ(t.warnings.size(), 1u) << "held at the limit: said once";
-    EXPECT_NE(t.warnings[0].find("limit"), std::string::npos) << t.warnings[0];
-
-    ASSERT_TRUE(PlayerData::SaveData());
-    PlayerData::LoadData();
-    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, kMax);
-    EXPECT_EQ(t.warnings.size(), 1u);
-    EXPECT_FALSE(std::filesystem::exists(dataDir / "data.unreadable-1.json"));
-}
-
 TEST_F(SaveData, CoinsPastTheirRangeAreRefusedOnceAndTheFileKeptAside) {
     const std::string text = R"({"m_CurrentLevelIndex": 3, "m_Currencies": {"m_Coin": {"m_Value": 9223372036854775808}}})";
     WriteFile(text);

@@ -2,7 +2,9 @@
 
 #include "combat/BaseEnemy.h"
 #include "combat/EnemyHealth.h"
+#include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
+#include "data/Wallet.h"
 #include "platform/assets/Resources.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
@@ -12,9 +14,9 @@
 #include "runner/Money.h"
 #include "runner/RopeObstacle.h"
 #include "runner/RunnerCollisionController.h"
+#include "runner/RunnerWorld.h"
 #include "runner/SpeedChangerObstacle.h"
 #include "runner/TrackTally.h"
-#include "runner/RunnerWorld.h"
 
 using Vantorix::RunnerGenerator::Runner;
 
@@ -302,6 +304,10 @@ TEST_F(Track, ACoinIsCountedOnce) {
     coin->m_InteractionTags = {"Runner"};
     Frames(1);
     coin->m_Value = 12;
+    t.Write("Resources/Programming/Assets/PlayerData.asset.json", R"({"type": "PlayerData"})");
+    eng::Resources::Rescan();
+    ASSERT_NE(eng::Resources::Load<Vantorix::Data::Local::PlayerData>("Programming/Assets/PlayerData"), nullptr);
+    Vantorix::Data::Wallet::BeginLevel();
     auto* shot = Mover("Projectile", {0, 0, 0})->GetComponent<eng::Collider>();
     coin->OnTriggerEntered(*shot);
     EXPECT_EQ(TrackTally::Get().coinsPickedUp, 0);
@@ -309,6 +315,8 @@ TEST_F(Track, ACoinIsCountedOnce) {
     coin->OnTriggerEntered(*character->GetComponent<eng::Collider>());
     EXPECT_EQ(TrackTally::Get().coinsPickedUp, 1);
     EXPECT_EQ(TrackTally::Get().coinsFromPickups, 12);
+    Frames(40);
+    EXPECT_EQ(Vantorix::Data::Wallet::LevelCoins(), 12) << "the tally counts what the level's coins get";
 }
 
 // The ending's tags: the finish line starts the bonus stretch; a bonus block run into costs the

@@ -2,15 +2,19 @@
 #include <limits>
 
 #include "UiTestFixture.h"
+#include "data/Wallet.h"
 #include "flow/GameManager.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/Touch.h"
 #include "platform/ui/UIParticleEmitter.h"
 #include "ui/GameScreen.h"
+#include "upgrades/Income.h"
 #include "upgrades/IncrementalManager.h"
 
 using namespace Vantorix::UI;
+using Vantorix::Data::Wallet;
+using Vantorix::IncrementalIdle::Income;
 using Vantorix::IncrementalIdle::IncrementalManager;
 
 struct GameScreenTest : UiTest {
@@ -35,7 +39,7 @@ struct GameScreenTest : UiTest {
         screen->m_MoneyParticle = coins;
         screen->m_SimulationCompleteButton = endButton;
         screen->m_MergeTutorial = hint;
-        Data().m_InGameCurrencies.m_Coin.m_Value = 0;
+        Wallet::BeginLevel();
         Data().m_TutorialHasShown = false;
         Vantorix::Managers::EventManager::StartListening(
             "SimulationFinished", Vantorix::Managers::EventListener(this, "log", [this](const Vantorix::Managers::EventParams* p) {
@@ -52,50 +56,42 @@ struct GameScreenTest : UiTest {
     static long long LevelCoins() { return Data().m_InGameCurrencies.m_Coin.m_Value; }
 };
 
-TEST(GameScreenRounding, HalvesGoToTheEvenNeighbourAndExtremesStayInRange) {
+TEST(IncomeRounding, HalvesGoToTheEvenNeighbourAndExtremesStayInRange) {
     const std::pair<float, int> cases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {-1.5f, -2}, {7.5f, 8}, {0.49f, 0},
                                            {1.51f, 2}, {-0.6f, -1}, {0.0f, 0}};
-    for (auto [in, out] : cases) EXPECT_EQ(GameScreen::RoundCoins(in), out) << in;
-    EXPECT_EQ(GameScreen::RoundCoins(std::numeric_limits<float>::quiet_NaN()), 0);
-    EXPECT_EQ(GameScreen::RoundCoins(1e20f), std::numeric_limits<int>::max());
-    EXPECT_EQ(GameScreen::RoundCoins(-1e20f), std::numeric_limits<int>::min());
+    for (auto [in, out] : cases) EXPECT_EQ(Income::RoundCoins(in), out) << in;
+    EXPECT_EQ(Income::RoundCoins(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(Income::RoundCoins(1e20f), std::numeric_limits<int>::max());
+    EXPECT_EQ(Income::RoundCoins(-1e20f), std::numeric_limits<int>::min());
 }
 
-TEST_F(GameScreenTest, IncomeIsMultipliedRoundedAndCreditedHalfASecondLater) {
+TEST_F(GameScreenTest, IncomeIsMultipliedRoundedAndCountedHalfASecondLaterWhileTheScreenShowsTheBurst) {
     eng::GameObject* pickup = eng::GameObject::Create("Pickup");
     SetIncome(1.5f);
-    screen->CreateMoneyIncome(5, pickup->transform());
+    EXPECT_EQ(Income::Earn(5, Wallet::Pickup), 8) << "1.5 x 5 = 7.5 rounds to 8";
+    screen->ShowMoneyIncome(pickup->transform());
     EXPECT_TRUE(coins->isPlaying());
     EXPECT_EQ(coins->emitterTransform(), pickup->transform());
     SetIncome(3.0f);  // too late for the income already made
     Seconds(0.45f);
     EXPECT_EQ(LevelCoins(), 0);
     Seconds(0.1f);
-    EXPECT_EQ(LevelCoins(), 8) << "1.5 x 5 = 7.5 rounds to 8";
+    EXPECT_EQ(LevelCoins(), 8);
 
     SetIncome(1.25f);
-    screen->CreateMoneyIncome(2, pickup->transform());
+    Income::Earn(2, Wallet::Pickup);
     Frames(10);
-    screen->CreateMoneyIncome(2, pickup->transform());
+    Income::Earn(2, Wallet::Pickup);
     Seconds(0.45f);
     EXPECT_EQ(LevelCoins(), 10) << "2.5 rounds to 2, and the second income is not due yet";
     Seconds(0.2f);
     EXPECT_EQ(LevelCoins(), 12);
 }
 
-TEST_F(GameScreenTest, CreditsArriveEvenWhenTheScreenIsHiddenMeanwhile) {
-    SetIncome(1.0f);
-    screen->CreateMoneyIncome(3, screen->transform());
-    Raise("PlayEnd");
-    screen->gameObject()->SetActive(false);
-    Seconds(0.6f);
-    EXPECT_EQ(LevelCoins(), 3);
-}
-
 TEST_F(GameScreenTest, WithoutAnIncomeUpgradeTheCoinsArePaidPlain) {
     eng::Object::Destroy(upgrades->gameObject());
     Frames(1);
-    screen->CreateMoneyIncome(4, screen->transform());
+    Income::Earn(4, Wallet::Enemy);
     Seconds(0.6f);
     EXPECT_EQ(LevelCoins(), 4);
     EXPECT_TRUE(Logged(errors, "No \"Income\" upgrade property"));

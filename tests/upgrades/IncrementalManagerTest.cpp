@@ -3,6 +3,7 @@
 #include "data/DataFixture.h"
 #include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
+#include "data/Wallet.h"
 #include "platform/scene/GameObject.h"
 #include "upgrades/IncrementalManager.h"
 
@@ -85,6 +86,21 @@ TEST_F(Upgrades, LastLevelAndUnknownIdsChargeNothing) {
     EXPECT_TRUE(upgraded.empty());
     EXPECT_FALSE(FireRate().IncrementValue());
     EXPECT_EQ(t.infos.back(), "[FireRate] Value has reached max value");
+}
+
+// A price below zero in the tuning would pay the player for buying: refused, the wallet and
+// its ledger untouched.
+TEST_F(Upgrades, ANegativeCostIsRefusedWithAnError) {
+    im->Init();
+    D().m_Currencies.m_Coin.m_Value = 10;
+    FireRate().m_Values[1].m_Cost = -500;
+    im->IncrementValue("FireRate");
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 10);
+    EXPECT_EQ(FireRate().m_CurrentValueIndex, 0);
+    EXPECT_TRUE(upgraded.empty());
+    ASSERT_EQ(t.errors.size(), 1u);
+    EXPECT_NE(t.errors[0].find("Negative cost -500"), std::string::npos) << t.errors[0];
+    EXPECT_TRUE(Vantorix::Data::Wallet::SessionLedger().empty());
 }
 
 TEST_F(Upgrades, StaleRecordsAreIgnoredThenDropped) {
