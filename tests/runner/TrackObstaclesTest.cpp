@@ -382,17 +382,36 @@ TEST_F(Track, AfterACrashTheRunnerCannotCrashAgainForAWhileAndItsFigureBlinks) {
     EXPECT_EQ(drawn(), shown);
 }
 
-// The clumsy player: the finger held so that the runner meets a shipped block square on. It
-// crashes once, runs back, and on its way forward again passes through the block.
-TEST_F(Track, HoldingStraightIntoABlockCrashesOnceAndNotInALoop) {
-    auto* block = Spawn<eng::BoxCollider>("Obstacles/Block", {0, 0, 8});
-    ASSERT_NE(block, nullptr);
-    stats->_collectedYear = 90;
-    runner->StartMove();
-    for (int i = 0; i < 50 * 12; ++i) Frames(1);
-    EXPECT_EQ(TrackTally::Get().crashes["RunnerObstacle"], 1);
-    EXPECT_EQ(TrackTally::Get().crashLoops, 0);
-    EXPECT_GT(character->transform()->position().z, 20) << "the runner got past";
+// The clumsy player: the finger held still so that the runner meets a shipped block, alone or
+// behind the fast zone that leads into it. Square on it crashes once, runs back, and on its way
+// forward again passes through; grazing it is the same; clear beside it nothing happens.
+TEST_F(Track, HoldingTheFingerIntoABlockCrashesOnceAndNotInALoop) {
+    struct Case {
+        const char* group;
+        float x;
+        int crashes;
+    };
+    for (const Case& c : {Case{"Obstacles/Block", 0, 1}, Case{"Groups/Medium/FastZoneBlock", 0, 1},
+                          Case{"Groups/Medium/FastZoneBlock", -1.3f, 1}, Case{"Groups/Medium/FastZoneBlock", -1.5f, 0}}) {
+        SCOPED_TRACE(c.group + std::string(" at x ") + std::to_string(c.x));
+        TrackTally::Clear();
+        runner->m_SplineController->percent(0);
+        auto* horizontal = dynamic_cast<Vantorix::RunnerGenerator::HorizontalMovementSystem*>(runner->m_MovementSystem.get());
+        ASSERT_NE(horizontal, nullptr);
+        horizontal->HorizontalPos = c.x;
+        glm::vec3 p = runner->m_MovementContainer->transform()->localPosition();
+        runner->m_MovementContainer->transform()->localPosition({c.x, p.y, p.z});
+        eng::GameObject* root = eng::Instantiate(eng::SceneManager::GetTemplate(c.group), {0, 0, 8}, glm::quat(1, 0, 0, 0));
+        stats->_collectedYear = 90;
+        runner->StartMove();
+        for (int i = 0; i < 50 * 12; ++i) Frames(1);
+        EXPECT_EQ(TrackTally::Get().crashes["RunnerObstacle"], c.crashes);
+        EXPECT_EQ(TrackTally::Get().crashLoops, 0);
+        EXPECT_GT(character->transform()->position().z, 20) << "the runner got past";
+        runner->StopMove();
+        eng::Object::Destroy(root);
+        Frames(200);  // out of any grace
+    }
 }
 
 // Loops of crashes: one starts with the third crash within 5 s and lasts while the next comes
