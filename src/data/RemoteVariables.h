@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/EGateType.h"
 #include "core/SingletonDataAsset.h"
 #include "upgrades/IncrementalProperty.h"
 
@@ -27,6 +28,17 @@ struct RemoteOutPut {
 } // namespace Vantorix::Core::Data
 
 namespace Vantorix::Data::Remote {
+
+// The highest value a weapon gate of one type can be shot up to.
+struct GateValueCap {
+    EGateType m_GateType = EGateType::FireRate;
+    float m_MaxValue = 0;
+    template <class V>
+    void Fields(V& v) {
+        v("m_GateType", m_GateType);
+        v("m_MaxValue", m_MaxValue);
+    }
+};
 
 class Parameters : public Vantorix::Core::Data::RemoteData {
 public:
@@ -54,6 +66,11 @@ public:
     std::vector<float> m_CompletedLevelBuggyObstacleHealthMultiplier;
     float m_DragSpeed = 6;
     float m_FinishWeaponPointOffset = 1;
+    // Seconds the runner cannot crash again once it runs forward after a crash (it cannot while
+    // pushed back either): long enough to pass the obstacle it came back to.
+    float m_CrashGraceTime = 1.25f;
+    // Gate types without an entry have no cap.
+    std::vector<GateValueCap> m_GateValueCaps;
 
     template <class V>
     void Fields(V& v) {
@@ -81,6 +98,8 @@ public:
         v("m_CompletedLevelBuggyObstacleHealthMultiplier", m_CompletedLevelBuggyObstacleHealthMultiplier);
         v("m_DragSpeed", m_DragSpeed);
         v("m_FinishWeaponPointOffset", m_FinishWeaponPointOffset);
+        v("m_CrashGraceTime", m_CrashGraceTime);
+        v("m_GateValueCaps", m_GateValueCaps);
     }
 };
 

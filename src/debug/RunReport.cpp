@@ -144,7 +144,7 @@ void RunReport::AfterFrame() {
     const TrackTally& now = TrackTally::Get();
     if (now.coinsPickedUp < l.trackAtStart.coinsPickedUp || now.ropesCut < l.trackAtStart.ropesCut ||
         now.barriersBroken < l.trackAtStart.barriersBroken || now.ropeBarriersCut < l.trackAtStart.ropeBarriersCut ||
-        now.blocksBroken < l.trackAtStart.blocksBroken)
+        now.blocksBroken < l.trackAtStart.blocksBroken || now.crashLoops < l.trackAtStart.crashLoops)
         l.trackAtStart = TrackTally{};
     if (BaseEnemy::killed() < l.killedAtStart) l.killedAtStart = 0;
     l.track = now;
@@ -159,6 +159,7 @@ void RunReport::AfterFrame() {
     l.track.coinsFromPickups -= l.trackAtStart.coinsFromPickups;
     l.track.blocksBroken -= l.trackAtStart.blocksBroken;
     l.track.coinsFromBlocks -= l.trackAtStart.coinsFromBlocks;
+    l.track.crashLoops -= l.trackAtStart.crashLoops;
     l.enemiesKilled = BaseEnemy::killed() - l.killedAtStart;
     if (auto* f = runner->m_SplineController.get()) {
         l.trackPosition = f->percent();
@@ -225,6 +226,7 @@ nlohmann::ordered_json RunReport::ToJson() const {
                           {"runSpeed", l.runSpeed},
                           {"stats", l.stats},
                           {"crashes", crashes},
+                          {"crashLoops", l.track.crashLoops},
                           {"enemiesKilled", l.enemiesKilled},
                           {"barriersBroken", l.track.barriersBroken},
                           {"ropeBarriersCut", l.track.ropeBarriersCut},

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "combat/PlayerIncrementalController.h"
+#include "data/RemoteVariables.h"
 #include "feedbacks/VantorixFeedbackSound.h"
 #include "merge/SimulationExitPlayer.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -44,7 +46,7 @@ void DynamicGateBase::OnFirstFrame() {
     }
     if (eng::Text* t = _addValueText.get()) t->text(StepLabel(_addValue));
     _oldValue = 0;
-    _currentValue = _startValue;
+    _currentValue = std::min(_startValue, MaxValue());
     if (eng::Text* t = _addValueText.get()) t->enabled(_addValueTextActive);
     if (barrier) barrier->SetActive(_isGateObstacleActive);
     SetMaterial();
@@ -138,7 +140,12 @@ void DynamicGateBase::OnInteraction(eng::Collider& _collider) {
     }
     if (tag == "Projectile") {
         _bulletInteracted = true;
-        _currentValue += _addValue;
+        // A gate at its cap takes the shot and changes nothing.
+        const float cap = MaxValue();
+        if (_addValue <= 0)
+            _currentValue += _addValue;
+        else if (_currentValue < cap)
+            _currentValue = std::min(_currentValue + _addValue, cap);
         PlayHitFeedback();
         UpdateValueText();
         SetMaterial();
@@ -197,7 +204,23 @@ eng::Routine DynamicGateBase::FillImage(float fillValue) {
 
 void DynamicGateBase::UpdateValueText() {
     if (_gateType == EGateType::AdditionalBullet) return;
-    if (eng::Text* t = _valueText.get()) t->text(FormatG(_currentValue));
+    eng::Text* t = _valueText.get();
+    if (!t) return;
+    if (!_valueColorKept) {
+        _valueColor = t->color();
+        _valueColorKept = true;
+    }
+    const bool capped = AtMaxValue();
+    t->text(capped ? m_CappedLabel : FormatG(_currentValue));
+    t->color(capped ? m_CappedValueColor : _valueColor);
+}
+
+float DynamicGateBase::MaxValue() const {
+    const auto* rv = Vantorix::Data::Remote::RemoteVariables::Instance();
+    if (rv)
+        for (const auto& cap : rv->m_Parameters.m_GateValueCaps)
+            if (cap.m_GateType == _gateType && std::isfinite(cap.m_MaxValue)) return cap.m_MaxValue;
+    return std::numeric_limits<float>::infinity();
 }
 
 void DynamicGateBase::SetMaterial() {

@@ -63,6 +63,9 @@ public:
     float m_HitPitchBase = 1.0f;
     float m_HitPitchPerValue = 0.02f;
     glm::vec2 m_HitPitchRange{0.7f, 2.0f};
+    // A gate shot up to its type's cap (tuning m_GateValueCaps) reads this label in this colour.
+    std::string m_CappedLabel = "MAX";
+    eng::Color m_CappedValueColor{1.0f, 0.82f, 0.1f, 1.0f};
 
     template <class V>
     void Fields(V& v) {
@@ -105,6 +108,8 @@ public:
         v("m_HitPitchBase", m_HitPitchBase);
         v("m_HitPitchPerValue", m_HitPitchPerValue);
         v("m_HitPitchRange", m_HitPitchRange);
+        v("m_CappedLabel", m_CappedLabel);
+        v("m_CappedValueColor", m_CappedValueColor);
         v("m_DamageTakenFeedback", m_DamageTakenFeedback);
         v("_addValueMesh", _addValueMesh);
         v("m_GateObstacleCollider", m_GateObstacleCollider);
@@ -133,6 +138,9 @@ public:
     // The step label: "+" before a positive step.
     static std::string StepLabel(float step);
     bool isListening() const { return _listening; }
+    // The highest value shots can bring this gate to; infinite when its type has no cap.
+    float MaxValue() const;
+    bool AtMaxValue() const { return _currentValue >= MaxValue(); }
 
 protected:
     void GateMovement();
@@ -148,6 +156,8 @@ private:
     void StopListening();
     bool _listening = false;
     bool _closePending = false;
+    bool _valueColorKept = false;
+    eng::Color _valueColor;  // the label's colour below the cap
 };
 
 // The weapon gate placed by level content; the same gate under the name the templates use.

@@ -1,15 +1,19 @@
 #include "runner/RunnerCollisionController.h"
 
+#include <cmath>
 #include <vector>
 
 #include "combat/EnemyHealth.h"
 #include "combat/PlayerIncrementalController.h"
 #include "core/Logger.h"
+#include "data/RemoteVariables.h"
 #include "flow/GameManager.h"
 #include "merge/SimulationAreaController.h"
 #include "merge/SimulationExitPlayer.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "platform/spline/SplineFollower.h"
+#include "platform/time/Time.h"
 #include "runner/DynamicGateBase.h"
 #include "runner/HighScoreController.h"
 #include "runner/RunnerPlayer.h"
@@ -55,10 +59,64 @@ Runner* RunnerCollisionController::runner() const {
     return Runner::Instance();
 }
 
-void RunnerCollisionController::Crash(const std::string& tag) {
-    ++TrackTally::Get().crashes[tag];
+bool RunnerCollisionController::Crash(const std::string& tag) {
+    if (_inGrace) return false;
+    TrackTally& tally = TrackTally::Get();
+    ++tally.crashes[tag];
+    tally.NoteCrash(eng::Time::time());
     if (eng::FeedbackPlayer* fb = m_CrashFeedback.get()) fb->PlayFeedbacks(transform()->position());
     if (Runner* r = runner()) r->BackwardMovement();
+    const auto* rv = Vantorix::Data::Remote::RemoteVariables::Instance();
+    const float grace = rv ? rv->m_Parameters.m_CrashGraceTime : 0.0f;
+    if (std::isfinite(grace) && grace > 0) {
+        _inGrace = true;
+        _graceLeft = grace;
+        _blinkClock = 0;
+    }
+    return true;
+}
+
+void RunnerCollisionController::OnFrame() {
+    if (!_inGrace) return;
+    const float dt = eng::Time::deltaTime();
+    _blinkClock += dt;
+    // The grace runs down only once the push back is over, so that it covers the way back to
+    // whatever was hit.
+    Runner* r = runner();
+    eng::SplineFollower* follower = r ? r->m_SplineController.get() : nullptr;
+    if (!follower || follower->direction() != eng::Spline::Direction::Backward) _graceLeft -= dt;
+    if (_graceLeft <= 0) {
+        EndGrace();
+        return;
+    }
+    const float interval = std::isfinite(m_BlinkInterval) && m_BlinkInterval > 0 ? m_BlinkInterval : 0.1f;
+    ShowFigure(std::fmod(_blinkClock, 2 * interval) >= interval);
+}
+
+void RunnerCollisionController::ShowFigure(bool shown) {
+    if (shown == _figureShown) return;
+    _figureShown = shown;
+    if (shown) {
+        for (auto& ref : _hidden)
+            if (eng::MeshRenderer* m = ref.get()) m->enabled(true);
+        _hidden.clear();
+        return;
+    }
+    Runner* r = runner();
+    RunnerPlayer* player = r ? Runner::Get<RunnerPlayer>(r->m_RunnerPlayer) : nullptr;
+    if (!player) return;
+    // Gathered at every blink: the figure may have changed its weapon since the last one.
+    for (eng::MeshRenderer* m : player->gameObject()->GetComponentsInChildren<eng::MeshRenderer>())
+        if (m->enabled()) {
+            m->enabled(false);
+            _hidden.emplace_back(m);
+        }
+}
+
+void RunnerCollisionController::EndGrace() {
+    ShowFigure(true);
+    _inGrace = false;
+    _graceLeft = 0;
 }
 
 void RunnerCollisionController::PassGate(eng::Collider& other) {
@@ -105,8 +163,7 @@ void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
         if (auto* figure = SimulationExitPlayer::OfRunner()) figure->StopFiring();
     }
     if (tag == "RunnerObstacle" || tag == "RopeObstacle") {
-        Crash(tag);
-        PlayerIncrementalController::LoseCrashYears();
+        if (Crash(tag)) PlayerIncrementalController::LoseCrashYears();
     }
     if (tag == "SpeedObstacle") {
         if (auto* zone = Required<SpeedChangerObstacle>(other, "speed zone"))
@@ -118,8 +175,7 @@ void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
     }
     if (tag == "GateObstacle") Crash(tag);
     if (tag == "Enemy") {
-        if (auto* enemy = Required<EnemyHealth>(other, "enemy health")) {
-            Crash(tag);
+        if (auto* enemy = Required<EnemyHealth>(other, "enemy health"); enemy && Crash(tag)) {
             enemy->BumpEnemy();
             PlayerIncrementalController::LoseCrashYears();
         }

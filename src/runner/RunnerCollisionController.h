@@ -4,6 +4,7 @@
 
 #include "platform/base/Ref.h"
 #include "platform/feedback/Feedback.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Component.h"
 #include "runner_kit/Runner.h"
 
@@ -14,13 +15,23 @@ public:
     eng::Ref<Vantorix::RunnerGenerator::Runner> _runner;
     // Played on every crash into an obstacle, barrier or enemy; optional.
     eng::Ref<eng::FeedbackPlayer> m_CrashFeedback;
+    // While the runner cannot crash again its figure blinks: this many seconds shown, then as
+    // many hidden.
+    float m_BlinkInterval = 0.1f;
 
     template <class V>
     void Fields(V& v) {
         v("_runner", _runner);
         v("m_CrashFeedback", m_CrashFeedback);
+        v("m_BlinkInterval", m_BlinkInterval);
     }
-    bool takesFrameHooks() const override { return false; }
+    bool takesFrameHooks() const override { return true; }
+    void OnFrame() override;
+    void OnDisable() override { EndGrace(); }
+    void OnDestroy() override { EndGrace(); }
+    // After a crash the runner is pushed back and then runs on for the tuning's
+    // m_CrashGraceTime; until then it cannot crash again.
+    bool inCrashGrace() const { return _inGrace; }
     // A level's runner starts the list of passed gates afresh.
     void OnCreate() override { ClearPassedGates(); }
     void OnTriggerEntered(eng::Collider& other) override;
@@ -39,5 +50,14 @@ public:
 private:
     Vantorix::RunnerGenerator::Runner* runner() const;
     void PassGate(eng::Collider& other);
-    void Crash(const std::string& tag);
+    // False when the runner is still in the grace of the last crash: nothing happens.
+    bool Crash(const std::string& tag);
+    void EndGrace();
+    void ShowFigure(bool shown);
+
+    bool _inGrace = false;
+    float _graceLeft = 0;
+    float _blinkClock = 0;
+    bool _figureShown = true;
+    std::vector<eng::Ref<eng::MeshRenderer>> _hidden;  // figure renderers the blink turned off
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 // What the track did to the runner and what the runner did to the track, counted for the run
 // report: crashes by the other collider's tag, barriers and ropes brought down, coins picked up,
@@ -14,7 +15,18 @@ struct TrackTally {
     double coinsFromPickups = 0;
     int blocksBroken = 0;
     double coinsFromBlocks = 0;
+    // Runs of crashes: one starts when a crash is the third within kLoopWindow seconds, and
+    // goes on while each next crash comes within kLoopWindow of the one before.
+    int crashLoops = 0;
+    static constexpr double kLoopWindow = 5.0;
+
+    // A crash at `time` (seconds of game time), for the loop count.
+    void NoteCrash(double time);
 
     static TrackTally& Get();
     static void Clear() { Get() = TrackTally{}; }
+
+private:
+    std::vector<double> _recentCrashes;  // the last three at most
+    bool _inLoop = false;
 };

@@ -13,12 +13,14 @@ TEST_F(GameFixture, ShippedTuningAndLevelsHoldTogether) {
     const auto authoredParams = eng::WriteFields(rv.m_Parameters);
     const auto authoredUpgrades = eng::WriteFields(rv.m_IncrementalData);
     const auto authoredLevels = eng::WriteFields(rv.m_LevelOrderData);
-    // The shipped parameters are the fresh-record defaults, plus the two lists a fresh record lacks.
+    // The shipped parameters are the fresh-record defaults, plus the lists a fresh record lacks.
     auto withoutLists = authoredParams;
     EXPECT_FALSE(rv.m_Parameters.m_EvolveYearList.empty());
     EXPECT_FALSE(rv.m_Parameters.m_CompletedLevelBuggyObstacleHealthMultiplier.empty());
     withoutLists["m_EvolveYearList"] = eng::ordered_json::array();
     withoutLists["m_CompletedLevelBuggyObstacleHealthMultiplier"] = eng::ordered_json::array();
+    EXPECT_FALSE(rv.m_Parameters.m_GateValueCaps.empty());
+    withoutLists["m_GateValueCaps"] = eng::ordered_json::array();
     EXPECT_EQ(withoutLists, eng::WriteFields(Vantorix::Data::Remote::Parameters()));
 
     for (const auto& name : rv.m_LevelOrderData.m_LevelList) {

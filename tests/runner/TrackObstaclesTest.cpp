@@ -12,6 +12,7 @@
 #include "platform/scene/Find.h"
 #include "runner/GateObstacle.h"
 #include "runner/Money.h"
+#include "runner/RunnerPlayer.h"
 #include "runner/RopeObstacle.h"
 #include "runner/RunnerCollisionController.h"
 #include "runner/RunnerWorld.h"
@@ -95,6 +96,7 @@ TEST_F(Track, CrashesCostYearsNeverBelowZeroAndRunTheCharacterBackForOneSecond) 
         EXPECT_EQ(direction(), eng::Spline::Direction::Backward);
         Frames(10);
         EXPECT_EQ(direction(), eng::Spline::Direction::Forward);
+        for (int i = 0; i < 200 && collisions->inCrashGrace(); ++i) Frames(1);
     }
     EXPECT_EQ(TrackTally::Get().crashes, (std::map<std::string, int>{{"RunnerObstacle", 2}, {"RopeObstacle", 1}, {"GateObstacle", 1}, {"Enemy", 1}}));
     EXPECT_TRUE(t.warnings.empty()) << t.warnings.front();
@@ -332,4 +334,111 @@ TEST_F(Track, TheFinishStartsTheBonusStretchAndABlockCostsYearsOnly) {
     EXPECT_EQ(stats->_collectedYear, 5);
     EXPECT_TRUE(TrackTally::Get().crashes.empty());
     EXPECT_TRUE(t.warnings.empty());
+}
+
+// After a crash the runner cannot crash again while it is pushed back and for the tuning's
+// grace time after it runs on; its figure blinks meanwhile and shows again at the end.
+TEST_F(Track, AfterACrashTheRunnerCannotCrashAgainForAWhileAndItsFigureBlinks) {
+    auto& tuning = Vantorix::Data::Remote::RemoteVariables::Instance()->m_Parameters;
+    tuning.m_CrashGraceTime = 1.0f;
+    auto* figure = Spawn<RunnerPlayer>("Runner/RunnerPlayer");
+    ASSERT_NE(figure, nullptr);
+    figure->transform()->SetParent(runner->m_RotationContainer->transform(), false);
+    runner->m_RunnerPlayer = figure;
+    Frames(1);
+    const auto drawn = [&] {
+        int n = 0;
+        for (auto* m : figure->gameObject()->GetComponentsInChildren<eng::MeshRenderer>()) n += m->enabled();
+        return n;
+    };
+    const int shown = drawn();
+    ASSERT_GT(shown, 0);
+
+    stats->_collectedYear = 40;
+    eng::BoxCollider* block = Bare("RunnerObstacle");
+    collisions->OnTriggerEntered(*block);
+    EXPECT_EQ(stats->_collectedYear, 25);
+    bool hidden = false, seen = false;
+    // 0.6 s pushed back, then 1.3 s in all: still pushed back or within the grace.
+    for (int frame = 0; frame < 95; ++frame) {
+        Frames(1);
+        hidden |= drawn() == 0;
+        seen |= drawn() == shown;
+        if (frame == 30 || frame == 94) {
+            collisions->OnTriggerEntered(*block);
+            EnemyHealth* enemy = Enemy(5);
+            Frames(1);
+            collisions->OnTriggerEntered(*enemy->gameObject()->GetComponent<eng::Collider>());
+            EXPECT_EQ(enemy->_bumpTimes, 2) << "the enemy is not bumped";
+        }
+    }
+    EXPECT_TRUE(hidden && seen) << "the figure blinks";
+    EXPECT_EQ(stats->_collectedYear, 25);
+    EXPECT_EQ(TrackTally::Get().crashes["RunnerObstacle"], 1);
+    EXPECT_TRUE(collisions->inCrashGrace());
+
+    Frames(15);  // 2.2 s after the crash: 1 s back, 1 s on, and a little
+    EXPECT_FALSE(collisions->inCrashGrace());
+    EXPECT_EQ(drawn(), shown);
+    collisions->OnTriggerEntered(*block);
+    EXPECT_EQ(stats->_collectedYear, 10);
+    EXPECT_EQ(TrackTally::Get().crashes["RunnerObstacle"], 2);
+
+    // Leaving the run mid-blink (the character's handler switched off) shows the figure again.
+    Frames(10);
+    collisions->enabled(false);
+    EXPECT_EQ(drawn(), shown);
+}
+
+// The clumsy player: the finger held still so that the runner meets a shipped block, alone or
+// behind the fast zone that leads into it. Square on it crashes once, runs back, and on its way
+// forward again passes through; grazing it is the same; clear beside it nothing happens.
+TEST_F(Track, HoldingTheFingerIntoABlockCrashesOnceAndNotInALoop) {
+    struct Case {
+        const char* group;
+        float x;
+        int crashes;
+    };
+    for (const Case& c : {Case{"Obstacles/Block", 0, 1}, Case{"Groups/Medium/FastZoneBlock", 0, 1},
+                          Case{"Groups/Medium/FastZoneBlock", -1.3f, 1}, Case{"Groups/Medium/FastZoneBlock", -1.5f, 0}}) {
+        SCOPED_TRACE(c.group + std::string(" at x ") + std::to_string(c.x));
+        TrackTally::Clear();
+        runner->m_SplineController->percent(0);
+        auto* horizontal = dynamic_cast<Vantorix::RunnerGenerator::HorizontalMovementSystem*>(runner->m_MovementSystem.get());
+        ASSERT_NE(horizontal, nullptr);
+        horizontal->HorizontalPos = c.x;
+        glm::vec3 p = runner->m_MovementContainer->transform()->localPosition();
+        runner->m_MovementContainer->transform()->localPosition({c.x, p.y, p.z});
+        eng::GameObject* root = eng::Instantiate(eng::SceneManager::GetTemplate(c.group), {0, 0, 8}, glm::quat(1, 0, 0, 0));
+        stats->_collectedYear = 90;
+        runner->StartMove();
+        for (int i = 0; i < 50 * 12; ++i) Frames(1);
+        EXPECT_EQ(TrackTally::Get().crashes["RunnerObstacle"], c.crashes);
+        EXPECT_EQ(TrackTally::Get().crashLoops, 0);
+        EXPECT_GT(character->transform()->position().z, 20) << "the runner got past";
+        runner->StopMove();
+        eng::Object::Destroy(root);
+        Frames(200);  // out of any grace
+    }
+}
+
+// Loops of crashes: one starts with the third crash within 5 s and lasts while the next comes
+// within 5 s of the one before; spread-out crashes are no loop.
+TEST(TrackTallyLoops, ALoopIsCountedOnceFromItsThirdCrash) {
+    struct Case {
+        std::vector<double> times;
+        int loops;
+    };
+    for (const Case& c : {Case{{0, 2, 4}, 1}, Case{{0, 2, 5.5}, 0}, Case{{0, 3, 6, 9, 12}, 0},
+                          Case{{0, 2, 4, 6, 8, 10, 12}, 1}, Case{{0, 1, 2, 8, 9, 10}, 2},
+                          Case{{0, 1, 2, 6.5, 20, 21}, 1}, Case{{0, 1, 2, 6, 10.5, 11, 11.5}, 1},
+                          Case{{0, 1, 2, 7.5, 8, 8.5}, 2}}) {
+        TrackTally tally;
+        std::string trace;
+        for (double t : c.times) {
+            tally.NoteCrash(t);
+            trace += std::to_string(t) + " ";
+        }
+        EXPECT_EQ(tally.crashLoops, c.loops) << trace;
+    }
 }

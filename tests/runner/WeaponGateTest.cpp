@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/RemoteVariables.h"
 #include "platform/pool/Pools.h"
 #include "combat/Projectile.h"
 #include "platform/assets/Resources.h"
@@ -356,4 +357,40 @@ TEST_F(Gates, AProjectileStepsTheGateOnceFrameByFrame) {
     Shoot();
     Frames(40);
     EXPECT_FLOAT_EQ(gate->GetValue(), 0);
+}
+
+// A gate shot up to its type's cap stays there: the step that would pass it is cut to the cap,
+// later shots change nothing, the label reads MAX in its own colour, and passing hands over the
+// cap. Types without a cap keep climbing; a falling gate is not held.
+TEST_F(Gates, AGateStopsAtItsTypesCapAndShowsIt) {
+    using Vantorix::Data::Remote::GateValueCap;
+    auto& caps = Vantorix::Data::Remote::RemoteVariables::Instance()->m_Parameters.m_GateValueCaps;
+    caps = {GateValueCap{EGateType::Year, 10}, GateValueCap{EGateType::Range, 3}};
+    Collider* shot = Touch("Projectile");
+
+    auto* year = Gate(EGateType::Year, 1, 4, {-3, 0, 10});
+    const Color normal = year->_valueText->color();
+    for (int i = 0; i < 2; ++i) year->OnInteraction(*shot);
+    EXPECT_FLOAT_EQ(year->GetValue(), 9);
+    EXPECT_EQ(ValueText(year), "9");
+    for (int i = 0; i < 5; ++i) year->OnInteraction(*shot);
+    EXPECT_FLOAT_EQ(year->GetValue(), 10);
+    EXPECT_EQ(ValueText(year), "MAX");
+    EXPECT_EQ(year->_valueText->color(), year->m_CappedValueColor);
+    EXPECT_NE(year->m_CappedValueColor, normal);
+    year->OnInteraction(*Touch("HandWeapon"));
+    EXPECT_EQ(stats->_collectedYear, 10);
+
+    // Starting above the cap is the cap; a falling step takes it down and the label back.
+    auto* falling = Gate(EGateType::Range, 5, -1, {3, 0, 10});
+    EXPECT_FLOAT_EQ(falling->GetValue(), 3);
+    EXPECT_EQ(ValueText(falling), "MAX");
+    falling->OnInteraction(*shot);
+    EXPECT_FLOAT_EQ(falling->GetValue(), 2);
+    EXPECT_EQ(ValueText(falling), "2");
+    EXPECT_EQ(falling->_valueText->color(), normal);
+
+    auto* free = Gate(EGateType::FireRate, 0, 5, {0, 0, 30});
+    for (int i = 0; i < 40; ++i) free->OnInteraction(*shot);
+    EXPECT_FLOAT_EQ(free->GetValue(), 200);
 }
