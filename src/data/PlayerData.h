@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ public:
     bool m_CoinLimitWarned = false;
     // The last save failed; cleared by the next one that works.
     bool m_CannotSave = false;
+    // Told after each save that reached the disk, with the file written (soak runs read it back).
+    std::function<void(const std::string& path)> m_Saved;
 
     template <class V>
     void Fields(V&) {}

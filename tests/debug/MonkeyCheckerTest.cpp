@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "debug/MonkeyChecker.h"
+#include "platform/base/Log.h"
+#include "platform/input/InputModule.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
+#include "support/TestRuntime.h"
+
+using Vantorix::Debug::CrashLoopWatch;
+using Vantorix::Debug::MonkeyChecker;
+
+TEST(CrashLoopWatch, ToldOnceWhenCrashesKeepClosingTriplesPastTheLimit) {
+    struct Case {
+        const char* name;
+        std::vector<double> crashes;
+        int toldAt;  // index of the crash that is told, -1: none
+    };
+    const Case cases[] = {
+        {"three quick crashes are no loop yet", {0, 1, 2}, -1},
+        {"a steady crash every 2.4 s", {0, 2.4, 4.8, 7.2, 9.6}, 3},
+        {"a crash every 1 s", {0, 1, 2, 3, 4, 5, 6, 7}, 6},
+        {"crashes too far apart to loop", {0, 3, 6, 9, 12, 15}, -1},
+        {"a gap ends the loop and the next one starts afresh", {0, 1, 2, 3, 4, 20, 21, 22, 23, 24, 25.5}, 10},
+    };
+    for (const Case& c : cases) {
+        CrashLoopWatch w;
+        int told = -1, times = 0;
+        for (size_t i = 0; i < c.crashes.size(); ++i)
+            if (w.Crash(c.crashes[i])) {
+                if (told < 0) told = static_cast<int>(i);
+                ++times;
+            }
+        EXPECT_EQ(told, c.toldAt) << c.name;
+        EXPECT_LE(times, 1) << c.name;
+    }
+}
+
+namespace {
+struct Checked : ::testing::Test {
+    testing_support::TestRuntime t{"monkey"};
+    std::FILE* out = std::tmpfile();
+    MonkeyChecker* checker = nullptr;
+    void SetUp() override {
+        eng::InputModule::Get();
+        checker = static_cast<MonkeyChecker*>(t.rt().AddModule(std::make_unique<MonkeyChecker>(MonkeyChecker::Limits{}, out)));
+    }
+    void TearDown() override { std::fclose(out); }
+    std::vector<std::string> Kinds() const {
+        std::vector<std::string> k;
+        for (const auto& v : checker->violations()) k.push_back(v.kind);
+        return k;
+    }
+    std::string Printed() {
+        std::fflush(out);
+        std::rewind(out);
+        std::string s;
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, out)) s += buf;
+        return s;
+    }
+    void Seconds(double s) { t.Frames(static_cast<int>(s * 60)); }
+};
+} // namespace
+
+TEST_F(Checked, DeadEndClockRunsFromTheFirstTouchAndAPauseIsAChange) {
+    Seconds(60);  // nobody touched the screen: not stuck
+    EXPECT_TRUE(checker->violations().empty());
+    auto* input = eng::InputModule::Get();
+    input->PushFingerDown(0, {10, 10});
+    t.Frames(2);
+    input->PushFingerUp(0, {10, 10});
+    Seconds(44);
+    EXPECT_TRUE(checker->violations().empty());
+    Seconds(2);
+    ASSERT_EQ(Kinds(), std::vector<std::string>{"dead-end"});
+    Seconds(60);  // the same dead end is told once
+    EXPECT_EQ(checker->violations().size(), 1u);
+
+    // A pause is a change; one that input does not undo is a dead end of its own.
+    eng::Time::timeScale(0);
+    t.Frames(1);
+    input->PushFingerDown(0, {20, 20});
+    Seconds(46);
+    input->PushFingerUp(0, {20, 20});
+    t.Frames(1);
+    eng::Time::timeScale(1);
+    ASSERT_EQ(Kinds(), (std::vector<std::string>{"dead-end", "dead-end"}));
+    EXPECT_NE(checker->violations()[1].what.find("paused"), std::string::npos);
+    EXPECT_NE(checker->violations()[1].where.find("paused"), std::string::npos);
+    EXPECT_NE(Printed().find("monkey: violation dead-end at frame "), std::string::npos);
+}
+
+TEST_F(Checked, NonFinitePlacementsAndLoggedErrorsAreViolations) {
+    auto* ok = eng::GameObject::Create("Fine");
+    ok->transform()->position({1, 2, 3});
+    t.Frames(2);
+    EXPECT_EQ(checker->Finish(), 0);
+    EXPECT_NE(Printed().find("monkey: clean:"), std::string::npos);
+
+    // A finite child under a parent scaled to infinity is not finite in the world either.
+    auto* parent = eng::GameObject::Create("Huge");
+    auto* child = eng::GameObject::Create("Child", parent->transform());
+    child->transform()->localPosition({1, 0, 0});
+    parent->transform()->localScale({std::numeric_limits<float>::infinity(), 1, 1});
+    auto* nan = eng::GameObject::Create("Lost");
+    nan->transform()->localPosition({std::nanf(""), 0, 0});
+    t.Frames(3);
+    ASSERT_EQ(Kinds(), (std::vector<std::string>{"non-finite", "non-finite"}));  // once per object
+    EXPECT_NE(checker->violations()[0].what.find("\"Huge\""), std::string::npos);
+    EXPECT_NE(checker->violations()[1].what.find("\"Lost\""), std::string::npos);
+
+    eng::Log::Warning("only a warning");
+    eng::Log::Error("[Test] something broke");
+    eng::Log::Exception("thrown", "at Frame()\nat main()");
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"non-finite", "non-finite", "error", "error"}));
+    EXPECT_NE(checker->violations()[2].what.find("something broke"), std::string::npos);
+    EXPECT_EQ(checker->Finish(), 3);
+    EXPECT_NE(Printed().find("4 violation(s)"), std::string::npos);
+}
