@@ -168,25 +168,34 @@ void MonkeyChecker::AfterFrame() {
     WatchWallet();
 }
 
-std::string MonkeyChecker::ScreenSignature(bool& inRun, bool& paused) const {
+std::string MonkeyChecker::ScreenSignature(bool& inRun, bool& paused, std::string& screens) const {
     const GameManager* gm = Known<GameManager>();
     const Runner* runner = Known<Runner>();
     paused = eng::Time::timeScale() == 0;
     const GameState phase = runner ? runner->GetState() : GameState::Entry;
     inRun = !paused && gm && gm->m_State == GameManager::State::Playing && runner &&
             (phase == GameState::Runner || phase == GameState::SimulationExit || phase == GameState::BuggyLevel);
-    std::string sig = gm ? std::to_string(static_cast<int>(gm->m_State)) : "-";
-    if (gm && gm->m_CurrentLevelState.get()) sig += "/" + gm->m_CurrentLevelState.get()->name();
-    if (runner) sig += "|" + std::to_string(runner->gameObject()->scene()->id()) + ":" + std::to_string(static_cast<int>(phase));
-    sig += "|" + ShownScreens() + (paused ? "|paused" : "");
-    return sig;
+    std::string loop = gm ? std::to_string(static_cast<int>(gm->m_State)) : "-";
+    if (gm && gm->m_CurrentLevelState.get()) loop += "/" + gm->m_CurrentLevelState.get()->name();
+    if (runner) loop += "|" + std::to_string(runner->gameObject()->scene()->id()) + ":" + std::to_string(static_cast<int>(phase));
+    screens = ShownScreens() + (paused ? "|paused" : "");
+    return loop;
 }
 
 void MonkeyChecker::WatchScreens(double now) {
     bool inRun = false, paused = false;
-    const std::string sig = ScreenSignature(inRun, paused);
-    if (sig != m_Signature) {
-        m_Signature = sig;
+    std::string screens;
+    const std::string loop = ScreenSignature(inRun, paused, screens);
+    // Progress is a new loop state or phase, or a screen not yet shown in it: going round the
+    // same screens (a shop opened and closed, a pause and its resume) leads nowhere.
+    bool progress = false;
+    if (loop != m_LoopSignature) {
+        m_LoopSignature = loop;
+        m_ScreensSeen.clear();
+        progress = true;
+    }
+    if (m_ScreensSeen.insert(screens).second) progress = true;
+    if (progress) {
         m_InputSince = -1;
         m_DeadEndTold = false;
     }
@@ -194,21 +203,27 @@ void MonkeyChecker::WatchScreens(double now) {
         m_InputSince = -1;
         return;
     }
-    // The clock runs from the player's first touch after the last change: a screen that waits
-    // for a tap nobody gives is not stuck.
+    // The clock runs from the player's first touch after the last progress: a screen that
+    // waits for a tap nobody gives is not stuck.
     if (m_InputSince < 0 && (eng::Touch::fingerCount() > 0 || eng::Touch::pointerReleasedThisFrame())) m_InputSince = now;
     if (m_InputSince >= 0 && !m_DeadEndTold && now - m_InputSince > m_Limits.deadEndSeconds) {
         m_DeadEndTold = true;
-        char what[160];
-        std::snprintf(what, sizeof what, "no change of screen or level-loop state for %.0f s of input%s", m_Limits.deadEndSeconds,
+        char what[200];
+        std::snprintf(what, sizeof what, "no new screen or level-loop state for %.0f s of input%s", m_Limits.deadEndSeconds,
                       paused ? " (paused, and not resumed by input)" : "");
-        Report("dead-end", what);
+        std::string text = what;
+        if (m_ScreensSeen.size() > 1) {
+            text += "; went round";
+            for (const std::string& s : m_ScreensSeen) text += " [" + s + "]";
+        }
+        Report("dead-end", text);
     }
 }
 
 void MonkeyChecker::WatchTrack(double now) {
     bool inRun = false, paused = false;
-    ScreenSignature(inRun, paused);
+    std::string screens;
+    ScreenSignature(inRun, paused, screens);
     const Runner* runner = Known<Runner>();
     const eng::SplineFollower* follower = runner ? runner->m_SplineController.get() : nullptr;
     if (!inRun || !follower) {

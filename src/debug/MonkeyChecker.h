@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ private:
 };
 
 // Runs with random input (or a replay of it) and checks every frame that the game can always
-// go on and keeps its books: no screen stays without a change for long once the player acts,
+// go on and keeps its books: once the player acts, a new screen or level-loop state comes soon
+// (going round the same screens does not count),
 // the runner keeps moving on the track, a pause is undone by input, the wallet is sound and the
 // save on disk agrees with it, nothing logs an error, no object's placement turns non-finite,
 // and the runner does not crash again and again. Each violation is one line on `out`:
@@ -78,7 +80,8 @@ private:
     void WatchWallet();
     void AttachSaveObserver();
     void SaveWritten(const std::string& path);
-    std::string ScreenSignature(bool& inRun, bool& paused) const;
+    // The level-loop state and runner phase; `screens` the screens shown (and whether paused).
+    std::string ScreenSignature(bool& inRun, bool& paused, std::string& screens) const;
 
     Limits m_Limits;
     std::FILE* m_Out;
@@ -88,7 +91,8 @@ private:
     bool m_InReport = false;
 
     // Off the run.
-    std::string m_Signature;
+    std::string m_LoopSignature;
+    std::set<std::string> m_ScreensSeen;  // in this loop state
     double m_InputSince = -1;  // first input since the last change (-1: none yet)
     bool m_DeadEndTold = false;
     // In the run.

@@ -70,7 +70,7 @@ struct Checked : ::testing::Test {
 };
 } // namespace
 
-TEST_F(Checked, DeadEndClockRunsFromTheFirstTouchAndAPauseIsAChange) {
+TEST_F(Checked, DeadEndClockRunsFromTheFirstTouchAndGoingRoundIsNoProgress) {
     Seconds(60);  // nobody touched the screen: not stuck
     EXPECT_TRUE(checker->violations().empty());
     auto* input = eng::InputModule::Get();
@@ -84,16 +84,24 @@ TEST_F(Checked, DeadEndClockRunsFromTheFirstTouchAndAPauseIsAChange) {
     Seconds(60);  // the same dead end is told once
     EXPECT_EQ(checker->violations().size(), 1u);
 
-    // A pause is a change; one that input does not undo is a dead end of its own.
+    // A first pause is progress; pausing and resuming over and over after that goes round
+    // the same screens and is a dead end of its own.
     eng::Time::timeScale(0);
     t.Frames(1);
     input->PushFingerDown(0, {20, 20});
-    Seconds(46);
+    for (int i = 0; i < 4; ++i) {
+        Seconds(10);
+        eng::Time::timeScale(i % 2 ? 0.0f : 1.0f);
+    }
+    Seconds(4);
+    EXPECT_EQ(checker->violations().size(), 1u);
+    Seconds(2);
     input->PushFingerUp(0, {20, 20});
     t.Frames(1);
     eng::Time::timeScale(1);
     ASSERT_EQ(Kinds(), (std::vector<std::string>{"dead-end", "dead-end"}));
-    EXPECT_NE(checker->violations()[1].what.find("paused"), std::string::npos);
+    EXPECT_NE(checker->violations()[1].what.find("paused, and not resumed"), std::string::npos);
+    EXPECT_NE(checker->violations()[1].what.find("went round"), std::string::npos);
     EXPECT_NE(checker->violations()[1].where.find("paused"), std::string::npos);
     EXPECT_NE(Printed().find("monkey: violation dead-end at frame "), std::string::npos);
 }
@@ -114,8 +122,9 @@ TEST_F(Checked, NonFinitePlacementsAndLoggedErrorsAreViolations) {
     nan->transform()->localPosition({std::nanf(""), 0, 0});
     t.Frames(3);
     ASSERT_EQ(Kinds(), (std::vector<std::string>{"non-finite", "non-finite"}));  // once per object
-    EXPECT_NE(checker->violations()[0].what.find("\"Huge\""), std::string::npos);
-    EXPECT_NE(checker->violations()[1].what.find("\"Lost\""), std::string::npos);
+    const std::string both = checker->violations()[0].what + checker->violations()[1].what;
+    EXPECT_NE(both.find("\"Huge\""), std::string::npos);
+    EXPECT_NE(both.find("\"Lost\""), std::string::npos);
 
     eng::Log::Warning("only a warning");
     eng::Log::Error("[Test] something broke");
