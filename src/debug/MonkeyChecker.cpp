@@ -14,6 +14,7 @@
 #include "flow/State.h"
 #include "platform/base/Log.h"
 #include "platform/input/Touch.h"
+#include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -21,6 +22,8 @@
 #include "platform/serialize/EnumInfo.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/time/Time.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "runner/TrackTally.h"
 #include "runner_kit/Runner.h"
 #include "ui/AdsScreen.h"
@@ -85,6 +88,23 @@ std::string ShownScreens() {
     AddIfShown<Vantorix::UI::ShopScreen>(s, "Shop");
     AddIfShown<Vantorix::UI::AdsScreen>(s, "Ads");
     return s.empty() ? "none" : s;
+}
+
+// The buttons a player could press now, by name, with where they are (pixels, origin bottom left).
+std::string ShownButtons() {
+    std::string out;
+    for (const eng::Button* b : eng::FindObjectsOfType<eng::Button>()) {
+        if (!b->isActiveAndEnabled()) continue;
+        char at[64] = "";
+        if (const auto* rt = dynamic_cast<const eng::RectTransform*>(b->gameObject()->transform())) {
+            const auto c = rt->GetWorldCorners();
+            std::snprintf(at, sizeof at, " at %.0f,%.0f", (c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+        }
+        out += " " + b->gameObject()->name() + at + (b->interactable() ? "" : " (not interactable)") + ";";
+    }
+    if (out.empty()) return " none";
+    out.pop_back();
+    return out;
 }
 
 bool Finite(const glm::mat4& m) {
@@ -212,6 +232,7 @@ void MonkeyChecker::WatchScreens(double now) {
         std::snprintf(what, sizeof what, "no new screen or level-loop state for %.0f s of input%s", m_Limits.deadEndSeconds,
                       paused ? " (paused, and not resumed by input)" : "");
         std::string text = what;
+        text += "; buttons to press:" + ShownButtons();
         if (m_ScreensSeen.size() > 1) {
             text += "; went round";
             for (const std::string& s : m_ScreensSeen) text += " [" + s + "]";

@@ -10,6 +10,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UIInput.h"
 
 namespace Vantorix::Debug {
 
@@ -35,19 +36,37 @@ glm::vec2 MonkeyInput::RandomPoint() {
 }
 
 glm::vec2 MonkeyInput::ButtonOrRandomPoint() {
-    std::vector<glm::vec2> centres;
+    struct Shown {
+        uint64_t button;
+        glm::vec2 at;
+        double pressed;  // last time a tap was aimed at it
+    };
+    std::vector<Shown> shown;
     for (eng::Button* b : eng::FindObjectsOfType<eng::Button>()) {
         if (!b->isActiveAndEnabled() || !b->interactable()) continue;
         auto* rt = dynamic_cast<eng::RectTransform*>(b->gameObject()->transform());
         if (!rt) continue;
         const auto c = rt->GetWorldCorners();
-        const glm::vec2 at((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
         // Somewhere on the button, not always its middle.
         const glm::vec2 half(std::abs(c[2].x - c[0].x) * 0.35f, std::abs(c[2].y - c[0].y) * 0.35f);
-        centres.push_back(at + half * glm::vec2(static_cast<float>(Between(-1, 1)), static_cast<float>(Between(-1, 1))));
+        const glm::vec2 at = glm::vec2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f) +
+                             half * glm::vec2(static_cast<float>(Between(-1, 1)), static_cast<float>(Between(-1, 1)));
+        // Only what a finger there would press: not a button under a popup.
+        eng::Transform* hit = nullptr;
+        if (eng::GameObject* top = eng::UIInput::Raycast(at)) hit = top->transform();
+        while (hit && hit->gameObject()->GetComponent<eng::Selectable>() == nullptr) hit = hit->parent();
+        if (!hit || hit->gameObject() != b->gameObject()) continue;
+        const auto it = m_Pressed.find(b->handle().Packed());
+        shown.push_back({b->handle().Packed(), at, it == m_Pressed.end() ? -1e9 : it->second});
     }
-    if (centres.empty()) return RandomPoint();
-    return centres[std::min(centres.size() - 1, static_cast<size_t>(Chance() * static_cast<double>(centres.size())))];
+    if (shown.empty()) return RandomPoint();
+    // A person tries what they have not pressed for a while before the same thing again.
+    size_t pick = std::min(shown.size() - 1, static_cast<size_t>(Chance() * static_cast<double>(shown.size())));
+    if (Chance() < 0.75)
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].pressed < shown[pick].pressed) pick = i;
+    m_Pressed[shown[pick].button] = eng::Time::unscaledTime();
+    return shown[pick].at;
 }
 
 void MonkeyInput::PlanTap(double at, glm::vec2 p) {
@@ -59,15 +78,15 @@ void MonkeyInput::PlanNext(double now) {
     ++m_Actions;
     const double roll = Chance();
     double end = now;
-    if (roll < 0.30) {  // a tap on something that looks pressable
+    if (roll < 0.45) {  // a tap on something that looks pressable
         PlanTap(now, ButtonOrRandomPoint());
-    } else if (roll < 0.50) {  // a tap anywhere
+    } else if (roll < 0.60) {  // a tap anywhere
         PlanTap(now, RandomPoint());
-    } else if (roll < 0.58) {  // a double tap
+    } else if (roll < 0.68) {  // a double tap
         const glm::vec2 p = Chance() < 0.5 ? ButtonOrRandomPoint() : RandomPoint();
         PlanTap(now, p);
         PlanTap(now + Between(0.18, 0.3), p + glm::vec2(static_cast<float>(Between(-8, 8)), static_cast<float>(Between(-8, 8))));
-    } else if (roll < 0.80) {  // a drag, mostly sideways as when steering
+    } else if (roll < 0.85) {  // a drag, mostly sideways as when steering
         const glm::vec2 from = RandomPoint();
         glm::vec2 to = RandomPoint();
         if (Chance() < 0.6) to.y = from.y + static_cast<float>(Between(-60, 60));
@@ -79,7 +98,7 @@ void MonkeyInput::PlanNext(double now) {
             m_Plan.push_back({now + length * t, {eng::InputEvent::Kind::FingerMove, kFinger, from + (to - from) * t, {}}});
         }
         m_Plan.push_back({now + length + 0.02, {eng::InputEvent::Kind::FingerUp, kFinger, to, {}}});
-    } else if (roll < 0.90) {  // a long hold, a little unsteady
+    } else if (roll < 0.92) {  // a long hold, a little unsteady
         const glm::vec2 p = Chance() < 0.5 ? ButtonOrRandomPoint() : RandomPoint();
         const double length = Between(1.0, 5.0);
         m_Plan.push_back({now, {eng::InputEvent::Kind::FingerDown, kFinger, p, {}}});
@@ -98,7 +117,7 @@ void MonkeyInput::PlanNext(double now) {
     }
     for (const Planned& p : m_Plan) end = std::max(end, p.at);
     // People pause between things: mostly short, now and then a few seconds.
-    m_NextAction = end + (Chance() < 0.85 ? Between(0.15, 1.2) : Between(1.5, 4.0));
+    m_NextAction = end + (Chance() < 0.9 ? Between(0.15, 1.0) : Between(1.5, 3.0));
 }
 
 void MonkeyInput::AfterFrame() {

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 
 #include <glm/vec2.hpp>
 
+#include "platform/base/Handle.h"
 #include "platform/input/InputModule.h"
 #include "platform/scene/RuntimeModule.h"
 
@@ -32,7 +34,7 @@ private:
     void PlanNext(double now);
     void PlanTap(double at, glm::vec2 p);
     glm::vec2 RandomPoint();
-    // The centre of a shown, interactable button, else a random point.
+    // A point on a shown, interactable button a finger can reach, else a random point.
     glm::vec2 ButtonOrRandomPoint();
     double Chance();  // 0 <= x < 1
     double Between(double a, double b) { return a + (b - a) * Chance(); }
@@ -41,6 +43,8 @@ private:
     std::deque<Planned> m_Plan;  // in time order
     double m_NextAction = 0.5;
     long long m_Actions = 0;
+    std::map<uint64_t, double> m_Pressed;  // when a tap was last aimed at each button (by handle)
+
 };
 
 } // namespace Vantorix::Debug
