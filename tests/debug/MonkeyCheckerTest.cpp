@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -133,4 +134,109 @@ TEST_F(Checked, NonFinitePlacementsAndLoggedErrorsAreViolations) {
     EXPECT_NE(checker->violations()[2].what.find("something broke"), std::string::npos);
     EXPECT_EQ(checker->Finish(), 3);
     EXPECT_NE(Printed().find("4 violation(s)"), std::string::npos);
+}
+
+#include "debug/MonkeyInput.h"
+#include "flow/GameFixture.h"
+#include "platform/input/Touch.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "ui/ShopScreen.h"
+
+namespace {
+struct CheckedGame : GameFixture {
+    std::FILE* out = std::tmpfile();
+    MonkeyChecker* checker = nullptr;
+    void Start() {
+        checker = static_cast<MonkeyChecker*>(rt->AddModule(std::make_unique<MonkeyChecker>(MonkeyChecker::Limits{}, out)));
+        Boot();
+        ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        std::fclose(out);
+    }
+    std::vector<std::string> Kinds() const {
+        std::vector<std::string> k;
+        for (const auto& v : checker->violations()) k.push_back(v.kind);
+        return k;
+    }
+};
+} // namespace
+
+TEST_F(CheckedGame, EverySaveIsReadBackAndANegativeWalletIsTold) {
+    Start();
+    auto* pd = Vantorix::Data::Local::PlayerData::Instance();
+    Vantorix::Data::Local::PlayerData::SaveData();
+    Frames(1);
+    EXPECT_TRUE(checker->violations().empty()) << checker->violations()[0].what;
+
+    // A save whose file does not hold what the wallet holds (written behind its back).
+    auto told = pd->m_Saved;
+    ASSERT_TRUE(told);
+    pd->m_Saved = [told, file = dataDir / "data.json"](const std::string& path) {
+        std::ofstream(file) << R"({"m_Currencies": {"m_Coin": {"m_Value": 12345}}})";
+        told(path);
+    };
+    Vantorix::Data::Local::PlayerData::SaveData();
+    ASSERT_EQ(Kinds(), std::vector<std::string>{"save"});
+    EXPECT_NE(checker->violations()[0].what.find("holds 12345 coins, the wallet "), std::string::npos);
+
+    D().m_Currencies.m_Coin.m_Value = -5;
+    Frames(3);
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"save", "wallet"}));  // once while it lasts
+}
+
+TEST_F(CheckedGame, MonkeyTapsOnlyButtonsAFingerCanReachAndIsTheSameForASeed) {
+    auto fresh = [this](uint64_t seed) {
+        rt = nullptr;
+        events.clear();
+        SetUp();
+        eng::InputModule::Get();
+        rt->AddModule(std::make_unique<Vantorix::Debug::MonkeyInput>(seed));
+        Start();
+    };
+    auto played = [&](uint64_t seed) {
+        fresh(seed);
+        eng::InputModule::Get()->StartRecording();
+        Frames(600);
+        return eng::InputModule::Get()->recorded().ToJson();
+    };
+    const std::string a = played(5), b = played(5), c = played(6);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+
+    // With the shop held open over the wait screen the buttons under it cannot be pressed;
+    // the monkey's taps go to the shop's own.
+    fresh(7);
+    ASSERT_TRUE(RunUntil("WaitPlayerActStart:0", 3000));
+    auto* shop = Vantorix::UI::ShopScreen::Instance();
+    ASSERT_NE(shop, nullptr);
+    shop->Show();
+    Frames(30);
+    std::vector<std::pair<std::string, std::array<glm::vec3, 4>>> hidden, open;
+    for (auto* button : eng::FindObjectsOfType<eng::Button>()) {
+        const std::string& name = button->gameObject()->name();
+        auto* rt = dynamic_cast<eng::RectTransform*>(button->transform());
+        if (!rt || !button->interactable()) continue;
+        if (name == "ShopButton" || name.rfind("Upgrade ", 0) == 0) hidden.push_back({name, rt->GetWorldCorners()});
+        if (name == "SkinsTabButton" || name == "TrailsTabButton") open.push_back({name, rt->GetWorldCorners()});
+    }
+    ASSERT_FALSE(hidden.empty());
+    ASSERT_EQ(open.size(), 2u);
+    int onHidden = 0, onOpen = 0;
+    auto inside = [](const std::array<glm::vec3, 4>& c, glm::vec2 p) {
+        return p.x >= std::min(c[0].x, c[2].x) && p.x <= std::max(c[0].x, c[2].x) && p.y >= std::min(c[0].y, c[2].y) &&
+               p.y <= std::max(c[0].y, c[2].y);
+    };
+    for (int i = 0; i < 3600; ++i) {
+        if (shop->state() != Vantorix::Core::UI::ScreenState::Shown) shop->Show();
+        Frames(1);
+        if (!eng::Touch::pointerPressedThisFrame()) continue;
+        const glm::vec2 p = eng::Touch::pointerPosition();
+        for (const auto& [name, c] : hidden) onHidden += inside(c, p);
+        for (const auto& [name, c] : open) onOpen += inside(c, p);
+    }
+    EXPECT_GE(onOpen, 5);
+    EXPECT_LE(onHidden * 4, onOpen) << onHidden << " taps on hidden buttons, " << onOpen << " on the shop's tabs";
 }
