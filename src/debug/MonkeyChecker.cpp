@@ -267,9 +267,12 @@ void MonkeyChecker::WatchTrack(double now) {
         m_StallTold = false;
     } else if (!m_StallTold && now - m_AdvancedAt > m_Limits.stallSeconds) {
         m_StallTold = true;
-        char what[160];
-        std::snprintf(what, sizeof what, "the runner got no further than %.1f m along the track for %.0f s", m_BestDistance,
-                      m_Limits.stallSeconds);
+        // Where the figure stands, sideways offset included: a finish it ran past at the side shows here.
+        const glm::vec3 at = runner->m_MovementContainer.get() ? runner->m_MovementContainer.get()->transform()->position()
+                                                               : runner->transform()->position();
+        char what[200];
+        std::snprintf(what, sizeof what, "the runner got no further than %.1f m along the track for %.0f s (figure at %.1f %.1f %.1f)",
+                      m_BestDistance, m_Limits.stallSeconds, at.x, at.y, at.z);
         Report("stalled-run", what);
     }
 }
