@@ -114,6 +114,9 @@ bool Finite(const glm::mat4& m) {
     return true;
 }
 
+// A paused game stops its clock; the pause overlay itself is one more screen.
+bool GamePaused() { return eng::Time::timeScale() == 0; }
+
 std::string LevelName() {
     const Runner* runner = Known<Runner>();
     const eng::Scene* scene = runner ? runner->gameObject()->scene() : nullptr;
@@ -144,7 +147,7 @@ std::string MonkeyChecker::Where() const {
     }
     std::string runner;
     if (const Runner* r = Known<Runner>()) runner = ", runner " + eng::EnumName(r->GetState());
-    return LevelName() + ", " + loop + runner + ", screens " + ShownScreens() + (eng::Time::timeScale() == 0 ? ", paused" : "");
+    return LevelName() + ", " + loop + runner + ", screens " + ShownScreens() + (GamePaused() ? ", paused" : "");
 }
 
 void MonkeyChecker::Report(const std::string& kind, const std::string& what) {
@@ -191,7 +194,7 @@ void MonkeyChecker::AfterFrame() {
 std::string MonkeyChecker::ScreenSignature(bool& inRun, bool& paused, std::string& screens) const {
     const GameManager* gm = Known<GameManager>();
     const Runner* runner = Known<Runner>();
-    paused = eng::Time::timeScale() == 0;
+    paused = GamePaused();
     const GameState phase = runner ? runner->GetState() : GameState::Entry;
     inRun = !paused && gm && gm->m_State == GameManager::State::Playing && runner &&
             (phase == GameState::Runner || phase == GameState::SimulationExit || phase == GameState::BuggyLevel);
