@@ -6,6 +6,8 @@
 #include "debug/AutoPlayer.h"
 #include "debug/DebugOptions.h"
 #include "debug/LevelLimit.h"
+#include "debug/MonkeyChecker.h"
+#include "debug/MonkeyInput.h"
 #include "data/RemoteVariables.h"
 #include "debug/RunReport.h"
 #include "platform/app/WindowApp.h"
@@ -115,6 +117,10 @@ int GameLauncher::Run() {
             Vantorix::Debug::ParseBotStyle(o.botStyle, style);  // checked with the options
             runtime.AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>(o.seed, style));
         }
+        if (o.monkey) runtime.AddModule(std::make_unique<Vantorix::Debug::MonkeyInput>(o.seed));
+        Vantorix::Debug::MonkeyChecker* checks = nullptr;
+        if (o.monkeyChecks)
+            checks = static_cast<Vantorix::Debug::MonkeyChecker*>(runtime.AddModule(std::make_unique<Vantorix::Debug::MonkeyChecker>()));
         // Before the report, which then sees the quit asked in the same frame.
         if (o.levels) runtime.AddModule(std::make_unique<Vantorix::Debug::LevelLimit>(*o.levels));
         if (!o.reportFile.empty())
@@ -128,6 +134,8 @@ int GameLauncher::Run() {
                 code = 1;
             }
             runtime.Quit();
+            // After the quit, whose save is checked too.
+            if (checks && checks->Finish() != 0 && code == 0) code = 3;
         }
     }
     eng::EventTrace::Close();

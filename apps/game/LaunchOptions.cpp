@@ -97,6 +97,12 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
                                         : "expected " + std::string(Vantorix::Debug::BotStyleNames()) + ", got \"" + name + "\"";
                          });
     botStyle->needs(autoplay);
+    auto* monkey = app.add_flag("--monkey", o.monkey,
+                                "Play with random human-rate taps, drags, holds and keys drawn from the seed, and run the "
+                                "--monkey-checks");
+    app.add_flag("--monkey-checks", o.monkeyChecks,
+                 "Check every frame for dead ends, a stalled run, crash loops, wallet and save faults, logged errors "
+                 "and non-finite placements; print each violation and exit with 3");
     app.add_option("--report", o.reportFile, "Write a JSON summary of the run, per level played, to FILE");
     app.add_option("--level", o.level, "Play the level scene NAME again and again (debug mode)")
         ->check([](const std::string& name) {
@@ -116,6 +122,9 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
     // The recording's frame times are the replay's; the bot's touches are in the file.
     replay->excludes(dt);
     replay->excludes(autoplay);
+    // Both are their own input; a replay brings the recorded input (add --monkey-checks to it).
+    monkey->excludes(autoplay);
+    monkey->excludes(replay);
     shot->needs(at);
     at->needs(shot);
     try {
@@ -130,6 +139,7 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
         return 2;
     }
     o.noOptions = argc <= 1;
+    if (o.monkey) o.monkeyChecks = true;
     // The checks above have read every given number once already.
     if (!seed.empty()) o.seedGiven = ParseWhole(seed, o.seed);
     if (!dtText.empty()) ParseReal(dtText, o.dt);

@@ -25,6 +25,8 @@ struct LaunchOptions {
     std::optional<double> atSeconds;
     bool autoplay = false;
     std::string botStyle = "claim";  // how the bot plays: claim, collect or clumsy
+    bool monkey = false;        // random human-rate input from the seed, with the checks below
+    bool monkeyChecks = false;  // soak-run checks every frame; violations printed, exit code 3
     std::string reportFile;
     std::string level;  // one level scene played in debug mode
     // Debug panel edits made as a tester would, once the panel is up: "Option=value" or an action.

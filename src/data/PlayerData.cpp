@@ -147,6 +147,7 @@ bool PlayerData::SaveData() {
     }
     self->m_CannotSave = false;
     Vantorix::Core::Logger::Log(kTag, " Player Data Saved " + path);
+    if (self->m_Saved) self->m_Saved(path);
     return true;
 }
 

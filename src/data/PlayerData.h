@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ public:
     bool m_CannotSave = false;
     // The wallet's memory of this session (data/Wallet.h changes the coins, nothing else).
     Vantorix::Data::WalletLedger m_Ledger;
+    // Told after each save that reached the disk, with the file written (soak runs read it back).
+    std::function<void(const std::string& path)> m_Saved;
 
     template <class V>
     void Fields(V&) {}
