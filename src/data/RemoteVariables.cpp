@@ -66,4 +66,9 @@ std::string RemoteVariables::GetOutPut(const std::string& _key) const {
     return {};
 }
 
+
+bool RemoteVariables::DevelopmentKeys() {
+    const RemoteVariables* rv = Instance();
+    return rv && rv->m_Parameters.m_DebugConsole;
+}
 } // namespace Vantorix::Data::Remote

@@ -141,6 +141,10 @@ public:
         v("m_OutPuts", m_OutPuts);
     }
 
+    // The developers' keys (jump, fly, fire, coins) work only in a build with the debug console:
+    // a player's stray key press must not change the run or the wallet.
+    static bool DevelopmentKeys();
+
     void Initialize();
     void JsonToData();
     void DataToJson();

@@ -8,6 +8,7 @@
 
 #include "core/PrettyValue.h"
 #include "data/PlayerData.h"
+#include "data/RemoteVariables.h"
 #include "data/Wallet.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -34,7 +35,7 @@ void RewardAnimator::OnEnable() {
 }
 
 void RewardAnimator::OnFrame() {
-    if (eng::Keyboard::GetKeyDown("A")) {
+    if (Vantorix::Data::Remote::RemoteVariables::DevelopmentKeys() && eng::Keyboard::GetKeyDown("A")) {
         Vantorix::Data::Wallet::AddLevelCoins(250, Vantorix::Data::Wallet::Debug);
         StartRoutine(DOSpawnCurrency(nullptr, nullptr));
     }

@@ -79,7 +79,7 @@ void RunnerPlayer::OnDestroy() {
 }
 
 void RunnerPlayer::OnFrame() {
-    const bool devFire = eng::Keyboard::GetKeyDown("F");
+    const bool devFire = Vantorix::Data::Remote::RemoteVariables::DevelopmentKeys() && eng::Keyboard::GetKeyDown("F");
     if (devFire)
         m_CanFire = true;
     else if (!m_CanFire)

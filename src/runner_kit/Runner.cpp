@@ -66,6 +66,7 @@ void Runner::Event_SimulationFinished(const EventParams*) { SetState(GameState::
 
 void Runner::OnFrame() {
     // Development aids.
+    if (!Vantorix::Data::Remote::RemoteVariables::DevelopmentKeys()) return;
     if (eng::Keyboard::GetKeyDown("A") && m_JumpSystem) m_JumpSystem->Jump();
     if (eng::Keyboard::GetKeyDown("W") && m_FlySystem) m_FlySystem->Fly();
     if (eng::Keyboard::GetKeyDown("S") && m_FlySystem) m_FlySystem->Land();

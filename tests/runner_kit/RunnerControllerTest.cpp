@@ -1,3 +1,4 @@
+#include "data/RemoteVariables.h"
 #include <functional>
 #include <vector>
 
@@ -163,7 +164,7 @@ TEST_F(RunnerKitFixture, SpeedZoneSetsTheSpeedAtOnceAndStartMoveRestoresIt) {
     EXPECT_FLOAT_EQ(follower->followSpeed(), 4.0f);
 }
 
-TEST_F(RunnerKitFixture, DevelopmentKeysJumpFlyAndLand) {
+TEST_F(RunnerKitFixture, DevelopmentKeysJumpFlyAndLandOnlyWithTheDebugConsole) {
     Build();
     jump->m_JumpHeight = 1.0f;
     jump->m_JumpDuration = 0.0f;
@@ -173,6 +174,15 @@ TEST_F(RunnerKitFixture, DevelopmentKeysJumpFlyAndLand) {
         t.Frames(1);
         input().PushKeyUp(key);
     };
+    auto* rv = Vantorix::Data::Remote::RemoteVariables::Instance();
+    ASSERT_NE(rv, nullptr);
+    // A player's stray key must not lift the runner over the finish.
+    rv->m_Parameters.m_DebugConsole = false;
+    press("W");
+    press("A");
+    t.Frames(30);
+    EXPECT_FLOAT_EQ(move->transform()->localPosition().y, 0.0f) << "no development keys without the console";
+    rv->m_Parameters.m_DebugConsole = true;
     press("A");
     t.Frames(20);
     EXPECT_GT(move->transform()->localPosition().y, 0.5f) << "A jumps";
