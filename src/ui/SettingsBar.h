@@ -6,7 +6,8 @@
 
 namespace Vantorix::UI {
 
-// The settings button with its panel of sound and haptic switches.
+// The settings button with its panel of sound and haptic switches. Opened during a run, the
+// panel holds the game until it closes.
 class SettingsBar : public eng::Component {
 public:
     eng::Ref<eng::FeedbackPlayer> m_ShowFeedback;
@@ -24,6 +25,7 @@ public:
 
     // The icons follow the save data whoever changes it.
     void OnPhysicsStep() override;
+    void OnDisable() override;
     void OnClickBtn();
     void OnClickBtnHaptic();
     void OnClickBtnSound();
@@ -31,7 +33,9 @@ public:
     bool shown() const { return Shown; }
 
 private:
+    void Release();
     bool Shown = false;
+    bool _holding = false;  // this panel holds the game paused
 };
 
 } // namespace Vantorix::UI

@@ -68,6 +68,27 @@ void Notify(List& list, Args&... args) {
     }
 }
 
+bool WindowEventChanges(InputEvent::Window w) {
+    using W = InputEvent::Window;
+    switch (w) {
+        case W::FocusLost: return Application::hasFocus();
+        case W::FocusGained: return !Application::hasFocus();
+        case W::Minimized: return !Application::isMinimized();
+        case W::Restored: return Application::isMinimized();
+    }
+    return false;
+}
+
+void ApplyWindowEvent(InputEvent::Window w) {
+    using W = InputEvent::Window;
+    switch (w) {
+        case W::FocusLost: Application::SetFocus(false); break;
+        case W::FocusGained: Application::SetFocus(true); break;
+        case W::Minimized: Application::SetMinimized(true); break;
+        case W::Restored: Application::SetMinimized(false); break;
+    }
+}
+
 // Keeps an event as a script step. Events that change nothing (a second down, a move or lift of
 // a finger not down, a key let go that was not held) are left out: the reader would refuse
 // them, and playing them does nothing anyway.
@@ -99,6 +120,13 @@ void Record(InputModule::State& s, const InputEvent& e, bool fingerIsDown) {
         if (!s.held.count(e.key) || !Keyboard::IsKnownKey(e.key)) return;
         st.type = T::KeyUp;
         break;
+    case K::Window:
+        if (!WindowEventChanges(e.window)) return;
+        st.type = T::Focus;
+        st.finger = 0;
+        st.key = FocusStateName(e.window);
+        s.recorded.steps.push_back(std::move(st));
+        return;
     }
     st.key = e.key;
     const bool finger = e.kind == K::FingerDown || e.kind == K::FingerMove || e.kind == K::FingerUp;
@@ -203,6 +231,9 @@ void InputModule::PollInput() {
                 s.queue.push_back({InputEvent::Kind::KeyDown, 0, {}, st.key});
                 s.pendingRelease.push_back(st.key);
                 break;
+            case T::Focus:
+                if (auto w = FocusStateOf(st.key)) s.queue.push_back({InputEvent::Kind::Window, 0, {}, {}, *w});
+                break;
             }
         }
     }
@@ -263,6 +294,10 @@ void InputModule::PollInput() {
             break;
         case InputEvent::Kind::KeyUp:
             if (s.held.erase(e.key)) s.released.insert(e.key);
+            break;
+        case InputEvent::Kind::Window:
+            // Focus listeners run here, among the other events in the order they came.
+            ApplyWindowEvent(e.window);
             break;
         }
     }
