@@ -132,6 +132,7 @@ TEST_F(UISceneTest, SettingsPanelOpensAndItsSoundSwitchWorksWhereItIsDrawn) {
 
     TapAt(Centre(open->gameObject()));
     ASSERT_TRUE(sound->gameObject()->activeInHierarchy()) << "the panel opened";
+    Frames(20);  // a tap at once would be the second half of a double tap on the settings button
     auto& settings = Vantorix::Data::Local::PlayerData::Instance()->m_Data->m_Settings;
     const bool before = settings.m_IsSoundOn;
     TapAt(Centre(sound->gameObject()));

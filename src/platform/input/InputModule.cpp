@@ -254,9 +254,15 @@ void InputModule::PollInput() {
         s.queue.pop_front();
         const bool fingerEvent = e.kind == InputEvent::Kind::FingerDown || e.kind == InputEvent::Kind::FingerMove ||
                                  e.kind == InputEvent::Kind::FingerUp;
+        // Likewise a finger put down again in the poll that lifted it waits, so that the lift is
+        // told before the new press and the two never pair up.
+        const auto liftedNow = [&](int index) {
+            return std::any_of(wentUp.begin(), wentUp.end(), [&](Finger* f) { return f->index == index; });
+        };
         if (fingerEvent && (deferred.count(e.finger) ||
                             (e.kind == InputEvent::Kind::FingerUp && find(e.finger) &&
-                             std::find(wentDown.begin(), wentDown.end(), find(e.finger)) != wentDown.end()))) {
+                             std::find(wentDown.begin(), wentDown.end(), find(e.finger)) != wentDown.end()) ||
+                            (e.kind == InputEvent::Kind::FingerDown && liftedNow(e.finger)))) {
             deferred.insert(e.finger);
             later.push_back(std::move(e));
             continue;

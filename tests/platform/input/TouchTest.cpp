@@ -137,7 +137,7 @@ TEST_F(Input, BadScriptsNameTheFaultAndWhere) {
         {R"({"events": [{"time": 0, "type": "key", "key": "Spacebar"}]})",
          "test.json: /events/0/key: unknown key name 'Spacebar'"},
         {R"({"events": [{"time": 0, "type": "tap", "x": 1, "y": 1}]})",
-         "test.json: /events/0/type: unknown event type 'tap' (down, move, up or key)"},
+         "test.json: /events/0/type: unknown event type 'tap' (down, move, up, key or focus)"},
         {R"({"events": [{"time": 0, "type": "up"}]})", "test.json: /events/0: finger 0 is not down"},
         {R"({"events": [{"time": 1, "type": "down", "x": 1, "y": 1}, {"time": 0.5, "type": "up"}]})",
          "test.json: /events/1/time: earlier than the event before it"},
