@@ -23,8 +23,10 @@ public:
         v("m_SoundDisableIcon", m_SoundDisableIcon);
     }
 
-    // The icons follow the save data whoever changes it.
+    // The icons follow the save data whoever changes it; each frame too, since an open panel
+    // holds the run and no physics step comes then.
     void OnPhysicsStep() override;
+    void OnFrame() override { OnPhysicsStep(); }
     void OnDisable() override;
     void OnClickBtn();
     void OnClickBtnHaptic();

@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIInput.h"
 #include "ui/PauseScreen.h"
+#include "ui/SettingsBar.h"
 #include "ui/SplashScreen.h"
 #include "ui/UIButtonBinding.h"
 
@@ -169,6 +170,14 @@ TEST_F(PauseTest, TheSettingsPanelHoldsARunUntilItCloses) {
     const glm::vec3 at = RunnerAt();
     Frames(30);
     EXPECT_EQ(RunnerAt(), at);
+    auto& settings = Vantorix::Data::Local::PlayerData::Instance()->m_Data->m_Settings;
+    const bool sound = settings.m_IsSoundOn;
+    UIButtonBinding* soundSwitch = Binding("OnClickBtnSound", "SettingsBar", true);
+    ASSERT_NE(soundSwitch, nullptr);
+    Tap("OnClickBtnSound", "SettingsBar");
+    EXPECT_EQ(settings.m_IsSoundOn, !sound);
+    auto* bar = dynamic_cast<Vantorix::UI::SettingsBar*>(soundSwitch->m_Target.get());
+    EXPECT_EQ(bar->m_SoundDisableIcon.get()->activeSelf(), sound) << "the off mark follows while the run is held";
     Tap("OnClickBtn", "SettingsBar");
     EXPECT_FALSE(PM()->IsPaused());
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
