@@ -61,6 +61,8 @@ void PauseManager::Changed(bool _wasPaused, bool _newReason) {
     } else if (!now && _wasPaused) {
         eng::Time::timeScale(_timeScale);
     }
+    // Only the screens hear the fingers meanwhile: no steering or dragging under the overlay.
+    eng::Touch::SetHeld(now);
     // A game sent to the background may never come back: what was won so far is kept.
     if (_newReason) Vantorix::Data::Local::PlayerData::SaveData();
     if (now != _wasPaused) EventManager::TriggerEvent(now ? "GamePaused" : "GameResumed", nullptr);

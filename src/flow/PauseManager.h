@@ -8,7 +8,8 @@ namespace Vantorix::Managers {
 // pause shows the overlay and lasts until RESUME (or Escape again): getting the focus back
 // does not resume, the player may not be looking yet. An open settings panel holds the game as
 // well, until it closes. While paused the time scale is 0: physics, the runner and routines on
-// scaled time stand still; the overlay runs on unscaled time. Every pause saves the player data.
+// scaled time stand still, and fingers reach only the screens; the overlay runs on unscaled
+// time. Every pause saves the player data.
 // "GamePaused" and "GameResumed" are raised as the game stops and goes on.
 class PauseManager : public Vantorix::Core::Utilities::SingletonComponent<PauseManager> {
 public:

@@ -93,7 +93,16 @@ TEST_F(PauseTest, EscapeInARunPausesWithTheOverlayAndResumeGoesOn) {
 
     const glm::vec3 at = RunnerAt();
     const double time = eng::Time::time();
-    Frames(60);
+    // A drag under the overlay steers nothing.
+    auto* in = eng::InputModule::Get();
+    in->PushFingerDown(0, {300, 1500});
+    Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        in->PushFingerMove(0, {300.0f + 50.0f * static_cast<float>(i), 1500});
+        Frames(1);
+    }
+    in->PushFingerUp(0, {800, 1500});
+    Frames(50);
     EXPECT_EQ(RunnerAt(), at) << "the runner stands";
     EXPECT_EQ(eng::Time::time(), time);
     EXPECT_EQ(std::count(events.begin(), events.end(), "PlayEnd:0"), 0);

@@ -32,6 +32,8 @@ struct InputModule::State {
     struct Lists {
         std::vector<std::pair<int, Touch::FingerHandler>> down, up;
         std::vector<std::pair<int, Touch::GestureHandler>> gesture;
+        std::set<int> keptWhileHeld;
+        bool held = false;
     } handlers;
 };
 
@@ -57,9 +59,10 @@ InputModule::State::Lists& H() {
 // Runs the handlers registered when the notification started; removals during it take effect
 // at once, additions from the next notification.
 template <class List, class... Args>
-void Notify(List& list, Args&... args) {
+void Notify(const InputModule::State::Lists& lists, List& list, Args&... args) {
     std::vector<int> ids;
-    for (auto& [id, fn] : list) ids.push_back(id);
+    for (auto& [id, fn] : list)
+        if (!lists.held || lists.keptWhileHeld.count(id)) ids.push_back(id);
     for (int id : ids) {
         auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.first == id; });
         if (it == list.end()) continue;
@@ -319,10 +322,10 @@ void InputModule::PollInput() {
     s.pointerReleased = !wentUp.empty() && Touch::fingerCount() == 0;
 
     // Handlers may push, destroy or register anything; the fingers live until the next poll.
-    for (Finger* f : wentDown) Notify(s.handlers.down, *f);
+    for (Finger* f : wentDown) Notify(s.handlers, s.handlers.down, *f);
     std::vector<Finger*> onScreen = Touch::GetFingers();
-    if (!onScreen.empty()) Notify(s.handlers.gesture, onScreen);
-    for (Finger* f : wentUp) Notify(s.handlers.up, *f);
+    if (!onScreen.empty()) Notify(s.handlers, s.handlers.gesture, onScreen);
+    for (Finger* f : wentUp) Notify(s.handlers, s.handlers.up, *f);
 }
 
 // --- Touch -----------------------------------------------------------------------------------
@@ -341,9 +344,20 @@ int Touch::AddGesture(GestureHandler h) {
 }
 void Touch::Remove(int id) {
     if (!InputModule::Find()) return;
+    H().keptWhileHeld.erase(id);
     std::erase_if(H().down, [&](auto& p) { return p.first == id; });
     std::erase_if(H().up, [&](auto& p) { return p.first == id; });
     std::erase_if(H().gesture, [&](auto& p) { return p.first == id; });
+}
+
+void Touch::KeepWhileHeld(int id) {
+    if (InputModule::Find()) H().keptWhileHeld.insert(id);
+}
+void Touch::SetHeld(bool held) {
+    if (InputModule::Find()) H().held = held;
+}
+bool Touch::held() {
+    return InputModule::Find() && H().held;
 }
 
 std::vector<Finger*> Touch::GetFingers() {

@@ -376,3 +376,21 @@ TEST_F(Input, AFingerLiftedAndPutDownAgainInOnePollIsToldInThatOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"down 10", "up 10", "down 20", "up 20"}));
     EXPECT_EQ(Touch::fingerCount(), 0);
 }
+
+// A paused game holds the touch notifications: only registrations kept for that (the widgets)
+// hear the fingers, which are still there to ask for.
+TEST_F(Input, WhileHeldOnlyKeptHandlersAreTold) {
+    Touch::AddFingerDown([&](Finger&) { log.push_back("game down"); });
+    Touch::AddGesture([&](const std::vector<Finger*>&) { log.push_back("game gesture"); });
+    const int ui = Touch::AddFingerDown([&](Finger&) { log.push_back("ui down"); });
+    Touch::KeepWhileHeld(ui);
+    auto* in = InputModule::Get();
+    Touch::SetHeld(true);
+    in->PushFingerDown(0, {1, 1});
+    t.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"ui down"}));
+    EXPECT_EQ(Touch::fingerCount(), 1);
+    Touch::SetHeld(false);
+    t.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"ui down", "game gesture"}));
+}
