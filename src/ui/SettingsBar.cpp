@@ -1,6 +1,8 @@
 #include "ui/SettingsBar.h"
 
 #include "data/PlayerData.h"
+#include "flow/GameManager.h"
+#include "flow/PauseManager.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "ui/UIButtonBinding.h"
 
@@ -31,6 +33,26 @@ void SettingsBar::OnPhysicsStep() {
 void SettingsBar::OnClickBtn() {
     if (auto* f = (Shown ? m_HideFeedback : m_ShowFeedback).get()) f->PlayFeedbacks();
     Shown = !Shown;
+    using Vantorix::Managers::GameManager;
+    using Vantorix::Managers::PauseManager;
+    if (!Shown) {
+        Release();
+        return;
+    }
+    GameManager* gm = GameManager::Instance();
+    PauseManager* pm = PauseManager::Instance();
+    if (gm && pm && gm->m_State == GameManager::State::Playing) {
+        pm->HoldForSettings(true);
+        _holding = true;
+    }
+}
+
+void SettingsBar::OnDisable() { Release(); }
+
+void SettingsBar::Release() {
+    if (!_holding) return;
+    _holding = false;
+    if (auto* pm = Vantorix::Managers::PauseManager::Instance()) pm->HoldForSettings(false);
 }
 
 void SettingsBar::OnClickBtnHaptic() {

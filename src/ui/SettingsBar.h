@@ -6,7 +6,8 @@
 
 namespace Vantorix::UI {
 
-// The settings button with its panel of sound and haptic switches.
+// The settings button with its panel of sound and haptic switches. Opened during a run, the
+// panel holds the game until it closes.
 class SettingsBar : public eng::Component {
 public:
     eng::Ref<eng::FeedbackPlayer> m_ShowFeedback;
@@ -22,8 +23,11 @@ public:
         v("m_SoundDisableIcon", m_SoundDisableIcon);
     }
 
-    // The icons follow the save data whoever changes it.
+    // The icons follow the save data whoever changes it; each frame too, since an open panel
+    // holds the run and no physics step comes then.
     void OnPhysicsStep() override;
+    void OnFrame() override { OnPhysicsStep(); }
+    void OnDisable() override;
     void OnClickBtn();
     void OnClickBtnHaptic();
     void OnClickBtnSound();
@@ -31,7 +35,9 @@ public:
     bool shown() const { return Shown; }
 
 private:
+    void Release();
     bool Shown = false;
+    bool _holding = false;  // this panel holds the game paused
 };
 
 } // namespace Vantorix::UI

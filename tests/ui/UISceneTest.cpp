@@ -111,6 +111,25 @@ TEST_F(UISceneTest, BootShowsTheScreensInTurnAndThePlayButtonsWorkWhereTheyAreDr
     EXPECT_EQ(MyErrors(), std::vector<std::string>{});
 }
 
+// A double tap on PLAY (the second tap a few frames after the first brought the wait screen
+// up) leaves the wait screen with its upgrades up; a tap once it could be seen presses GO.
+TEST_F(UISceneTest, ADoubleTapOnPlayDoesNotPressGoUnseen) {
+    Boot();
+    ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
+    Frames(90);
+    const glm::vec2 at = Centre(Binding("OnClickPlayBtn", "TapToPlayScreen")->gameObject());
+    TapAt(at);
+    ASSERT_TRUE(Logged(events, "WaitPlayerActStart:0"));
+    ASSERT_EQ(at, Centre(Binding("OnClickPlayBtn", "WaitPlayerActScreen")->gameObject())) << "GO sits where PLAY was";
+    Frames(3);
+    TapAt(at);
+    Frames(60);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "PlayStart:0"), 0);
+    EXPECT_EQ(WaitPlayerActScreen::Instance()->state(), ScreenState::Shown);
+    TapAt(at);
+    EXPECT_TRUE(RunUntil("PlayStart:0", 10));
+}
+
 // The settings bar of the tap-to-play screen, pressed where it is drawn: the panel opens and
 // closes, the sound switch flips the save data and its "off" mark follows.
 TEST_F(UISceneTest, SettingsPanelOpensAndItsSoundSwitchWorksWhereItIsDrawn) {
@@ -132,6 +151,7 @@ TEST_F(UISceneTest, SettingsPanelOpensAndItsSoundSwitchWorksWhereItIsDrawn) {
 
     TapAt(Centre(open->gameObject()));
     ASSERT_TRUE(sound->gameObject()->activeInHierarchy()) << "the panel opened";
+    Frames(20);  // a tap at once would be the second half of a double tap on the settings button
     auto& settings = Vantorix::Data::Local::PlayerData::Instance()->m_Data->m_Settings;
     const bool before = settings.m_IsSoundOn;
     TapAt(Centre(sound->gameObject()));

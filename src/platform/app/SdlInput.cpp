@@ -134,6 +134,20 @@ void SdlInput::Handle(const SDL_Event& e) {
             else in->PushKeyUp(name);
             break;
         }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: in->PushWindowEvent(InputEvent::Window::FocusLost); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: in->PushWindowEvent(InputEvent::Window::FocusGained); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: in->PushWindowEvent(InputEvent::Window::Minimized); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: in->PushWindowEvent(InputEvent::Window::Restored); break;
+                default: break;
+            }
+            break;
+        // A phone app sent to the background and brought back.
+        case SDL_APP_WILLENTERBACKGROUND: in->PushWindowEvent(InputEvent::Window::Minimized); break;
+        case SDL_APP_DIDENTERFOREGROUND: in->PushWindowEvent(InputEvent::Window::Restored); break;
         default:
             break;
     }

@@ -5,7 +5,7 @@ namespace eng {
 
 // Feeds SDL mouse, touch and key events to the engine's input module. Screen points are pixels
 // of the game's viewport with the origin at its bottom-left corner. The mouse is finger 0;
-// touches get fingers 1 and up.
+// touches get fingers 1 and up. Focus and minimise changes of the window go the same way.
 class SdlInput {
 public:
     void SetViewport(int x, int y, int width, int height, int windowW, int windowH, int drawableW, int drawableH);

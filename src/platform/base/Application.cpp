@@ -34,6 +34,9 @@ struct AppState {
     bool quitRequested = false;
     Callbacks quitHooks;
     Callbacks lowMemoryListeners;
+    std::vector<std::pair<int, std::function<void(bool, bool)>>> focusListeners;
+    bool focused = true;
+    bool minimized = false;
     int nextId = 1;
 };
 
@@ -184,6 +187,48 @@ void Application::NotifyLowMemory() {
     }
 }
 
+namespace {
+void NotifyFocus() {
+    AppState& state = State();
+    const bool focused = state.focused, minimized = state.minimized;
+    std::vector<int> ids;
+    for (const auto& entry : state.focusListeners) ids.push_back(entry.first);
+    for (int id : ids) {
+        auto it = std::find_if(state.focusListeners.begin(), state.focusListeners.end(),
+                               [id](const auto& entry) { return entry.first == id; });
+        if (it == state.focusListeners.end() || !it->second) continue;
+        auto listener = it->second;
+        Call([&] { listener(focused, minimized); }, "focus listener");
+    }
+}
+} // namespace
+
+bool Application::hasFocus() { return State().focused; }
+bool Application::isMinimized() { return State().minimized; }
+
+void Application::SetFocus(bool focused) {
+    if (State().focused == focused) return;
+    State().focused = focused;
+    NotifyFocus();
+}
+
+void Application::SetMinimized(bool minimized) {
+    if (State().minimized == minimized) return;
+    State().minimized = minimized;
+    NotifyFocus();
+}
+
+int Application::AddFocusListener(std::function<void(bool, bool)> listener) {
+    AppState& state = State();
+    const int id = state.nextId++;
+    state.focusListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Application::RemoveFocusListener(int id) {
+    std::erase_if(State().focusListeners, [id](const auto& entry) { return entry.first == id; });
+}
+
 const char* Application::platformName() {
 #if defined(__linux__)
     return "Linux";
@@ -206,6 +251,9 @@ void Application::ResetForTests() {
     state.quitRequested = false;
     state.quitHooks.clear();
     state.lowMemoryListeners.clear();
+    state.focusListeners.clear();
+    state.focused = true;
+    state.minimized = false;
     g_quitSignal = 0;
 }
 

@@ -46,11 +46,24 @@ public:
     static void RemoveLowMemoryListener(int id);
     static void NotifyLowMemory();
 
+    // Whether the game is in front: its window has the input focus and is not minimised (a
+    // phone app not sent to the background). The window reports changes, headless runs get them
+    // from their input script. Listeners hear every change of either, with the new values;
+    // listeners added during a notification hear the next one, removed ones are not called.
+    static bool hasFocus();
+    static bool isMinimized();
+    static bool inForeground() { return hasFocus() && !isMinimized(); }
+    // Setting the value it already has notifies nobody.
+    static void SetFocus(bool focused);
+    static void SetMinimized(bool minimized);
+    static int AddFocusListener(std::function<void(bool focused, bool minimized)> listener);
+    static void RemoveFocusListener(int id);
+
     static const char* platformName();
     static bool isEditor() { return false; }
 
-    // Clears hooks, listeners and the quit request and restores the display and frame rate
-    // defaults. The data path is kept.
+    // Clears hooks, listeners and the quit request and restores the display, frame rate and
+    // focus defaults. The data path is kept.
     static void ResetForTests();
 };
 

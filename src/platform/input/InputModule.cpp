@@ -32,6 +32,8 @@ struct InputModule::State {
     struct Lists {
         std::vector<std::pair<int, Touch::FingerHandler>> down, up;
         std::vector<std::pair<int, Touch::GestureHandler>> gesture;
+        std::set<int> keptWhileHeld;
+        bool held = false;
     } handlers;
 };
 
@@ -57,14 +59,36 @@ InputModule::State::Lists& H() {
 // Runs the handlers registered when the notification started; removals during it take effect
 // at once, additions from the next notification.
 template <class List, class... Args>
-void Notify(List& list, Args&... args) {
+void Notify(const InputModule::State::Lists& lists, List& list, Args&... args) {
     std::vector<int> ids;
-    for (auto& [id, fn] : list) ids.push_back(id);
+    for (auto& [id, fn] : list)
+        if (!lists.held || lists.keptWhileHeld.count(id)) ids.push_back(id);
     for (int id : ids) {
         auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.first == id; });
         if (it == list.end()) continue;
         auto fn = it->second;  // the handler may remove itself
         fn(args...);
+    }
+}
+
+bool WindowEventChanges(InputEvent::Window w) {
+    using W = InputEvent::Window;
+    switch (w) {
+        case W::FocusLost: return Application::hasFocus();
+        case W::FocusGained: return !Application::hasFocus();
+        case W::Minimized: return !Application::isMinimized();
+        case W::Restored: return Application::isMinimized();
+    }
+    return false;
+}
+
+void ApplyWindowEvent(InputEvent::Window w) {
+    using W = InputEvent::Window;
+    switch (w) {
+        case W::FocusLost: Application::SetFocus(false); break;
+        case W::FocusGained: Application::SetFocus(true); break;
+        case W::Minimized: Application::SetMinimized(true); break;
+        case W::Restored: Application::SetMinimized(false); break;
     }
 }
 
@@ -99,6 +123,13 @@ void Record(InputModule::State& s, const InputEvent& e, bool fingerIsDown) {
         if (!s.held.count(e.key) || !Keyboard::IsKnownKey(e.key)) return;
         st.type = T::KeyUp;
         break;
+    case K::Window:
+        if (!WindowEventChanges(e.window)) return;
+        st.type = T::Focus;
+        st.finger = 0;
+        st.key = FocusStateName(e.window);
+        s.recorded.steps.push_back(std::move(st));
+        return;
     }
     st.key = e.key;
     const bool finger = e.kind == K::FingerDown || e.kind == K::FingerMove || e.kind == K::FingerUp;
@@ -203,6 +234,9 @@ void InputModule::PollInput() {
                 s.queue.push_back({InputEvent::Kind::KeyDown, 0, {}, st.key});
                 s.pendingRelease.push_back(st.key);
                 break;
+            case T::Focus:
+                if (auto w = FocusStateOf(st.key)) s.queue.push_back({InputEvent::Kind::Window, 0, {}, {}, *w});
+                break;
             }
         }
     }
@@ -223,9 +257,15 @@ void InputModule::PollInput() {
         s.queue.pop_front();
         const bool fingerEvent = e.kind == InputEvent::Kind::FingerDown || e.kind == InputEvent::Kind::FingerMove ||
                                  e.kind == InputEvent::Kind::FingerUp;
+        // Likewise a finger put down again in the poll that lifted it waits, so that the lift is
+        // told before the new press and the two never pair up.
+        const auto liftedNow = [&](int index) {
+            return std::any_of(wentUp.begin(), wentUp.end(), [&](Finger* f) { return f->index == index; });
+        };
         if (fingerEvent && (deferred.count(e.finger) ||
                             (e.kind == InputEvent::Kind::FingerUp && find(e.finger) &&
-                             std::find(wentDown.begin(), wentDown.end(), find(e.finger)) != wentDown.end()))) {
+                             std::find(wentDown.begin(), wentDown.end(), find(e.finger)) != wentDown.end()) ||
+                            (e.kind == InputEvent::Kind::FingerDown && liftedNow(e.finger)))) {
             deferred.insert(e.finger);
             later.push_back(std::move(e));
             continue;
@@ -264,6 +304,10 @@ void InputModule::PollInput() {
         case InputEvent::Kind::KeyUp:
             if (s.held.erase(e.key)) s.released.insert(e.key);
             break;
+        case InputEvent::Kind::Window:
+            // Focus listeners run here, among the other events in the order they came.
+            ApplyWindowEvent(e.window);
+            break;
         }
     }
 
@@ -278,10 +322,10 @@ void InputModule::PollInput() {
     s.pointerReleased = !wentUp.empty() && Touch::fingerCount() == 0;
 
     // Handlers may push, destroy or register anything; the fingers live until the next poll.
-    for (Finger* f : wentDown) Notify(s.handlers.down, *f);
+    for (Finger* f : wentDown) Notify(s.handlers, s.handlers.down, *f);
     std::vector<Finger*> onScreen = Touch::GetFingers();
-    if (!onScreen.empty()) Notify(s.handlers.gesture, onScreen);
-    for (Finger* f : wentUp) Notify(s.handlers.up, *f);
+    if (!onScreen.empty()) Notify(s.handlers, s.handlers.gesture, onScreen);
+    for (Finger* f : wentUp) Notify(s.handlers, s.handlers.up, *f);
 }
 
 // --- Touch -----------------------------------------------------------------------------------
@@ -300,9 +344,20 @@ int Touch::AddGesture(GestureHandler h) {
 }
 void Touch::Remove(int id) {
     if (!InputModule::Find()) return;
+    H().keptWhileHeld.erase(id);
     std::erase_if(H().down, [&](auto& p) { return p.first == id; });
     std::erase_if(H().up, [&](auto& p) { return p.first == id; });
     std::erase_if(H().gesture, [&](auto& p) { return p.first == id; });
+}
+
+void Touch::KeepWhileHeld(int id) {
+    if (InputModule::Find()) H().keptWhileHeld.insert(id);
+}
+void Touch::SetHeld(bool held) {
+    if (InputModule::Find()) H().held = held;
+}
+bool Touch::held() {
+    return InputModule::Find() && H().held;
 }
 
 std::vector<Finger*> Touch::GetFingers() {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,14 +14,21 @@
 
 namespace eng {
 
-// Raw input of one kind, as a window or a script delivers it.
+// Raw input of one kind, as a window or a script delivers it. Window events (focus, minimise)
+// travel with the input so that a recording keeps them in their place among the taps.
 struct InputEvent {
-    enum class Kind { FingerDown, FingerMove, FingerUp, KeyDown, KeyUp };
+    enum class Kind { FingerDown, FingerMove, FingerUp, KeyDown, KeyUp, Window };
+    enum class Window { FocusLost, FocusGained, Minimized, Restored };
     Kind kind = Kind::FingerDown;
     int finger = 0;
     glm::vec2 position{0.0f};
     std::string key;
+    Window window = Window::FocusLost;
 };
+
+// A window event by its name in input scripts ("lost", "gained", "minimized", "restored").
+std::optional<InputEvent::Window> FocusStateOf(const std::string& name);
+const char* FocusStateName(InputEvent::Window w);
 
 // Turns raw events into fingers, keys and notifications at the start of each frame. Sources
 // push events at any time; they take effect at the next poll.
@@ -41,6 +49,8 @@ public:
     void PushFingerUp(int finger, glm::vec2 p) { Push({InputEvent::Kind::FingerUp, finger, p, {}}); }
     void PushKeyDown(const std::string& key) { Push({InputEvent::Kind::KeyDown, 0, {}, key}); }
     void PushKeyUp(const std::string& key) { Push({InputEvent::Kind::KeyUp, 0, {}, key}); }
+    // Reaches Application's focus state (and its listeners) at the next poll.
+    void PushWindowEvent(InputEvent::Window w) { Push({InputEvent::Kind::Window, 0, {}, {}, w}); }
 
     // Plays a script: its events are pushed when the unscaled clock reaches their times
     // (measured from the moment it is set). `byFrame` plays the steps that carry a frame at the

@@ -89,6 +89,26 @@ void ParseFrames(const json& frames, InputScript& script) {
 
 } // namespace
 
+std::optional<InputEvent::Window> FocusStateOf(const std::string& name) {
+    using W = InputEvent::Window;
+    if (name == "lost") return W::FocusLost;
+    if (name == "gained") return W::FocusGained;
+    if (name == "minimized") return W::Minimized;
+    if (name == "restored") return W::Restored;
+    return std::nullopt;
+}
+
+const char* FocusStateName(InputEvent::Window w) {
+    using W = InputEvent::Window;
+    switch (w) {
+        case W::FocusLost: return "lost";
+        case W::FocusGained: return "gained";
+        case W::Minimized: return "minimized";
+        case W::Restored: return "restored";
+    }
+    return "lost";
+}
+
 long long InputScript::frameCount() const {
     long long n = 0;
     for (const FrameRun& r : frames) n += r.count;
@@ -130,8 +150,10 @@ std::string InputScript::ToJson() const {
         j["time"] = st.time;
         using T = Step::Type;
         const bool keyEvent = st.type == T::KeyDown || st.type == T::KeyUp || st.type == T::KeyPress;
-        j["type"] = keyEvent ? "key" : st.type == T::Down ? "down" : st.type == T::Move ? "move" : "up";
-        if (keyEvent) {
+        j["type"] = keyEvent ? "key" : st.type == T::Focus ? "focus" : st.type == T::Down ? "down" : st.type == T::Move ? "move" : "up";
+        if (st.type == T::Focus) {
+            j["state"] = st.key;
+        } else if (keyEvent) {
             j["key"] = st.key;
             j["action"] = st.type == T::KeyDown ? "down" : st.type == T::KeyUp ? "up" : "press";
         } else {
@@ -181,7 +203,7 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
         if (!root.contains("events")) throw Fail{"/events: missing"};
         const json& events = root["events"];
         if (!events.is_array()) throw Fail{"/events: expected array, got " + std::string(TypeOf(events))};
-        static const std::set<std::string> allowed{"time", "frame", "type", "finger", "x", "y", "u", "v", "key", "action"};
+        static const std::set<std::string> allowed{"time", "frame", "type", "finger", "x", "y", "u", "v", "key", "action", "state"};
         std::map<int, bool> fingerDown;
         double lastTime = 0;
         long long lastFrame = 0;
@@ -223,6 +245,7 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
                 st.hasPosition = true;
                 st.normalized = uv;
             }
+            if (type != "focus" && e.contains("state")) throw Fail{at + "/state: only a focus event has a state"};
             if (type == "down" || type == "move" || type == "up") {
                 if (e.contains("key") || e.contains("action")) throw Fail{at + ": a finger event takes no key or action"};
                 bool& isDown = fingerDown[st.finger];
@@ -250,8 +273,16 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
                 else if (action == "up") st.type = Step::Type::KeyUp;
                 else if (action == "press") st.type = Step::Type::KeyPress;
                 else throw Fail{at + "/action: unknown action '" + action + "' (down, up or press)"};
+            } else if (type == "focus") {
+                if (px || uv || e.contains("finger") || e.contains("key") || e.contains("action"))
+                    throw Fail{at + ": a focus event takes only a state"};
+                if (!e.contains("state")) throw Fail{at + "/state: missing"};
+                st.key = String(e["state"], at + "/state");
+                if (!FocusStateOf(st.key))
+                    throw Fail{at + "/state: unknown focus state '" + st.key + "' (lost, gained, minimized or restored)"};
+                st.type = Step::Type::Focus;
             } else {
-                throw Fail{at + "/type: unknown event type '" + type + "' (down, move, up or key)"};
+                throw Fail{at + "/type: unknown event type '" + type + "' (down, move, up, key or focus)"};
             }
             script.steps.push_back(std::move(st));
         }

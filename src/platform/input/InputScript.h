@@ -14,13 +14,15 @@ namespace eng {
 //     {"time": 0.5, "type": "down", "finger": 0, "x": 540, "y": 300},
 //     {"time": 0.6, "type": "move", "finger": 0, "x": 640, "y": 300},
 //     {"time": 0.7, "type": "up",   "finger": 0},
-//     {"time": 1.0, "type": "key",  "key": "Space", "action": "press"}
+//     {"time": 1.0, "type": "key",  "key": "Space", "action": "press"},
+//     {"time": 2.0, "type": "focus", "state": "lost"}
 //   ]}
 //
 // Times are seconds of unscaled time from the start of the run. Positions are pixels (origin
 // bottom left) with "x"/"y", or fractions of the screen with "u"/"v". "finger" defaults to 0,
 // an "up" without a position lifts the finger where it is, "action" is "down", "up" or "press"
-// (down, then up a frame later).
+// (down, then up a frame later). A "focus" event tells what the window went through: "state" is
+// "lost" or "gained" (the input focus), "minimized" or "restored".
 //
 // A recording adds what it takes to play the session again frame for frame:
 //
@@ -34,12 +36,12 @@ namespace eng {
 struct InputScript {
     struct Step {
         double time = 0;
-        enum class Type { Down, Move, Up, KeyDown, KeyUp, KeyPress } type = Type::Down;
+        enum class Type { Down, Move, Up, KeyDown, KeyUp, KeyPress, Focus } type = Type::Down;
         int finger = 0;
         bool hasPosition = false;
         bool normalized = false;
         glm::vec2 position{0.0f};
-        std::string key;
+        std::string key;  // the key, or a focus event's state
         long long frame = -1;  // -1: none given
     };
     struct FrameRun {

@@ -66,6 +66,12 @@ public:
     static int AddGesture(GestureHandler h);
     // Removes a registration made by any Add; unknown ids are ignored.
     static void Remove(int id);
+    // While held (the game is paused) only registrations marked to be kept are told; the others
+    // hear nothing, so a finger on a pause screen steers and drags nothing. The fingers are still
+    // kept and can be asked for.
+    static void KeepWhileHeld(int id);
+    static void SetHeld(bool held);
+    static bool held();
 
     // Fingers on the screen now (not those lifted this frame).
     static std::vector<Finger*> GetFingers();

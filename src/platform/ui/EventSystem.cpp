@@ -24,6 +24,8 @@ void EventSystem::OnEnable() {
             if (f && !f->down && f->screenPosition != f->lastScreenPosition) UIInput::PointerMove(f->index, f->screenPosition);
     });
     m_Up = Touch::AddFingerUp([](Finger& f) { UIInput::PointerUp(f.index, f.screenPosition); });
+    // The widgets are what a paused game still answers with.
+    for (int id : {m_Down, m_Move, m_Up}) Touch::KeepWhileHeld(id);
 }
 
 void EventSystem::OnDisable() {

@@ -5,6 +5,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -17,6 +18,7 @@ namespace eng {
 void Selectable::interactable(bool v) {
     if (m_Interactable == v) return;
     m_Interactable = v;
+    if (v) CameUp();
     if (!v && UIInput::currentSelected() == gameObject()) UIInput::SetSelected(nullptr);
     EvaluateAndTransition(false);
 }
@@ -60,7 +62,15 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
     g->CrossFadeColor(c * m_Colors.m_ColorMultiplier, instant ? 0.0f : m_Colors.m_FadeDuration, true, true);
 }
 
-void Selectable::OnEnable() { EvaluateAndTransition(true, true); }
+void Selectable::CameUp() {
+    m_AvailableStamp = UIInput::eventStamp();
+    m_AvailableFrame = Time::frameCount();
+}
+
+void Selectable::OnEnable() {
+    CameUp();
+    EvaluateAndTransition(true, true);
+}
 
 void Selectable::OnDisable() {
     m_PointerDown = m_PointerInside = false;

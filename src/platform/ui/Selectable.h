@@ -64,6 +64,11 @@ public:
     SelectionState currentSelectionState() const;
     bool isPointerInside() const { return m_PointerInside; }
     bool isPointerDown() const { return m_PointerDown; }
+    // When the widget last came up (was switched on or made interactable): the pointer event
+    // count (UIInput::eventStamp) and the frame then. A press can only have been meant for it
+    // when its finger went down later.
+    unsigned long long availableStamp() const { return m_AvailableStamp; }
+    long long availableFrame() const { return m_AvailableFrame; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -86,6 +91,9 @@ private:
     bool m_PointerDown = false;
     bool m_HasApplied = false;
     SelectionState m_Applied = SelectionState::Normal;
+    void CameUp();
+    unsigned long long m_AvailableStamp = 0;
+    long long m_AvailableFrame = -1;
 };
 ENG_ENUM_NAMES(Selectable::SelectionState, Normal, Highlighted, Pressed, Selected, Disabled)
 ENG_ENUM_NAMES(Selectable::Transition, None, ColorTint)

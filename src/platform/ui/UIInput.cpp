@@ -1,10 +1,12 @@
 #include "platform/ui/UIInput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/base/ProcessState.h"
 #include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -20,12 +22,21 @@ struct PointerState {
     Ref<Component> drag;
     bool pressInside = false;
     bool overUI = false;
+    unsigned long long downStamp = 0;
 };
 
 struct State {
     std::map<int, PointerState> pointers;
     Ref<GameObject> selected;
     float dragThreshold = 10.0f;
+    float multiTapTime = 0.25f;
+    // Counts finger downs and clicks, so that widgets can tell what came before them.
+    unsigned long long stamp = 0;
+    // The last click that reached a widget (0: none): a quick tap after it belongs to the same
+    // gesture.
+    unsigned long long clickStamp = 0;
+    double clickTime = 0;
+    long long clickFrame = 0;
 };
 State& S() {
     static auto* s = new State;  // never destroyed, see ObjectTable
@@ -49,6 +60,25 @@ Graphic* RaycastNoLayout(const glm::vec2& position);
 Component* PressHandlerAt(const glm::vec2& p) {
     Graphic* g = RaycastNoLayout(p);
     return g ? FindHandler(g->gameObject(), false) : nullptr;
+}
+
+// Whether a widget came up only after the event with that stamp (a finger going down, a click).
+bool CameAfter(Component* c, unsigned long long stamp) {
+    auto* sel = dynamic_cast<Selectable*>(c);
+    return sel && sel->availableStamp() >= stamp;
+}
+
+// A press that cannot be meant for the widget under it: the widget came up after the finger
+// went down, or it came up with the last click (in its frame or the next, as a screen the click
+// brings up does) and this is the quick second tap of that gesture: a double tap on a button
+// must not press the button of the screen it brings up, which the player has not seen yet.
+bool Unseen(Component* c, unsigned long long downStamp) {
+    if (!c) return false;
+    if (CameAfter(c, downStamp)) return true;
+    const State& st = S();
+    if (!st.clickStamp || Time::unscaledTime() - st.clickTime >= st.multiTapTime) return false;
+    auto* sel = dynamic_cast<Selectable*>(c);
+    return sel && CameAfter(c, st.clickStamp) && sel->availableFrame() <= st.clickFrame + 1;
 }
 
 } // namespace
@@ -98,11 +128,15 @@ void UIInput::PointerDown(int id, const glm::vec2& position) {
     PointerState st;
     st.data.pointerId = id;
     st.data.position = st.data.pressPosition = position;
+    st.downStamp = ++S().stamp;
     Graphic* g = RaycastGraphic(position);
     st.overUI = g != nullptr;
     Component* press = g ? FindHandler(g->gameObject(), false) : nullptr;
+    Component* drag = g ? FindHandler(g->gameObject(), true) : nullptr;
+    if (Unseen(press, st.downStamp)) press = nullptr;
+    if (Unseen(drag, st.downStamp)) drag = nullptr;
     st.press = press;
-    st.drag = g ? FindHandler(g->gameObject(), true) : nullptr;
+    st.drag = drag;
     auto [it, _] = S().pointers.insert_or_assign(id, st);
     PointerState& s = it->second;
     if (!press) SetSelected(nullptr);
@@ -148,8 +182,18 @@ void UIInput::PointerUp(int id, const glm::vec2& position) {
     s.data.delta = glm::vec2(0.0f);
     if (PointerHandler* h = AsHandler(s.press.get())) {
         h->OnPointerUp(s.data);
-        // The move above has just found whether the finger is still over the pressed widget.
-        if (s.data.eligibleForClick && s.pressInside && s.press) h->OnPointerClick(s.data);
+        // The move above has just found whether the finger is still over the pressed widget. A
+        // widget switched off and on again since the down is a new one to the player.
+        if (s.data.eligibleForClick && s.pressInside && s.press && !CameAfter(s.press.get(), s.downStamp)) {
+            // Only a click that can do something starts a gesture.
+            auto* sel = dynamic_cast<Selectable*>(s.press.get());
+            if (!sel || sel->IsInteractable()) {
+                S().clickStamp = ++S().stamp;
+                S().clickTime = Time::unscaledTime();
+                S().clickFrame = Time::frameCount();
+            }
+            h->OnPointerClick(s.data);
+        }
         // A finger that lifts no longer hovers.
         if (s.pressInside && s.press) h->OnPointerExit(s.data);
     }
@@ -184,8 +228,18 @@ void UIInput::SetSelected(GameObject* go) {
 
 float UIInput::dragThreshold() { return S().dragThreshold; }
 void UIInput::dragThreshold(float px) { S().dragThreshold = std::max(0.0f, px); }
+unsigned long long UIInput::eventStamp() { return S().stamp; }
+float UIInput::multiTapTime() { return S().multiTapTime; }
+void UIInput::multiTapTime(float seconds) {
+    if (std::isfinite(seconds)) S().multiTapTime = std::max(0.0f, seconds);
+}
 
-void UIInput::Reset() { S() = State{}; }
+void UIInput::Reset() {
+    // The count only grows: widgets still about keep the stamps they took.
+    const unsigned long long stamp = S().stamp;
+    S() = State{};
+    S().stamp = stamp;
+}
 
 namespace {
 [[maybe_unused]] const bool kReset = ProcessState::Register("ui input", &UIInput::Reset);

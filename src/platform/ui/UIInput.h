@@ -36,7 +36,9 @@ public:
 
 // Where fingers meet the widgets. The input module calls these with each finger's id and its
 // position in display pixels (origin bottom left, y up). A press on a widget and a release
-// over the same widget, without a drag in between, is a click.
+// over the same widget, without a drag in between, is a click. A press reaches only widgets the
+// player could have meant: ones on screen before the finger went down, and not ones that came up
+// with a click less than multiTapTime before (the second tap of a double tap).
 class UIInput {
 public:
     static void PointerDown(int pointerId, const glm::vec2& position);
@@ -57,6 +59,11 @@ public:
 
     static float dragThreshold();  // pixels a finger moves before a drag starts
     static void dragThreshold(float px);
+    static float multiTapTime();  // unscaled seconds; default 0.25
+    // How many finger downs and clicks the widgets have been told of; a widget notes it when it
+    // comes up.
+    static unsigned long long eventStamp();
+    static void multiTapTime(float seconds);
 
     // Forgets every pointer and the selection.
     static void Reset();

@@ -137,8 +137,15 @@ TEST_F(Input, BadScriptsNameTheFaultAndWhere) {
         {R"({"events": [{"time": 0, "type": "key", "key": "Spacebar"}]})",
          "test.json: /events/0/key: unknown key name 'Spacebar'"},
         {R"({"events": [{"time": 0, "type": "tap", "x": 1, "y": 1}]})",
-         "test.json: /events/0/type: unknown event type 'tap' (down, move, up or key)"},
+         "test.json: /events/0/type: unknown event type 'tap' (down, move, up, key or focus)"},
         {R"({"events": [{"time": 0, "type": "up"}]})", "test.json: /events/0: finger 0 is not down"},
+        {R"({"events": [{"time": 0, "type": "focus"}]})", "test.json: /events/0/state: missing"},
+        {R"({"events": [{"time": 0, "type": "focus", "state": "away"}]})",
+         "test.json: /events/0/state: unknown focus state 'away' (lost, gained, minimized or restored)"},
+        {R"({"events": [{"time": 0, "type": "focus", "state": "lost", "x": 1, "y": 1}]})",
+         "test.json: /events/0: a focus event takes only a state"},
+        {R"({"events": [{"time": 0, "type": "key", "key": "A", "state": "lost"}]})",
+         "test.json: /events/0/state: only a focus event has a state"},
         {R"({"events": [{"time": 1, "type": "down", "x": 1, "y": 1}, {"time": 0.5, "type": "up"}]})",
          "test.json: /events/1/time: earlier than the event before it"},
         {R"({"events": [{"time": "0", "type": "down", "x": 1, "y": 1}]})",
@@ -307,4 +314,83 @@ TEST_F(Input, ReplayByFramePushesAtTheRecordedFrame) {
     t.Frames(1);
     ASSERT_EQ(Touch::fingerCount(), 1);
     EXPECT_EQ(Touch::GetFingers()[0]->index, 0);
+}
+
+// Focus and minimise changes come with the input, in their place among the taps: a focus
+// listener hears them at the poll, before that poll's finger notifications, only changes count,
+// and a recording keeps them so that a replay meets them at the same frame.
+TEST_F(Input, FocusEventsReachTheApplicationInTheirPlaceAndAreRecorded) {
+    Application::AddFocusListener([&](bool focused, bool minimized) {
+        log.push_back(std::string(focused ? "focused" : "unfocused") + (minimized ? " minimized" : ""));
+    });
+    Touch::AddFingerDown([&](Finger&) { log.push_back("down"); });
+    auto* in = InputModule::Get();
+    in->StartRecording();
+    Play(R"({"events": [
+        {"time": 0.01, "type": "down", "x": 5, "y": 5},
+        {"time": 0.01, "type": "focus", "state": "lost"},
+        {"time": 0.02, "type": "focus", "state": "lost"},
+        {"time": 0.02, "type": "focus", "state": "minimized"},
+        {"time": 0.04, "type": "focus", "state": "restored"},
+        {"time": 0.04, "type": "focus", "state": "gained"}]})");
+    t.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"unfocused", "down"}));
+    EXPECT_FALSE(Application::hasFocus());
+    EXPECT_FALSE(Application::inForeground());
+    t.Frames(1);
+    EXPECT_TRUE(Application::isMinimized());
+    t.Frames(1);
+    EXPECT_TRUE(Application::inForeground());
+    EXPECT_EQ(log, (std::vector<std::string>{"unfocused", "down", "unfocused minimized", "unfocused", "focused"}))
+        << "the second \"lost\" changed nothing";
+
+    const InputScript rec = in->recorded();
+    std::vector<std::string> focus;
+    for (const auto& st : rec.steps)
+        if (st.type == InputScript::Step::Type::Focus) focus.push_back(std::to_string(st.frame) + " " + st.key);
+    EXPECT_EQ(focus, (std::vector<std::string>{"0 lost", "1 minimized", "2 restored", "2 gained"}));
+    InputScript back;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(rec.ToJson(), "rec.json", back, &error)) << error << "\n" << rec.ToJson();
+    EXPECT_EQ(back.ToJson(), rec.ToJson());
+
+    // The window's own source: live events the same way.
+    in->PushWindowEvent(InputEvent::Window::FocusLost);
+    EXPECT_TRUE(Application::hasFocus()) << "not before the next poll";
+    t.Frames(1);
+    EXPECT_FALSE(Application::hasFocus());
+}
+
+// A finger lifted and put down again between two frames (a quick second tap) is told lifted
+// first: told the other way round, the old press would take the new press's lift.
+TEST_F(Input, AFingerLiftedAndPutDownAgainInOnePollIsToldInThatOrder) {
+    Touch::AddFingerDown([&](Finger& f) { log.push_back("down " + std::to_string(static_cast<int>(f.screenPosition.x))); });
+    Touch::AddFingerUp([&](Finger& f) { log.push_back("up " + std::to_string(static_cast<int>(f.screenPosition.x))); });
+    auto* in = InputModule::Get();
+    in->PushFingerDown(0, {10, 10});
+    t.Frames(1);
+    in->PushFingerUp(0, {10, 10});
+    in->PushFingerDown(0, {20, 10});
+    in->PushFingerUp(0, {20, 10});
+    t.Frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"down 10", "up 10", "down 20", "up 20"}));
+    EXPECT_EQ(Touch::fingerCount(), 0);
+}
+
+// A paused game holds the touch notifications: only registrations kept for that (the widgets)
+// hear the fingers, which are still there to ask for.
+TEST_F(Input, WhileHeldOnlyKeptHandlersAreTold) {
+    Touch::AddFingerDown([&](Finger&) { log.push_back("game down"); });
+    Touch::AddGesture([&](const std::vector<Finger*>&) { log.push_back("game gesture"); });
+    const int ui = Touch::AddFingerDown([&](Finger&) { log.push_back("ui down"); });
+    Touch::KeepWhileHeld(ui);
+    auto* in = InputModule::Get();
+    Touch::SetHeld(true);
+    in->PushFingerDown(0, {1, 1});
+    t.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"ui down"}));
+    EXPECT_EQ(Touch::fingerCount(), 1);
+    Touch::SetHeld(false);
+    t.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"ui down", "game gesture"}));
 }

@@ -189,3 +189,62 @@ TEST_F(UiFixture, AScriptedTapClicksTheButtonUnderItOnceAndNotALockedOrCoveredOn
     EXPECT_EQ(locked, 0);
     EXPECT_EQ(covered, 0);
 }
+
+// Two buttons on one spot, as on two screens: a click on "Play" swaps it for "Go". A person's
+// quick double tap on Play must not press Go, which the player has not seen yet; a tap once a
+// person could have seen it does.
+TEST_F(UiFixture, TheQuickSecondTapDoesNotPressTheButtonTheFirstTapBroughtUp) {
+    struct Case {
+        int framesBetween;  // from the first tap to the second
+        bool goPressed;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{10, false}, Case{20, true}}) {
+        int go = 0;
+        Button* goButton = MakeButton("Go", canvasObject, {0, 0}, {400, 150}, &go);
+        goButton->gameObject()->SetActive(false);
+        Button* play = MakeButton("Play", canvasObject, {0, 0}, {400, 150}, nullptr);
+        play->onClick.AddListener([&] {
+            play->gameObject()->SetActive(false);
+            goButton->gameObject()->SetActive(true);
+        });
+        t.Frames(30);
+        Tap(Screen({0, 0}));
+        ASSERT_TRUE(goButton->gameObject()->activeSelf());
+        t.Frames(c.framesBetween);
+        Tap(Screen({0, 0}));
+        EXPECT_EQ(go, c.goPressed ? 1 : 0) << c.framesBetween << " frames between the taps";
+        Object::Destroy(goButton->gameObject(), 0);
+        Object::Destroy(play->gameObject(), 0);
+        t.Frames(1);
+    }
+}
+
+// Only a press meant for a button clicks it: one that came up again after the finger went down
+// (its screen hidden and shown meanwhile) ignores the lift; one that the game brought up, not a
+// click, takes a tap at the next frame even right after a click elsewhere.
+TEST_F(UiFixture, APressClicksOnlyAButtonThatWasUpWhenItsFingerWentDown) {
+    int clicks = 0, other = 0;
+    Button* b = MakeButton("Resume", canvasObject, {0, 0}, {400, 150}, &clicks);
+    MakeButton("Elsewhere", canvasObject, {0, -600}, {400, 150}, &other);
+    t.Frames(1);
+    UIInput::PointerDown(0, Screen({0, 0}));
+    b->gameObject()->SetActive(false);
+    t.Frames(1);
+    b->gameObject()->SetActive(true);
+    t.Frames(1);
+    UIInput::PointerUp(0, Screen({0, 0}));
+    EXPECT_EQ(clicks, 0) << "the press began before this showing of the button";
+    EXPECT_FALSE(b->isPointerDown());
+
+    b->gameObject()->SetActive(false);
+    t.Frames(30);
+    Tap(Screen({0, -600}));
+    ASSERT_EQ(other, 1);
+    t.Frames(3);
+    b->gameObject()->SetActive(true);  // an overlay the game put up on its own
+    t.Frames(1);
+    Tap(Screen({0, 0}));
+    EXPECT_EQ(clicks, 1);
+    Tap(Screen({0, 0}));
+    EXPECT_EQ(clicks, 2) << "quick taps on a button that was up already all count";
+}
