@@ -6,6 +6,7 @@
 #include "combat/EnemyHealth.h"
 #include "combat/Projectile.h"
 #include "debug/GateChooser.h"
+#include "flow/PauseManager.h"
 #include "merge/Cell.h"
 #include "merge/ItemController.h"
 #include "merge/ItemManager.h"
@@ -90,6 +91,20 @@ void AutoPlayer::AfterFrame() {
         return;
     }
     if (m_TapUpFrames > 0) return;
+    // Paused (the window lost focus, say): a player taps RESUME and plays on.
+    if (auto* pause = Vantorix::Managers::PauseManager::Instance(); pause && pause->IsPausedByPlayer()) {
+        if (m_FingerDown) {
+            LiftFinger();
+            return;
+        }
+        if (eng::Time::unscaledTime() >= m_NextTapTime)
+            for (auto* binding : eng::FindObjectsOfType<Vantorix::Core::UI::UIButtonBinding>())
+                if (binding->m_Handler == "OnClickResumeBtn" && TapButton(binding->m_Button.get())) {
+                    m_NextTapTime = eng::Time::unscaledTime() + 0.5;
+                    break;
+                }
+        return;
+    }
     // The reward screen first: a level may be won while the runner is still on its way.
     if (PlayChanceMeter()) return;
     Runner* runner = Runner::Instance();
@@ -678,7 +693,7 @@ double AutoPlayer::ReactionTime() {
 
 bool AutoPlayer::Noticed(const eng::Component* hazard) {
     auto [it, first] = m_Noticed.try_emplace(hazard->handle().Packed(), false);
-    if (first) it->second = Chance() < 0.5;
+    if (first) it->second = Chance() < 0.3;
     // Just knocked back, it sees everything in the way, and keeps seeing it.
     if (eng::Time::unscaledTime() < m_CarefulUntil) it->second = true;
     return it->second;

@@ -26,6 +26,8 @@
 #include "platform/ui/Selectable.h"
 #include "runner/TrackTally.h"
 #include "runner_kit/Runner.h"
+#include "flow/PauseManager.h"
+#include "ui/PauseScreen.h"
 #include "ui/AdsScreen.h"
 #include "ui/CompletedScreen.h"
 #include "ui/FailedScreen.h"
@@ -87,6 +89,7 @@ std::string ShownScreens() {
     AddIfShown<Vantorix::UI::FailedScreen>(s, "Failed");
     AddIfShown<Vantorix::UI::ShopScreen>(s, "Shop");
     AddIfShown<Vantorix::UI::AdsScreen>(s, "Ads");
+    AddIfShown<Vantorix::UI::PauseScreen>(s, "Pause");
     return s.empty() ? "none" : s;
 }
 
@@ -114,8 +117,11 @@ bool Finite(const glm::mat4& m) {
     return true;
 }
 
-// A paused game stops its clock; the pause overlay itself is one more screen.
-bool GamePaused() { return eng::Time::timeScale() == 0; }
+// A paused game stops its clock (the pause owner, or the settings panel holding a run).
+bool GamePaused() {
+    const auto* pause = Known<Vantorix::Managers::PauseManager>();
+    return (pause && pause->IsPaused()) || eng::Time::timeScale() == 0;
+}
 
 std::string LevelName() {
     const Runner* runner = Known<Runner>();

@@ -37,7 +37,7 @@ glm::vec2 MonkeyInput::RandomPoint() {
 
 glm::vec2 MonkeyInput::ButtonOrRandomPoint() {
     struct Shown {
-        uint64_t button;
+        std::string button;
         glm::vec2 at;
         double pressed;  // last time a tap was aimed at it
     };
@@ -56,8 +56,11 @@ glm::vec2 MonkeyInput::ButtonOrRandomPoint() {
         if (eng::GameObject* top = eng::UIInput::Raycast(at)) hit = top->transform();
         while (hit && hit->gameObject()->GetComponent<eng::Selectable>() == nullptr) hit = hit->parent();
         if (!hit || hit->gameObject() != b->gameObject()) continue;
-        const auto it = m_Pressed.find(b->handle().Packed());
-        shown.push_back({b->handle().Packed(), at, it == m_Pressed.end() ? -1e9 : it->second});
+        const glm::ivec2 middle((c[0] + c[2]) * 0.5f);
+        std::string key = b->gameObject()->name() + "@" + std::to_string(middle.x) + "," + std::to_string(middle.y);
+        const auto it = m_Pressed.find(key);
+        const double pressed = it == m_Pressed.end() ? -1e9 : it->second;
+        shown.push_back({std::move(key), at, pressed});
     }
     if (shown.empty()) return RandomPoint();
     // A person tries what they have not pressed for a while before the same thing again.
@@ -65,7 +68,11 @@ glm::vec2 MonkeyInput::ButtonOrRandomPoint() {
     if (Chance() < 0.75)
         for (size_t i = 0; i < shown.size(); ++i)
             if (shown[i].pressed < shown[pick].pressed) pick = i;
-    m_Pressed[shown[pick].button] = eng::Time::unscaledTime();
+    // Nothing on screen that was not just pressed: most of the time a person looks elsewhere
+    // rather than opening the panel they just closed once more.
+    const double now = eng::Time::unscaledTime();
+    if (shown[pick].pressed > now - 4.0 && Chance() < 0.6) return RandomPoint();
+    m_Pressed[shown[pick].button] = now;
     return shown[pick].at;
 }
 

@@ -43,7 +43,9 @@ private:
     std::deque<Planned> m_Plan;  // in time order
     double m_NextAction = 0.5;
     long long m_Actions = 0;
-    std::map<uint64_t, double> m_Pressed;  // when a tap was last aimed at each button (by handle)
+    // When a tap was last aimed at each button, by name and place: a button shown anew (a switch
+    // swapping its on and off objects, say) is the same button to a person.
+    std::map<std::string, double> m_Pressed;
 
 };
 
