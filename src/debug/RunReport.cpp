@@ -95,6 +95,13 @@ void RunReport::AfterFrame() {
     const eng::Scene* scene = runner->gameObject()->scene();
     const auto& passed = RunnerCollisionController::passedGates();
     if (scene->id() != m_LevelSceneId) {
+        // A level scene left before it was played (the first copy of a debug start) is no
+        // level: what it saw goes to the one that follows.
+        Level unplayed;
+        if (!m_Levels.empty() && !m_Levels.back().played) {
+            unplayed = std::move(m_Levels.back());
+            m_Levels.pop_back();
+        }
         if (m_LevelLimit > 0 && static_cast<int>(m_Levels.size()) >= m_LevelLimit) {
             m_Ended = true;
             return;
@@ -111,6 +118,8 @@ void RunReport::AfterFrame() {
         l.upgradesBought = std::move(m_PendingUpgrades);
         m_PendingUpgrades.clear();
         if (m_Levels.empty()) l.soundsPlayed = std::move(m_PendingSounds);
+        l.upgradesBought.insert(l.upgradesBought.begin(), unplayed.upgradesBought.begin(), unplayed.upgradesBought.end());
+        for (const auto& [clip, n] : unplayed.soundsPlayed) l.soundsPlayed[clip] += n;
         m_Levels.push_back(std::move(l));
     }
     CountSounds();
