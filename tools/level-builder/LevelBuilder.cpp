@@ -23,7 +23,9 @@
 // their spot, each snapped onto the track by its detectors. The merge area starts where the last
 // spawn spot ends; the exit gate rows, the finish line, the bonus blocks and the level-complete
 // trigger follow it. Scenery from the environment data stands left and right of the track on
-// m_TotalEnvironmentSpot spots along its whole length.
+// m_TotalEnvironmentSpot spots along its whole length. Sizes have designer limits (kMax... below:
+// up to 1000 control points 1 to 100 apart, 1000 object or scenery spots, 100 bonus rows of up
+// to 20 blocks); a value past one is refused with the field's path and the range.
 #include "LevelBuilder.h"
 
 #include <algorithm>
