@@ -95,10 +95,10 @@ void RunReport::AfterFrame() {
     const eng::Scene* scene = runner->gameObject()->scene();
     const auto& passed = RunnerCollisionController::passedGates();
     if (scene->id() != m_LevelSceneId) {
-        // A level scene left before it was played (the first copy of a debug start) is no
-        // level: what it saw goes to the one that follows.
+        // A level scene the game manager left before playing it (the first copy of a debug
+        // start) is no level: what it saw goes to the one that follows.
         Level unplayed;
-        if (!m_Levels.empty() && !m_Levels.back().played) {
+        if (!m_Levels.empty() && !m_Levels.back().played && Vantorix::Managers::GameManager::Instance()) {
             unplayed = std::move(m_Levels.back());
             m_Levels.pop_back();
         }
