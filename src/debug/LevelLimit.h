@@ -3,22 +3,25 @@
 
 namespace Vantorix::Debug {
 
-// Ends the run once a given number of levels has been played: when the runner shows up in the
+// Ends the run once a given number of levels has been played: when the runner shows up in a
 // level scene after the last one counted, it asks the application to quit, so that long
-// unattended runs stop as soon as they have what they came for. A replayed level (a new scene
-// of the same name after a loss) counts as a level played.
+// unattended runs stop as soon as they have what they came for. A level counts once the game
+// plays it; a level scene left before that (the first copy of a debug start, which the level
+// loop reloads) does not. A replayed level (a new scene of the same name after a loss) counts
+// as a level played.
 class LevelLimit : public eng::RuntimeModule {
 public:
     explicit LevelLimit(int levels) : m_Levels(levels) {}
     const char* moduleName() const override { return "level-limit"; }
     void AfterFrame() override;
 
-    int levelsStarted() const { return m_Started; }
+    int levelsPlayed() const { return m_Played; }
 
 private:
     int m_Levels = 0;
-    int m_Started = 0;
+    int m_Played = 0;
     int m_SceneId = -1;
+    bool m_Counted = false;  // the current level scene has been played
 };
 
 } // namespace Vantorix::Debug

@@ -110,6 +110,13 @@ void RunReport::AfterFrame() {
     if (scene->id() != m_LevelSceneId) {
         // What happened to the coins up to now belongs to the level before.
         if (!m_Levels.empty()) TrackCoins(m_Levels.back());
+        // A level scene the game manager left before playing it (the first copy of a debug
+        // start) is no level: what it saw goes to the one that follows.
+        Level unplayed;
+        if (!m_Levels.empty() && !m_Levels.back().played && Vantorix::Managers::GameManager::Instance()) {
+            unplayed = std::move(m_Levels.back());
+            m_Levels.pop_back();
+        }
         if (m_LevelLimit > 0 && static_cast<int>(m_Levels.size()) >= m_LevelLimit) {
             m_Ended = true;
             return;
@@ -123,13 +130,19 @@ void RunReport::AfterFrame() {
         l.gatesAtStart = passed.size();
         l.trackAtStart = TrackTally::Get();
         l.killedAtStart = BaseEnemy::killed();
-        if (!m_Levels.empty()) {
+        if (unplayed.played == false && !unplayed.scene.empty()) {
+            // The books run on from where the entry that was dropped began.
+            l.ledgerAtStart = unplayed.ledgerAtStart;
+            l.rewardsAtStart = unplayed.rewardsAtStart;
+        } else if (!m_Levels.empty()) {
             l.ledgerAtStart = Vantorix::Data::Wallet::SessionLedger();
             l.rewardsAtStart = Vantorix::Data::Wallet::RewardsPaid();
         }
         l.upgradesBought = std::move(m_PendingUpgrades);
         m_PendingUpgrades.clear();
         if (m_Levels.empty()) l.soundsPlayed = std::move(m_PendingSounds);
+        l.upgradesBought.insert(l.upgradesBought.begin(), unplayed.upgradesBought.begin(), unplayed.upgradesBought.end());
+        for (const auto& [clip, n] : unplayed.soundsPlayed) l.soundsPlayed[clip] += n;
         m_Levels.push_back(std::move(l));
     }
     CountSounds();

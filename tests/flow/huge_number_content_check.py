@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the game headless on a copy of its content holding a number past the range of a double:
 in the project settings the start is refused with one message naming the file and the JSON path;
-in a template the run goes on and the log names the template file and the JSON path."""
+in a template the run goes on and the log names the template file and the JSON path, also in the
+error of the scene that uses it."""
 import os
 import shutil
 import subprocess
@@ -51,7 +52,9 @@ with open(path, "w") as f:
     f.write(text.replace('"m_IsTrigger": true', '"m_IsTrigger": 1e400', 1))
 r, log = run(template, "template")
 check(r.returncode == 0, f"template: exit code {r.returncode}: {r.stderr}")
+# The template's own error, and those of the files using it, each name the file and the path.
+fault = "BulletGate.template.json: /objects/0/components/0/fields/m_IsTrigger: number 1e400 is out of range"
 told = [l for l in log.splitlines() if "1e400" in l]
-check(len(told) == 1 and "BulletGate.template.json: /objects/0/components/0/fields/m_IsTrigger: number 1e400 is out of range" in told[0],
+check(told and all(fault in l for l in told) and any("Level01.scene.json: /objects/" in l for l in told),
       f"template: lines naming the number: {told}")
 sys.exit(1 if failures else 0)

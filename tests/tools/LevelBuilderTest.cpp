@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "LevelBuilder.h"
@@ -40,7 +42,7 @@ struct LevelBuilderFixture : ::testing::Test {
         dir = fs::temp_directory_path() / ("level-builder-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
         const fs::path src(GAME_ASSETS_DIR);
         fs::create_directories(dir);
-        for (const char* d : {"templates", "Resources", "levels"})
+        for (const char* d : {"templates", "Resources", "levels", "audio"})
             fs::copy(src / d, dir / d, fs::copy_options::recursive);
         fs::copy_file(src / "ProjectSettings.json", dir / "ProjectSettings.json");
         fs::create_directories(dir / "scenes");
@@ -147,6 +149,7 @@ TEST_F(LevelBuilderFixture, BadDescriptionIsRefusedWithOneErrorAndNoSceneWritten
         const char* what;
         std::function<void(LevelBuilderFixture&)> change;
         std::string file, path;  // what the error must name
+        std::string says = "";   // and what it must say
     };
     const auto gen = [](const char* key, json v) {
         return [key, v](LevelBuilderFixture& f) {
@@ -191,6 +194,25 @@ TEST_F(LevelBuilderFixture, BadDescriptionIsRefusedWithOneErrorAndNoSceneWritten
          },
          "Tiny.level.json", "/exit/gateRows/0/left/type"},
         {"no generator", [](LevelBuilderFixture& f) { f.description.erase("generator"); f.WriteDescription(); }, "Tiny.level.json", ""},
+        // Sizes past the designer limits, which would overflow or take memory without bound.
+        {"a huge point distance", gen("m_ControlPointDistance", 2000000000), "Tiny.level.json", "/generator/m_ControlPointDistance",
+         "must be from 1 to 100, not 2000000000"},
+        {"a huge track", gen("m_LevelLength", 100000000), "Tiny.level.json", "/generator/m_LevelLength",
+         "must be from 1 to 1000, not 100000000"},
+        {"huge spot counts", gen("m_TotalEnvironmentSpot", 50000000), "Tiny.level.json", "/generator/m_TotalEnvironmentSpot",
+         "must be from 0 to 1000"},
+        {"countless bonus rows",
+         [](LevelBuilderFixture& f) {
+             f.description["bonus"] = {{"rows", 2147483647}};
+             f.WriteDescription();
+         },
+         "Tiny.level.json", "/bonus/rows", "must be from 1 to 100, not 2147483647"},
+        {"an endless gap",
+         [](LevelBuilderFixture& f) {
+             f.description["exit"]["endGap"] = 1e38;
+             f.WriteDescription();
+         },
+         "Tiny.level.json", "/exit/endGap", "must be from 0 to 1000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,8 +225,57 @@ TEST_F(LevelBuilderFixture, BadDescriptionIsRefusedWithOneErrorAndNoSceneWritten
         if (!c.path.empty()) {
             EXPECT_NE(error.find(c.file + ": " + c.path + ":"), std::string::npos) << error;
         }
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
         EXPECT_EQ(Read(Scene()), "kept") << "the shipped file stays as it was";
         EXPECT_FALSE(fs::exists(Scene().string() + ".tmp"));
     }
+}
+
+TEST_F(LevelBuilderFixture, GroupTemplateWithoutIdsBuildsAsTheEngineReadsIt) {
+    // The engine numbers objects without an "id" by their place in the list.
+    json group = json::parse(Read(dir / "templates/Groups/Easy/HolderWeapon.template.json"));
+    for (auto& o : group["objects"]) {
+        const bool root = !o.contains("parent");
+        o.erase("id");
+        if (!root) o["parent"] = 0;
+    }
+    Write("templates/Groups/Easy/NoIds.template.json", group);
+    Write("Resources/Track/Difficulty/Tiny.asset.json",
+          json{{"type", "RunnerDifficultyData"},
+               {"fields", {{"m_PlacementOrder", "Ordered"}, {"m_OrderedGroup", {{{"template", "Groups/Easy/NoIds"}}}}}}});
+    ASSERT_EQ(levelbuilder::BuildLevel(dir.string(), "Tiny", false), "");
+
+    eng::RuntimeOptions o;
+    o.assetsDir = dir.string();
+    eng::Log::SetQuiet(true);
+    eng::Runtime rt(o);
+    std::string error;
+    ASSERT_TRUE(eng::Layers::LoadSettings((dir / "ProjectSettings.json").string(), &error)) << error;
+    ASSERT_TRUE(eng::SceneManager::LoadScene("Tiny", eng::LoadSceneMode::Additive, &error)) << error;
+    auto* gen = eng::FindObjectOfType<RunnerGenerator>();
+    ASSERT_NE(gen, nullptr);
+    const auto groups = gen->m_SpawnedGroups();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0]->m_Objects.size(), group["objects"].size() - 1);
+    for (auto& d : groups[0]->m_Objects) {
+        ASSERT_NE(d.get(), nullptr);
+        EXPECT_EQ(d->transform()->parent(), groups[0]->transform()) << "each object under its own group";
+    }
+}
+
+// The tool itself, as a designer runs it: a refused size is one line on stderr and status 1,
+// quickly, with memory to spare.
+TEST_F(LevelBuilderFixture, CommandLineTellsARefusedSizeOnOneLine) {
+    description["generator"]["m_ControlPointDistance"] = 2000000000;
+    WriteDescription();
+    const fs::path err = dir / "stderr.txt";
+    const std::string command = "ulimit -v 4000000; timeout 120 " LEVEL_BUILDER " --assets " + dir.string() + " Tiny 2>" +
+                                err.string() + " >/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string text = Read(err);
+    EXPECT_EQ(text, "error: " + (dir / "levels/Tiny.level.json").string() +
+                        ": /generator/m_ControlPointDistance: must be from 1 to 100, not 2000000000\n");
 }

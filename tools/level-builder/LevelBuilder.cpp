@@ -23,7 +23,9 @@
 // their spot, each snapped onto the track by its detectors. The merge area starts where the last
 // spawn spot ends; the exit gate rows, the finish line, the bonus blocks and the level-complete
 // trigger follow it. Scenery from the environment data stands left and right of the track on
-// m_TotalEnvironmentSpot spots along its whole length.
+// m_TotalEnvironmentSpot spots along its whole length. Sizes have designer limits (kMax... below:
+// up to 1000 control points 1 to 100 apart, 1000 object or scenery spots, 100 bonus rows of up
+// to 20 blocks); a value past one is refused with the field's path and the range.
 #include "LevelBuilder.h"
 
 #include <algorithm>
@@ -171,6 +173,23 @@ struct Look {
     }
 };
 
+// Designer limits, far above what the shipped levels use (a 25 x 10 track, 8 rows of 3 blocks).
+constexpr double kMaxControlPointDistance = 100, kMaxLevelLength = 1000, kMaxSpots = 1000, kMaxPlatformSize = 100;
+constexpr double kMaxGap = 1000, kMaxGateRows = 100, kMaxBonusRows = 100, kMaxBonusColumns = 20, kMaxSpacing = 100;
+constexpr double kMaxHealth = 1000000;
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return text;
+}
+
+// A template object's id: what it says, or its place in the list, as the engine reads it.
+long long IdOf(const oj& o, size_t index) {
+    auto it = o.find("id");
+    return it != o.end() && it->is_number_integer() ? it->get<long long>() : static_cast<long long>(index);
+}
+
 [[noreturn]] void Fail(const std::string& file, const std::string& path, const std::string& message) {
     throw ContentError(file, path, message);
 }
@@ -301,12 +320,24 @@ void Builder::ReadDescription() {
                           std::pair{"rowSpacing", x.rowSpacing}, std::pair{"finishGap", x.finishGap},
                           std::pair{"bonusGap", x.bonusGap}, std::pair{"endGap", x.endGap}})
         if (!(v > 0)) ctx.Fail(std::string("/exit/") + key, "must be above 0");
+    // Sizes are bounded so a slip of the pen is told, not built: every one of them turns into
+    // objects, track points or lengths, well past anything a level needs.
+    const auto within = [&ctx](const std::string& path, double v, double lo, double hi) {
+        if (!(v >= lo && v <= hi)) ctx.Fail(path, "must be from " + Number(lo) + " to " + Number(hi) + ", not " + Number(v));
+    };
+    for (auto [key, v] : {std::pair{"mergeAreaLength", x.mergeAreaLength}, std::pair{"firstRow", x.firstRow},
+                          std::pair{"rowSpacing", x.rowSpacing}, std::pair{"finishGap", x.finishGap},
+                          std::pair{"bonusGap", x.bonusGap}, std::pair{"endGap", x.endGap}})
+        within(std::string("/exit/") + key, v, 0, kMaxGap);
+    within("/exit/gateRows", double(x.gateRows.size()), 0, kMaxGateRows);
     const BonusSpec& b = m_Desc.bonus;
-    if (b.rows < 1) ctx.Fail("/bonus/rows", "must be 1 or more");
-    if (b.columns < 1) ctx.Fail("/bonus/columns", "must be 1 or more");
-    if (b.healthStart < 1) ctx.Fail("/bonus/healthStart", "must be 1 or more");
-    if (b.healthAdd < 0) ctx.Fail("/bonus/healthAdd", "must be 0 or more");
+    within("/bonus/rows", b.rows, 1, kMaxBonusRows);
+    within("/bonus/columns", b.columns, 1, kMaxBonusColumns);
+    within("/bonus/healthStart", b.healthStart, 1, kMaxHealth);
+    within("/bonus/healthAdd", b.healthAdd, 0, kMaxHealth);
     if (!(b.rowSpacing > 0) || !(b.columnSpacing > 0)) ctx.Fail("/bonus", "spacings must be above 0");
+    within("/bonus/rowSpacing", b.rowSpacing, 0, kMaxSpacing);
+    within("/bonus/columnSpacing", b.columnSpacing, 0, kMaxSpacing);
     eng::Random::Seed(static_cast<uint64_t>(m_Desc.seed));
 
     // The generator record goes through the engine's own reader, assets and all.
@@ -315,20 +346,23 @@ void Builder::ReadDescription() {
     eng::TypeRegistry::Of<RunnerGenerator>()->read(*m_Gen, doc["generator"], ctx, "/generator");
     const RunnerGenerator& g = *m_Gen;
     const std::string p = "/generator/";
-    if (g.m_ControlPointDistance < 1) ctx.Fail(p + "m_ControlPointDistance", "must be 1 or more");
-    if (g.m_LevelLength < 1) ctx.Fail(p + "m_LevelLength", "must be 1 or more");
+    within(p + "m_ControlPointDistance", g.m_ControlPointDistance, 1, kMaxControlPointDistance);
+    within(p + "m_LevelLength", g.m_LevelLength, 1, kMaxLevelLength);
     if (g.m_CurveMinLimits != glm::vec2(0) || g.m_CurveMaxLimits != glm::vec2(0))
         ctx.Fail(p + (g.m_CurveMinLimits != glm::vec2(0) ? "m_CurveMinLimits" : "m_CurveMaxLimits"),
                  "curved tracks are not built; use [0, 0]");
     if (!(g.m_PlatformSize.x > 0) || !(g.m_PlatformSize.y > 0)) ctx.Fail(p + "m_PlatformSize", "must be above 0 both ways");
+    within(p + "m_PlatformSize/0", g.m_PlatformSize.x, 0, kMaxPlatformSize);
+    within(p + "m_PlatformSize/1", g.m_PlatformSize.y, 0, kMaxPlatformSize);
+    within(p + "m_ObjectOffsetY", g.m_ObjectOffsetY, -kMaxPlatformSize, kMaxPlatformSize);
     if (!g.m_LevelDifficulty) ctx.Fail(p + "m_LevelDifficulty", "missing: the groups come from it");
     if (!g.m_EnvironmentData) ctx.Fail(p + "m_EnvironmentData", "missing: the scenery comes from it");
-    if (g.m_TotalObjectSpot < 1) ctx.Fail(p + "m_TotalObjectSpot", "must be 1 or more");
+    within(p + "m_TotalObjectSpot", g.m_TotalObjectSpot, 1, kMaxSpots);
     if (g.m_ObjectSpawnStartSpot < 0 || g.m_ObjectSpawnStartSpot >= g.m_TotalObjectSpot)
         ctx.Fail(p + "m_ObjectSpawnStartSpot", "must be a spot from 0 to " + std::to_string(g.m_TotalObjectSpot - 1));
     if (g.m_ObjectSpawnEndSpot <= g.m_ObjectSpawnStartSpot || g.m_ObjectSpawnEndSpot > g.m_TotalObjectSpot)
         ctx.Fail(p + "m_ObjectSpawnEndSpot", "must be above the start spot and at most " + std::to_string(g.m_TotalObjectSpot));
-    if (g.m_TotalEnvironmentSpot < 0) ctx.Fail(p + "m_TotalEnvironmentSpot", "must be 0 or more");
+    within(p + "m_TotalEnvironmentSpot", g.m_TotalEnvironmentSpot, 0, kMaxSpots);
     if (g.m_Path || g.m_LevelContainer || g.m_EnvironmentContainer || !g.m_SpawnedEnvironments.empty())
         ctx.Fail(p, "the track, the containers and the spawned scenery are made by the builder; leave them out");
 
@@ -456,8 +490,10 @@ void Builder::PlaceGroups() {
 void Builder::PlaceGroup(const eng::GameObject& prototype, const std::string& templateName, int spot) {
     const std::string file = eng::SceneManager::TemplatePath(templateName);
     const oj doc = ReadOrdered(file);
-    const oj& objects = doc["objects"];
-    const long long rootId = objects[0]["id"].get<long long>();
+    // The engine has read this file already: "objects" is a list with one root first, but ids
+    // and parents may be left out.
+    const oj& objects = doc.at("objects");
+    const long long rootId = IdOf(objects.at(0), 0);
     std::map<long long, long long> ids{{rootId, NewId()}};
     std::vector<size_t> children;
     std::set<std::string> childNames;
@@ -465,13 +501,18 @@ void Builder::PlaceGroup(const eng::GameObject& prototype, const std::string& te
     for (size_t k = 1; k < objects.size(); ++k) {
         const oj& o = objects[k];
         const std::string path = "/objects/" + std::to_string(k);
-        if (o.value("parent", -1LL) != rootId) Fail(file, path + "/parent", "the objects of a group sit directly under its root");
-        if (!childNames.insert(o.value("name", "")).second) Fail(file, path + "/name", "two objects of the group share this name");
-        const float z = o.contains("position") ? o["position"][2].get<float>() : 0.0f;
+        auto parent = o.find("parent");
+        if (parent == o.end() || !parent->is_number_integer() || parent->get<long long>() != rootId)
+            Fail(file, path + "/parent", "the objects of a group sit directly under its root");
+        auto name = o.find("name");
+        if (!childNames.insert(name != o.end() && name->is_string() ? name->get<std::string>() : "").second)
+            Fail(file, path + "/name", "two objects of the group share this name");
+        auto pos = o.find("position");
+        const float z = pos != o.end() && pos->is_array() && pos->size() == 3 && (*pos)[2].is_number() ? (*pos)[2].get<float>() : 0.0f;
         zmin = children.empty() ? z : std::min(zmin, z);
         zmax = children.empty() ? z : std::max(zmax, z);
         children.push_back(k);
-        ids[o["id"].get<long long>()] = NewId();
+        ids[IdOf(o, k)] = NewId();
     }
     if (children.empty()) Fail(file, "/objects", "a group holds at least one track object");
     if (zmax - zmin >= m_SpotLength)
@@ -492,7 +533,7 @@ void Builder::PlaceGroup(const eng::GameObject& prototype, const std::string& te
         eng::Transform* t = nullptr;
         for (int c = 0; c < clone->transform()->childCount(); ++c)
             if (clone->transform()->GetChild(c)->gameObject()->name() == o.value("name", "")) t = clone->transform()->GetChild(c);
-        const long long id = ids[o["id"].get<long long>()];
+        const long long id = ids[IdOf(o, k)];
         if (!t || !t->gameObject()->GetComponent<NearestPointDetector>())
             Fail(file, "/objects/" + std::to_string(k) + "/components", "every track object of a group needs a NearestPointDetector");
         byObject[t->gameObject()] = id;
@@ -522,7 +563,7 @@ void Builder::PlaceGroup(const eng::GameObject& prototype, const std::string& te
     for (size_t k : children) {
         oj o = objects[k];
         RemapRefs(o, ids, file, "/objects/" + std::to_string(k));
-        const long long id = ids[o["id"].get<long long>()];
+        const long long id = ids[IdOf(o, k)];
         o["id"] = id;
         o["parent"] = ids[rootId];
         o["position"] = Vec(placed[id].first);
@@ -677,26 +718,9 @@ std::string BuildLevelText(const std::string& assetsDir, const std::string& name
     std::string layersError;
     if (!eng::Layers::LoadSettings(assetsDir + "/ProjectSettings.json", &layersError))
         throw ContentError(assetsDir + "/ProjectSettings.json", "", layersError);
-    // Templates and assets log why they failed to load, innermost first; the throw that follows
-    // only says that they did. The chain, outermost first, goes on the one error line.
-    std::string cause;
-    const int id = eng::Log::Subscribe([&cause](const std::string& text, const std::string&, eng::LogKind kind) {
-        if (kind == eng::LogKind::Error) cause = cause.empty() ? text : text + ": " + cause;
-    });
-    try {
-        Builder builder(assetsDir, name);
-        std::string text = builder.Build();
-        eng::Log::Unsubscribe(id);
-        return text;
-    } catch (const ContentError& e) {
-        eng::Log::Unsubscribe(id);
-        if (!cause.empty() && e.message().find("could not be loaded") != std::string::npos)
-            throw ContentError(e.file(), e.path(), e.message() + ": " + cause);
-        throw;
-    } catch (...) {
-        eng::Log::Unsubscribe(id);
-        throw;
-    }
+    // A template or asset that fails to load says why in the error of the file that uses it.
+    Builder builder(assetsDir, name);
+    return builder.Build();
 }
 
 std::string BuildLevel(const std::string& assetsDir, const std::string& name, bool check) {

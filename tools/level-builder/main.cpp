@@ -2,9 +2,8 @@
 // Builds assets/scenes/LevelNN.scene.json from assets/levels/LevelNN.level.json (the format is
 // described at the top of LevelBuilder.cpp); --check compares with the files there instead.
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LevelBuilder.h"
@@ -53,24 +52,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     eng::Log::SetQuiet(true);
-    // The engine prints what it logs; its errors are folded into the one error line a failed
-    // level gets, so they are kept off the terminal while building and warnings are told after.
-    std::vector<std::string> warnings;
-    eng::Log::Subscribe([&warnings](const std::string& text, const std::string&, eng::LogKind kind) {
-        if (kind == eng::LogKind::Warning) warnings.push_back(text);
+    // The engine's errors are folded into the one error line a failed level gets, so the log
+    // does not echo them; whatever else reaches stderr (a crash, a failed check) shows as it is.
+    // Warnings, and errors the line does not hold, are told after each level.
+    eng::Log::SetEchoProblems(false);
+    std::vector<std::pair<eng::LogKind, std::string>> logged;
+    eng::Log::Subscribe([&logged](const std::string& text, const std::string&, eng::LogKind kind) {
+        if (kind != eng::LogKind::Info) logged.emplace_back(kind, text);
     });
     int failed = 0;
     for (const std::string& n : names) {
-        std::fflush(stderr);
-        const int saved = ::dup(2), devnull = ::open("/dev/null", O_WRONLY);
-        if (saved >= 0 && devnull >= 0) ::dup2(devnull, 2);
         const std::string error = levelbuilder::BuildLevel(assets, n, check);
-        std::fflush(stderr);
-        if (saved >= 0 && devnull >= 0) ::dup2(saved, 2);
-        if (saved >= 0) ::close(saved);
-        if (devnull >= 0) ::close(devnull);
-        for (const std::string& w : warnings) std::fprintf(stderr, "warning: %s: %s\n", n.c_str(), w.c_str());
-        warnings.clear();
+        for (const auto& [kind, text] : logged) {
+            if (kind == eng::LogKind::Warning) std::fprintf(stderr, "warning: %s: %s\n", n.c_str(), text.c_str());
+            else if (error.find(text) == std::string::npos) std::fprintf(stderr, "error: %s: %s\n", n.c_str(), text.c_str());
+        }
+        logged.clear();
         if (error.empty()) std::printf("%s: %s\n", n.c_str(), check ? "up to date" : "built");
         else {
             std::fprintf(stderr, "error: %s\n", error.c_str());

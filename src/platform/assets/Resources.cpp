@@ -157,7 +157,7 @@ Asset* Resources::LoadOrThrow(const std::string& pathOrName, const std::string& 
     try {
         return LoadPath(path);
     } catch (const std::exception& e) {
-        throw ContentError(fromFile, fromPath, "asset \"" + pathOrName + "\" could not be loaded");
+        throw ContentError(fromFile, fromPath, "asset \"" + pathOrName + "\" could not be loaded: " + e.what());
     }
 }
 

@@ -20,6 +20,7 @@ struct LogState {
     int nextId = 1;
     std::FILE* file = nullptr;
     bool quiet = false;
+    bool echoProblems = true;
     std::array<int, kKindCount> counts{};
 };
 
@@ -82,7 +83,7 @@ void Log::Write(LogKind kind, std::string_view text, std::string_view stackTrace
         std::lock_guard lock(state.mutex);
         ++state.counts[KindIndex(kind)];
         if (kind != LogKind::Info) {
-            std::fputs(line.c_str(), stderr);
+            if (state.echoProblems) std::fputs(line.c_str(), stderr);
             std::fflush(stderr);
         } else if (!state.quiet) {
             std::fputs(line.c_str(), stdout);
@@ -157,6 +158,12 @@ void Log::SetQuiet(bool quiet) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     state.quiet = quiet;
+}
+
+void Log::SetEchoProblems(bool echo) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.echoProblems = echo;
 }
 
 int Log::Count(LogKind kind) {

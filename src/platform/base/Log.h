@@ -32,6 +32,9 @@ public:
     static void CloseFile();
     // When quiet, info messages are not echoed to stdout (they still reach file and listeners).
     static void SetQuiet(bool quiet);
+    // Off: warnings and worse are not echoed to stderr either, for a tool that tells them itself
+    // through a subscription.
+    static void SetEchoProblems(bool echo);
 
     // Counts since start, handy for tests and the run summary.
     static int Count(LogKind kind);

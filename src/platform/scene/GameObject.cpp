@@ -86,22 +86,28 @@ void GameObject::RefreshActive() {
     for (Handle h : offList) {
         GameObject* go = live(h);
         if (!go || go->m_ActiveInHierarchy) continue;
-        go->EachComponent([](Component* c) { c->RunDisable(); });
-        if (Runtime* rt = Runtime::Current(); rt && (go = live(h))) rt->scheduler().StopAllOn(go->handle());
+        // Routines first: a disable hook may switch the object back on, and what its enable
+        // hooks start then belongs to the object as it is now.
+        if (Runtime* rt = Runtime::Current()) rt->scheduler().StopAllOn(h);
+        if (!(go = live(h))) continue;
+        // The components after such a hook stay enabled, as the nested switch left them.
+        go->EachComponent([&](Component* c) {
+            if (GameObject* g = live(h); g && !g->m_ActiveInHierarchy) c->RunDisable();
+        });
     }
     // Every creation hook of the tree runs before any enable hook.
     for (Handle h : onList) {
         if (GameObject* go = live(h); go && go->m_ActiveInHierarchy)
-            go->EachComponent([go](Component* c) {
-                if (!go->m_ActiveInHierarchy || c->m_Created) return;
+            go->EachComponent([&](Component* c) {
+                if (GameObject* g = live(h); !g || !g->m_ActiveInHierarchy || c->m_Created) return;
                 c->m_Created = true;
                 c->OnCreate();
             });
     }
     for (Handle h : onList) {
         if (GameObject* go = live(h); go && go->m_ActiveInHierarchy)
-            go->EachComponent([go](Component* c) {
-                if (go->m_ActiveInHierarchy && c->m_Created && c->m_Enabled) c->RunEnable();
+            go->EachComponent([&](Component* c) {
+                if (GameObject* g = live(h); g && g->m_ActiveInHierarchy && c->m_Created && c->m_Enabled) c->RunEnable();
             });
     }
 }

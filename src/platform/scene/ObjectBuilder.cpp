@@ -90,7 +90,7 @@ void ObjectBuilder::Create(size_t begin, size_t end, Scene* scene) {
             if (SceneManager::IsBuildingTemplate(tname))
                 ctx.Fail(path + "/template", "template \"" + tname + "\" would hold a copy of itself");
             proto = SceneManager::GetTemplate(tname);
-            if (!proto) ctx.Fail(path + "/template", "template \"" + tname + "\" could not be loaded");
+            if (!proto) ctx.Fail(path + "/template", SceneManager::TemplateFailure(tname));
         } else if (o.contains("overrides")) {
             ctx.Fail(path + "/overrides", "overrides go with a \"template\"");
         }

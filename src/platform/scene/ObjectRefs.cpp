@@ -51,7 +51,7 @@ Object* ResolveComponent(const json& value, const RefTarget& target, ReadContext
 Object* ResolveTemplate(const json& value, const RefTarget& target, ReadContext& ctx, const std::string& path) {
     if (!value.is_string()) ctx.Fail(path + "/template", "expected string, got " + JsonTypeName(value));
     GameObject* root = SceneManager::GetTemplate(value.get<std::string>());
-    if (!root) ctx.Fail(path, "template \"" + value.get<std::string>() + "\" could not be loaded");
+    if (!root) ctx.Fail(path, SceneManager::TemplateFailure(value.get<std::string>()));
     return PickFromObject(root, target, ctx, path, "template \"" + value.get<std::string>() + "\"");
 }
 

@@ -129,6 +129,7 @@ void Runtime::Frame(float unscaledDelta) {
     }
     unscaledDelta = std::clamp(unscaledDelta, 0.0f, t.maximumDeltaTime);
     ++t.frameCount;
+    m_InFrame = true;
     t.unscaledDeltaTime = unscaledDelta;
     t.unscaledTime += unscaledDelta;
     t.deltaTime = unscaledDelta * t.timeScale;
@@ -162,6 +163,8 @@ void Runtime::Frame(float unscaledDelta) {
     EachModule(m_Modules, [](RuntimeModule& m) { m.EndOfFrame(); });
     ProcessDestroys();
     SceneManager::Advance();
+    m_InFrame = false;
+    SceneManager::FinishUnloads();
     ProcessDestroys();
     CompactHookList();
     if (onFrameEnd) onFrameEnd(t.frameCount);

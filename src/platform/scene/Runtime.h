@@ -43,6 +43,8 @@ public:
     // Quit hooks of every component, then the application's quit hooks. Once.
     void Quit();
     bool hasQuit() const { return m_HasQuit; }
+    // From the start of a frame until its scene loads have advanced: a hook may be running.
+    bool inFrame() const { return m_InFrame; }
 
     const RuntimeOptions& options() const { return m_Options; }
     Scheduler& scheduler() { return m_Scheduler; }
@@ -91,7 +93,7 @@ private:
     std::vector<PendingDestroy> m_DelayedDestroys;
     std::unique_ptr<SceneState> m_Scenes;
     bool m_HasQuit = false;
-    bool m_InFrameHooks = false;
+    bool m_InFrame = false;
     bool m_WarnedBadDelta = false;
 };
 

@@ -62,6 +62,7 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode, std::s
     LoadJob job;
     job.name = name;
     job.mode = mode;
+    job.deferUnload = Runtime::Get().inFrame();
     job.op = std::make_shared<AsyncOperation>();
     while (!job.op->isDone()) StepLoad(job);
     if (error) *error = job.op->error();
@@ -139,7 +140,14 @@ void SceneManager::StepLoad(LoadJob& job) {
 
 void SceneManager::FinishLoad(LoadJob& job) {
     auto& st = S();
-    if (job.mode == LoadSceneMode::Single) {
+    if (job.mode == LoadSceneMode::Single && job.deferUnload) {
+        for (auto& s : st.loaded) {
+            s->m_Live = false;
+            st.unloading.push_back(std::move(s));
+        }
+        st.loaded.clear();
+        st.active = nullptr;
+    } else if (job.mode == LoadSceneMode::Single) {
         while (!st.loaded.empty()) UnloadNow(st.loaded.back().get());
     }
     Scene* scene = job.scene.get();
@@ -164,6 +172,16 @@ void SceneManager::FinishLoad(LoadJob& job) {
     for (GameObject* r : roots) handles.push_back(r->handle());
     for (Handle h : handles)
         if (auto* go = static_cast<GameObject*>(ObjectTable::Lookup(h))) go->RefreshActive();
+}
+
+void SceneManager::FinishUnloads() {
+    auto& st = S();
+    // Taken one at a time: the destroy hooks of one may reach the others.
+    while (!st.unloading.empty()) {
+        std::unique_ptr<Scene> scene = std::move(st.unloading.back());
+        st.unloading.pop_back();
+        UnloadNow(scene.get());
+    }
 }
 
 void SceneManager::UnloadNow(Scene* scene) {
@@ -255,6 +273,10 @@ GameObject* SceneManager::GetTemplate(const std::string& name) {
         if (ObjectTable::Lookup(it->second->handle())) return it->second;
         st.templates.erase(it);
     }
+    // A part made while its holder is still being made (a copy of another template that refers
+    // back) gets the holder's own root, which copies of the holder then remap to theirs.
+    if (auto b = st.buildingTemplates.find(name); b != st.buildingTemplates.end())
+        return b->second->roots().empty() ? nullptr : b->second->roots().front();
     if (st.failedTemplates.count(name)) return nullptr;
     std::string file;
     try {
@@ -263,7 +285,7 @@ GameObject* SceneManager::GetTemplate(const std::string& name) {
         nlohmann::json doc = ReadJsonFile(file);
         ObjectBuilder b(file, doc);
         Scene* protos = PrototypeScene();
-        st.buildingTemplates.insert(name);
+        st.buildingTemplates[name] = &b;
         try {
             b.Create(0, b.count(), protos);
         } catch (...) {
@@ -285,9 +307,20 @@ GameObject* SceneManager::GetTemplate(const std::string& name) {
         return root;
     } catch (const ContentError& e) {
         Log::Error(e.what());
-        st.failedTemplates.insert(name);
+        st.failedTemplates[name] = e.what();
         return nullptr;
     }
+}
+
+std::string SceneManager::TemplateError(const std::string& name) {
+    auto& st = S();
+    auto it = st.failedTemplates.find(name);
+    return it == st.failedTemplates.end() ? std::string() : it->second;
+}
+
+std::string SceneManager::TemplateFailure(const std::string& name) {
+    const std::string why = TemplateError(name);
+    return "template \"" + name + "\" could not be loaded" + (why.empty() ? "" : ": " + why);
 }
 
 bool SceneManager::IsBuildingTemplate(const std::string& name) { return S().buildingTemplates.count(name) != 0; }
@@ -295,6 +328,7 @@ bool SceneManager::IsBuildingTemplate(const std::string& name) { return S().buil
 void SceneManager::DestroyAll() {
     auto& st = S();
     st.jobs.clear();
+    FinishUnloads();
     while (!st.loaded.empty()) UnloadNow(st.loaded.back().get());
     if (st.prototypes) {
         for (GameObject* r : std::vector<GameObject*>(st.prototypes->m_Roots)) Runtime::Get().DestroyNow(r);

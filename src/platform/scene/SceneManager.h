@@ -41,7 +41,9 @@ class SceneManager {
 public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Additive);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
-    // Loads at once (boot and tests): true on success, the reason in `error` otherwise.
+    // Loads at once (boot and tests): true on success, the reason in `error` otherwise. In
+    // single mode during a frame the scenes it replaces leave the loaded list at once, but their
+    // objects, whose hooks may be running, are destroyed at the end of the frame.
     static bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Additive, std::string* error = nullptr);
 
     static int sceneCount();
@@ -55,6 +57,10 @@ public:
 
     // Objects built from a template file, kept as prototypes for Instantiate.
     static class GameObject* GetTemplate(const std::string& name);
+    // Why GetTemplate refused the template (its file, the JSON path and the fault), or "".
+    static std::string TemplateError(const std::string& name);
+    // "template "Name" could not be loaded: <why>", for errors of the files that use it.
+    static std::string TemplateFailure(const std::string& name);
     // True while the template's own objects are being made: a copy of it inside itself would
     // never end.
     static bool IsBuildingTemplate(const std::string& name);
@@ -64,6 +70,7 @@ public:
 
     // Runtime internals.
     static void Advance();      // moves pending loads and unloads on, once per frame
+    static void FinishUnloads();  // frees the scenes a single-mode load replaced this frame
     static void DestroyAll();   // runtime shutdown
     static Scene* PrototypeScene();
 

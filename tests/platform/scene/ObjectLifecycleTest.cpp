@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 #include "platform/base/Ref.h"
@@ -284,4 +285,102 @@ TEST_F(Lifecycle, HooksThatDestroyOrRemoveWhatTheWalkReaches) {
     Runtime::Get().DestroyNow(parent);
     EXPECT_FALSE(parentRef);
     EXPECT_EQ(J(), (std::vector<std::string>{"C.OnDisable", "C.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, SwitchesMadeFromHooksLeaveHooksMatchingWhereTheObjectEnds) {
+    struct Case {
+        const char* what;
+        bool switchParent;  // the test switches the object's parent instead of the object
+        bool startActive, endActive;
+        // Arms the hooks of the object's first component; `calls` keeps each to one go.
+        std::function<void(HookAction&, GameObject* parent, int& calls)> arm;
+    };
+    const Case cases[] = {
+        {"a disable hook switches its object back on", false, true, true,
+         [](HookAction& a, GameObject*, int& calls) {
+             a.onDisable = [&calls](HookAction& h) {
+                 if (calls++ == 0) h.gameObject()->SetActive(true);
+             };
+         }},
+        {"a disable hook switches it back on and off again", false, true, false,
+         [](HookAction& a, GameObject*, int& calls) {
+             a.onDisable = [&calls](HookAction& h) {
+                 if (calls++ != 0) return;
+                 h.gameObject()->SetActive(true);
+                 h.gameObject()->SetActive(false);
+             };
+         }},
+        {"a disable hook switches the parent back on", true, true, true,
+         [](HookAction& a, GameObject* parent, int& calls) {
+             a.onDisable = [&calls, parent](HookAction&) {
+                 if (calls++ == 0) parent->SetActive(true);
+             };
+         }},
+        {"an enable hook switches its object off", false, false, false,
+         [](HookAction& a, GameObject*, int& calls) {
+             a.onEnable = [&calls](HookAction& h) {
+                 if (calls++ == 0) h.gameObject()->SetActive(false);
+             };
+         }},
+        {"an enable hook switches it off and on again", false, false, true,
+         [](HookAction& a, GameObject*, int& calls) {
+             a.onEnable = [&calls](HookAction& h) {
+                 if (calls++ != 0) return;
+                 h.gameObject()->SetActive(false);
+                 h.gameObject()->SetActive(true);
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* parent = GameObject::Create("P");
+        GameObject* o = GameObject::Create("O", parent->transform());
+        auto* a = o->AddComponent<HookAction>();
+        auto* b = o->AddComponent<Probe>();
+        GameObject* switched = c.switchParent ? parent : o;
+        if (!c.startActive) switched->SetActive(false);
+        t.Frames(1);
+        int calls = 0;
+        c.arm(*a, parent, calls);
+        J().clear();
+        switched->SetActive(!c.startActive);
+        const int aFrames = a->frames, bFrames = b->frames;
+        t.Frames(2);
+        EXPECT_EQ(o->activeInHierarchy(), c.endActive);
+        EXPECT_EQ(a->frames > aFrames, c.endActive) << "the hook's own component";
+        EXPECT_EQ(b->frames > bFrames, c.endActive) << "the component after it";
+        auto last = std::find_if(J().rbegin(), J().rend(), [](const std::string& e) { return e == "O.OnEnable" || e == "O.OnDisable"; });
+        if (last != J().rend()) {
+            EXPECT_EQ(*last, c.endActive ? "O.OnEnable" : "O.OnDisable") << "its last switch hook";
+        }
+        a->onDisable = a->onEnable = nullptr;
+        Runtime::Get().DestroyNow(parent);
+    }
+}
+
+namespace {
+Routine CountFrames(int* n) {
+    for (;;) {
+        ++*n;
+        co_await WaitForNextFrame();
+    }
+}
+} // namespace
+
+TEST_F(Lifecycle, AnObjectSwitchedBackOnByItsDisableHookKeepsWhatItsEnableHookStarted) {
+    GameObject* o = GameObject::Create("O");
+    auto* a = o->AddComponent<HookAction>();
+    int before = 0, after = 0, calls = 0;
+    a->StartRoutine(CountFrames(&before));
+    a->onDisable = [&](HookAction& h) {
+        if (calls++ == 0) h.gameObject()->SetActive(true);
+    };
+    a->onEnable = [&](HookAction& h) { h.StartRoutine(CountFrames(&after)); };
+    o->SetActive(false);
+    ASSERT_TRUE(o->activeInHierarchy());
+    const int beforeNow = before, afterNow = after;
+    t.Frames(3);
+    EXPECT_EQ(before, beforeNow) << "the object did go off: what ran before stops";
+    EXPECT_EQ(after, afterNow + 3) << "what the enable hook started runs on";
+    a->onDisable = a->onEnable = nullptr;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/base/Ref.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
@@ -57,4 +58,58 @@ TEST(SceneLoading, ARoutineAwaitsALoadUntilItIsDone) {
     EXPECT_TRUE(failedWhenResumed) << "a failed load ends the wait too";
     EXPECT_GT(resumedAt, 0);
     EXPECT_EQ(t.errors.size(), 1u);
+}
+
+namespace {
+// What a component that loads another scene in single mode from its own frame hook sees.
+struct SwitchWatch {
+    bool inHook = false, loaded = false;
+    int destroyed = 0, destroyedInHook = 0;
+    int scenes = -1;
+    std::string active, nameAfterLoad;
+    bool freshFound = false;
+};
+struct SceneSwitcher : Component {
+    SwitchWatch* watch = nullptr;
+    bool done = false;
+    void OnFrame() override {
+        if (done) return;
+        done = true;
+        watch->inHook = true;
+        watch->loaded = SceneManager::LoadScene("Next", LoadSceneMode::Single);
+        // Still inside its own hook: the component and its object must still be there.
+        watch->nameAfterLoad = gameObject()->name();
+        watch->scenes = SceneManager::sceneCount();
+        watch->active = SceneManager::GetActiveScene()->name();
+        watch->freshFound = GameObject::Find("Fresh") != nullptr;
+        watch->inHook = false;
+    }
+    void OnDestroy() override {
+        ++watch->destroyed;
+        if (watch->inHook) ++watch->destroyedInHook;
+    }
+};
+} // namespace
+
+TEST(SceneLoading, ASingleLoadFromAFrameHookReplacesTheSceneAtTheEndOfTheFrame) {
+    TestRuntime t;
+    t.Write("scenes/Next.scene.json", R"({"objects": [{"id": 1, "name": "Fresh"}]})");
+    GameObject* go = GameObject::Create("Switcher");
+    const std::string old = go->scene()->name();
+    SwitchWatch watch;
+    go->AddComponent<SceneSwitcher>()->watch = &watch;
+    Ref<GameObject> ref = go;
+    t.Frames(1);
+    EXPECT_TRUE(watch.loaded);
+    EXPECT_EQ(watch.destroyedInHook, 0) << "the hook's own component is not freed under it";
+    EXPECT_EQ(watch.nameAfterLoad, "Switcher");
+    EXPECT_EQ(watch.scenes, 1) << "the replaced scene leaves the loaded list at once";
+    EXPECT_EQ(watch.active, "Next");
+    EXPECT_TRUE(watch.freshFound);
+    EXPECT_FALSE(ref) << "its objects go at the end of the frame";
+    EXPECT_EQ(watch.destroyed, 1);
+    EXPECT_EQ(SceneManager::GetSceneByName(old), nullptr);
+    t.Frames(2);
+    EXPECT_NE(GameObject::Find("Fresh"), nullptr);
+    EXPECT_TRUE(t.errors.empty());
 }

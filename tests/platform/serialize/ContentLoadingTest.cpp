@@ -358,3 +358,53 @@ TEST_F(Content, TemplatesHoldingCopiesOfThemselvesAreRefused) {
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(gun->GetComponent<Widget>()->m_Template.get(), gun);
 }
+
+TEST_F(Content, APartReferringBackToItsHolderGetsTheHolderItselfAndCopiesRemapIt) {
+    // The part is a copy of another template, made while the holder is still being made.
+    t.Write("templates/Part.template.json", R"({"objects": [{"name": "Part", "components": [{"type": "Widget", "fields": {"m_Template": {"template": "Holder"}}}]}]})");
+    t.Write("templates/Holder.template.json", R"({"objects": [{"id": 1, "name": "Holder", "components": [{"type": "Widget", "fields": {"m_Other": {"object": 2}}}]},
+                                                             {"id": 2, "parent": 1, "template": "Part"}]})");
+    t.Write("scenes/Yard.scene.json", R"({"objects": [{"id": 1, "template": "Holder", "name": "Placed"}]})");
+    GameObject* holder = SceneManager::GetTemplate("Holder");
+    ASSERT_NE(holder, nullptr);
+    int holders = 0;
+    for (GameObject* r : SceneManager::PrototypeScene()->GetRootGameObjects()) holders += r->name() == "Holder";
+    EXPECT_EQ(holders, 1) << "no second holder";
+    auto* part = holder->transform()->GetChild(0)->gameObject()->GetComponent<Widget>();
+    EXPECT_EQ(part->m_Template.get(), holder);
+
+    GameObject* copy = Instantiate(holder);
+    EXPECT_EQ(copy->transform()->GetChild(0)->gameObject()->GetComponent<Widget>()->m_Template.get(), copy);
+    ASSERT_TRUE(SceneManager::LoadScene("Yard"));
+    GameObject* placed = GameObject::Find("Placed");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->transform()->GetChild(0)->gameObject()->GetComponent<Widget>()->m_Template.get(), placed);
+    EXPECT_TRUE(t.errors.empty());
+}
+
+TEST(NumbersPastDouble, AFileUsingTheRefusedFileNamesItsFileAndPathInItsOwnError) {
+    TestRuntime t;
+    t.Write("Resources/Big.asset.json", R"({"type": "Tuning", "fields": {"m_Costs": [1, 1e400]}})");
+    t.Write("templates/Big.template.json", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Offset": [0, 0, 1e400]}}]}]})");
+    const std::string templateFault = "Big.template.json: /objects/0/components/0/fields/m_Offset/2: number 1e400 is out of range";
+    const struct {
+        const char* scene;
+        std::string says, fault;
+    } cases[] = {
+        {R"({"objects": [{"template": "Big"}]})", "/objects/0/template: template \"Big\" could not be loaded: ", templateFault},
+        {R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Template": {"template": "Big"}}}]}]})",
+         "/objects/0/components/0/fields/m_Template: template \"Big\" could not be loaded: ", templateFault},
+        {R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Tuning": {"asset": "Big"}}}]}]})",
+         "/objects/0/components/0/fields/m_Tuning: asset \"Big\" could not be loaded: ",
+         "Big.asset.json: /fields/m_Costs/1: number 1e400 is out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        t.Write("scenes/Uses.scene.json", c.scene);
+        std::string error;
+        EXPECT_FALSE(SceneManager::LoadScene("Uses", LoadSceneMode::Additive, &error));
+        EXPECT_NE(error.find("Uses.scene.json: " + c.says + t.assets()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
