@@ -1,6 +1,7 @@
 // Runs the game in a real window under a virtual X server and checks the written screenshot.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -93,4 +94,34 @@ TEST(WindowScreenshot, ShowsTheBoxTheFogTheButtonAndTheWorldLabels) {
     EXPECT_TRUE(white(0.05f, 0.38f, 0.11f, 0.21f)) << "the sky label";
     EXPECT_FALSE(white(0.12f, 0.6f, 0.37f, 0.66f)) << "the label behind the box is hidden by it";
     fs::remove_all(dir);
+}
+
+// Paused in the window, game time stands still; the run's time limit and its picture go by the
+// clock that keeps running, so a paused run still shows its overlay and ends.
+TEST(WindowScreenshot, APausedRunStillTakesItsPictureAndEnds) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("game-window-pause-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string script = (dir / "escape.json").string();
+    {
+        FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(R"({"events": [{"time": 2, "type": "key", "key": "Escape", "action": "down"},
+                                  {"time": 2.05, "type": "key", "key": "Escape", "action": "up"}]})",
+                   f);
+        std::fclose(f);
+    }
+    const std::string shot = (dir / "paused.png").string();
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 540x960x24' " +
+                            Shell(GAME_EXECUTABLE) + " --data-dir " + Shell(dir.string()) + " --input-script " + Shell(script) +
+                            " --screenshot " + Shell(shot) + " --at-seconds 4 --quiet > " + Shell((dir / "out.txt").string()) + " 2>&1";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_EQ(rc, 0) << "the paused run did not end by itself; see " << (dir / "out.txt");
+    Screenshot s(shot);
+    ASSERT_TRUE(s.ok());
+    // The overlay's green RESUME button (left of its label).
+    const Pixel resume = s.At(0.2f, 0.469f);
+    EXPECT_GT(resume.g, 150);
+    EXPECT_LT(resume.r, 120);
+    EXPECT_LT(resume.b, 120);
 }

@@ -342,7 +342,8 @@ int WindowApp::Run(Runtime& runtime) {
         if (m.options.fixedDt > 0) dt = m.options.fixedDt;
         dt = std::min(dt, 0.1);
         if (m.options.frameTime && !m.options.frameTime(dt)) break;
-        if (!m.options.screenshotPath.empty() && Time::time() + dt >= m.options.screenshotAt - 1e-9) {
+        // The clock that runs while the game is paused: a paused run still ends and takes its picture.
+        if (!m.options.screenshotPath.empty() && Time::unscaledTime() + dt >= m.options.screenshotAt - 1e-9) {
             m.screenshotFile = m.options.screenshotPath;
             m.screenshotPending = true;
             m.screenshotDoneAndQuit = true;
@@ -357,7 +358,7 @@ int WindowApp::Run(Runtime& runtime) {
         ++frames;
         if (m.screenshotDoneAndQuit) break;
         if (m.options.maxFrames >= 0 && frames >= m.options.maxFrames) break;
-        if (m.options.maxSeconds >= 0 && Time::time() >= m.options.maxSeconds - 1e-9) break;
+        if (m.options.maxSeconds >= 0 && Time::unscaledTime() >= m.options.maxSeconds - 1e-9) break;
     }
     if (!frameMs.empty()) {
         std::vector<float> sorted = frameMs;
