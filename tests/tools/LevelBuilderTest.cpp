@@ -270,7 +270,19 @@ TEST_F(LevelBuilderFixture, CommandLineTellsARefusedSizeOnOneLine) {
     description["generator"]["m_ControlPointDistance"] = 2000000000;
     WriteDescription();
     const fs::path err = dir / "stderr.txt";
-    const std::string command = "ulimit -v 4000000; timeout 120 " LEVEL_BUILDER " --assets " + dir.string() + " Tiny 2>" +
+    // The address sanitizer reserves far more address space than any limit would allow.
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limit;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    const std::string limit;
+#else
+    const std::string limit = "ulimit -v 4000000; ";
+#endif
+#else
+    const std::string limit = "ulimit -v 4000000; ";
+#endif
+    const std::string command = limit + "timeout 120 " LEVEL_BUILDER " --assets " + dir.string() + " Tiny 2>" +
                                 err.string() + " >/dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
