@@ -11,10 +11,12 @@ through shows up here too.
 
 usage: bot_style_check.py GAME WORKDIR STYLE [SECONDS [SEED ...]]"""
 import copy
+import json
 import os
 import sys
 
 from bot_run import fail, play
+from level_loop_run_check import ledger_problems
 
 LEVELS = 3
 # More crashes than this in one level is the runner bumping into one obstacle again and again.
@@ -39,7 +41,11 @@ def problems(style, doc, seconds):
     won = sum(1 for l in levels if l.get("completed") is True)
     if won < need:
         out.append("only %d of %d levels completed, not %d" % (won, LEVELS, need))
+    before = 0  # a fresh save
     for n, l in enumerate(levels):
+        # Every coin accounted: the level's ledger takes the balance before it to its balanceAfter.
+        out += ledger_problems(n, l, before)
+        before = l.get("balanceAfter", before)
         # Reports that count crash loops must count none.
         if "crashLoops" in l and l["crashLoops"] != 0:
             out.append("level %d: crashLoops %r" % (n, l["crashLoops"]))
@@ -66,6 +72,7 @@ def doctored(style, doc):
         ("a crash loop counted", changed(lambda ls: ls[0].update(crashLoops=1))),
         ("the runner stuck on a block", changed(lambda ls: ls[1].update(crashes={"RunnerObstacle": 40}))),
         ("every level lost", changed(lambda ls: [l.update(completed=False) for l in ls])),
+        ("a coin booked twice", changed(lambda ls: ls[1]["ledger"].update(pickup=ls[1]["ledger"]["pickup"] + 5))),
     ]
     if style == "collect":
         out.append(("a claimed multiplier", changed(lambda ls: ls[2].update(multiplierClaimed=3,
@@ -89,9 +96,12 @@ def main():
     seeds = sys.argv[5:] or ["0"]
     docs = []
     for seed in seeds:
-        _, doc, _ = play(game, os.path.join(work, "seed-" + seed), seconds,
-                         ["--bot-style", style, "--levels", str(LEVELS), "--seed", seed])
+        _, doc, data = play(game, os.path.join(work, "seed-" + seed), seconds,
+                            ["--bot-style", style, "--levels", str(LEVELS), "--seed", seed])
         found = problems(style, doc, seconds)
+        saved = json.load(open(os.path.join(data, "data.json")))["m_Currencies"]["m_Coin"]["m_Value"]
+        if doc["levels"] and saved != doc["levels"][-1].get("balanceAfter"):
+            found.append("the save holds %r coins, the report's last balanceAfter is %r" % (saved, doc["levels"][-1].get("balanceAfter")))
         if found:
             fail("the %s bot of seed %s: %s" % (style, seed, "; ".join(found)))
         for what, d in doctored(style, doc):

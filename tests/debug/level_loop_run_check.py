@@ -165,4 +165,5 @@ def doctor(doc, balance, min_completed, start):
             fail("a doctored report (%s) passes the check" % name)
 
 
-main()
+if __name__ == "__main__":
+    main()
