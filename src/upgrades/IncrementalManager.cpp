@@ -95,6 +95,8 @@ void IncrementalManager::IncrementValue(const std::string& _propertyId) {
     }
     p->IncrementValue();
     UpdatePlayerData();
+    // The coins and the level they bought reach the disk together, now.
+    PlayerData::SaveData();
     if (!onPropertyUpgraded.empty()) onPropertyUpgraded(_propertyId, p->GetCurrentValue());
 }
 
