@@ -295,3 +295,41 @@ TEST(LocalRecords, EveryRecordClonesToAnEqualSeparateCopy) {
     EXPECT_EQ(std::dynamic_pointer_cast<CurrencyData>(d.m_Currencies.Clone())->groupTitle(), "Currency");
     EXPECT_NE(InventoryData().Clone(), nullptr);
 }
+
+// A save taken on the reward screen holds the win as pending; the next start pays what the
+// player had not yet chosen (the plain reward) and moves on, once.
+TEST_F(SaveData, APendingWinIsSettledOnceAtTheNextStart) {
+    struct Case {
+        bool rewardPaid;
+        int savedIndex;
+        int64_t coinsAfter;
+        int indexAfter;
+    };
+    for (const Case& c : {Case{false, 2, 155, 3}, Case{true, 2, 100, 3}, Case{false, 3, 155, 3}}) {
+        SCOPED_TRACE(testing::Message() << "reward paid " << c.rewardPaid << ", saved index " << c.savedIndex);
+        WriteFile(std::string(R"({"m_CurrentLevelIndex": )") + std::to_string(c.savedIndex) +
+                  R"(, "m_CompletedLevelCount": 3, "m_Currencies": {"m_Coin": {"m_Value": 100}},)" +
+                  R"( "m_PendingWin": {"m_Active": true, "m_LevelIndex": 2, "m_Coins": 55, "m_RewardPaid": )" +
+                  (c.rewardPaid ? "true" : "false") + "}}");
+        for (int start = 0; start < 2; ++start) {
+            PlayerData::LoadData();
+            EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, c.coinsAfter) << "start " << start;
+            EXPECT_EQ(D().m_CurrentLevelIndex, c.indexAfter) << "start " << start;
+            EXPECT_EQ(D().m_CompletedLevelCount, 3);
+            EXPECT_FALSE(D().m_PendingWin.m_Active);
+            EXPECT_NE(File().find(R"("m_PendingWin":{"m_Active":false)"), std::string::npos) << "settled on disk at once";
+        }
+    }
+}
+
+TEST_F(SaveData, AFolderThatCannotBeSearchedIsNeitherTakenForAFreshStartNorOverwritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root searches any folder";
+    WriteFile(R"({"m_CurrentLevelIndex": 4})");
+    std::filesystem::permissions(dataDir, std::filesystem::perms::none);
+    PlayerData::LoadData();
+    EXPECT_FALSE(Logged(t.infos, "New Data Created"));
+    EXPECT_TRUE(PlayerData::CannotSave());
+    std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all);
+    EXPECT_FALSE(PlayerData::SaveData()) << "the save it could not read is not replaced";
+    EXPECT_EQ(File(), R"({"m_CurrentLevelIndex": 4})");
+}
