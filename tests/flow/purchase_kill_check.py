@@ -6,6 +6,7 @@ import os
 import random
 import shutil
 import signal
+import subprocess
 import sys
 import time
 
@@ -76,6 +77,47 @@ r = game.run(data, BUY, faults="fail=write/data.json#1,kill=purchase/saved")
 if check_seen(data, "full disk, then a kill") != (START, 0):
     fail("full disk, then a kill: the save changed without being written")
 
+# The same on a real full disk (a small tmpfs), where mounting one is allowed.
+def real_full_disk():
+    mnt = os.path.join(work, "tmpfs")
+    os.makedirs(mnt, exist_ok=True)
+    if os.geteuid() != 0 or subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", mnt],
+                                           capture_output=True).returncode != 0:
+        return "skipped (no tmpfs mount)"
+    try:
+        data = os.path.join(mnt, "data")
+        shutil.copytree(base, data)
+        filler = os.path.join(mnt, "filler")
+        fd = os.open(filler, os.O_WRONLY | os.O_CREAT)
+        try:
+            while os.write(fd, b"x" * 512) > 0:
+                pass
+        except OSError:
+            pass
+        os.close(fd)
+        log = os.path.join(work, "full-disk.log")
+        p = game.start(data, ["--debug-option", f"BuyShopItem={ITEM}", "--seconds", "100000", "--log", log])
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and not (os.path.exists(log) and "Can't Save" in open(log).read()):
+            time.sleep(0.005)
+        if "Can't Save" not in open(log).read():
+            p.kill()
+            fail("real full disk: the purchase's save did not fail")
+        os.remove(filler)
+        # The next periodic save finds space again.
+        while time.monotonic() < deadline and coins(record(data, "real full disk")) != START - PRICE:
+            time.sleep(0.005)
+        p.send_signal(signal.SIGTERM)
+        p.wait(timeout=60)
+        if check_seen(data, "real full disk, then space") != (START - PRICE, PRICE):
+            fail("real full disk: the purchase was lost once the disk had space again")
+        return "a real full disk too"
+    finally:
+        subprocess.run(["umount", mnt], capture_output=True)
+
+
+full_disk = real_full_disk()
+
 # Random kills while the game boots and buys.
 t0 = time.monotonic()
 game.run(fresh("timing"), BUY)
@@ -88,4 +130,5 @@ for i in range(int(os.environ.get("PURCHASE_KILLS", "40"))):
     p.send_signal(signal.SIGKILL)
     p.wait()
     seen.add(check_seen(data, f"random kill {i}"))
-print(f"purchase kills: every step and {i + 1} random kills left a state the player saw ({sorted(seen)})")
+print(f"purchase kills: every step, a full disk ({full_disk}) and {i + 1} random kills left a state the player saw "
+      f"({sorted(seen)})")
