@@ -202,7 +202,14 @@ bool Files::CheckWritable(const Path& path, std::string* error) {
     case Kind::Unknown:
         if (error) *error = "cannot be written: " + why;
         return false;
-    default: break;
+    case Kind::Regular:
+        // A file the user made read-only is theirs to keep so.
+        if (::access(path.c_str(), W_OK) != 0) {
+            if (error) *error = "cannot be written: " + ErrnoReason(errno);
+            return false;
+        }
+        break;
+    case Kind::Missing: break;
     }
     // A save replaces the file by renaming a temporary one over it: what must work is creating
     // a file of our own beside it. The file itself is not touched.
