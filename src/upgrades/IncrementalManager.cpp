@@ -4,6 +4,7 @@
 #include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
 #include "data/Wallet.h"
+#include "platform/base/FaultPoints.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -97,6 +98,7 @@ void IncrementalManager::IncrementValue(const std::string& _propertyId) {
     UpdatePlayerData();
     // The coins and the level they bought reach the disk together, now.
     PlayerData::SaveData();
+    eng::FaultPoints::Reach("upgrade/saved");
     if (!onPropertyUpgraded.empty()) onPropertyUpgraded(_propertyId, p->GetCurrentValue());
 }
 

@@ -95,6 +95,19 @@ for point, want in expect.items():
     if got != want:
         fail(f"kill at {point}: after the restart {got}, expected {want}")
 
+# A kill right after the first upgrade bought on the next wait screen: it is on disk with its
+# coins.
+ups = levels[1].get("upgradesBought", [])
+if ups:
+    data = fresh("at-upgrade")
+    r = game.run(data, PLAY, faults="kill=upgrade/saved")
+    if r.returncode != -signal.SIGKILL:
+        fail(f"kill after an upgrade: the game was not killed there (exit {r.returncode})")
+    got = restart_and_check(data, "kill after an upgrade")
+    levels_saved = {p["m_Id"]: p["m_LevelIndex"] for p in record(data, "upgrade")["m_IncrementalData"]["m_Data"]}
+    if got != (1, 1, after_claim - ups[0]["cost"]) or levels_saved.get(ups[0]["id"]) != ups[0]["level"] - 1:
+        fail(f"kill after an upgrade: {got}, upgrade levels {levels_saved}; expected {ups[0]} bought from {after_claim}")
+
 # A quit on the reward screen (SIGTERM lets the game save): the win comes back paid, once.
 data = fresh("quit-on-reward")
 p = game.start(data, PLAY + ["--trace-events", os.path.join(work, "quit.jsonl")])
