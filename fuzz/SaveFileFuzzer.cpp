@@ -32,6 +32,10 @@ void SeedCorpus(int argc, char** argv) {
         played.m_TutorialHasShown = true;
         played.m_Settings.m_IsSoundOn = false;
         played.m_Currencies.m_Coin.m_Value = 99999;
+        played.m_ShopPaid.emplace_back("Skin_Red", 500);
+        played.m_PendingWin.m_Active = true;
+        played.m_PendingWin.m_LevelIndex = 6;
+        played.m_PendingWin.m_Coins = 275;
         std::ofstream(fs::path(arg) / "fresh.json") << PlayerData::ToJson(GameData());
         std::ofstream(fs::path(arg) / "played.json") << PlayerData::ToJson(played);
         return;

@@ -86,6 +86,21 @@ int GameLauncher::Run() {
             return 1;
         }
     }
+    {
+        // One game process per data folder: a second one would overwrite the first one's saves.
+        // It says so and exits before it has read or written anything there.
+        std::string err;
+        switch (eng::Application::LockPersistentData(&err)) {
+        case eng::Application::DataLock::Locked: break;
+        case eng::Application::DataLock::InUse:
+            std::fprintf(stderr, "game: This data folder is in use by another game process (%s)\n",
+                         eng::Application::persistentDataPath().c_str());
+            return 1;
+        case eng::Application::DataLock::Unavailable:
+            eng::Log::Warning("The data folder cannot be locked: " + err);
+            break;
+        }
+    }
     if (!o.headless && !eng::WindowApp::DisplayAvailable()) {
         if (!o.screenshot.empty()) {
             std::fprintf(stderr, "game: --screenshot needs a display (none found; try xvfb-run)\n");

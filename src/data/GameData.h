@@ -92,6 +92,43 @@ public:
     friend bool operator==(const IncrementalData& a, const IncrementalData& b) { return a.m_Data == b.m_Data; }
 };
 
+// What the player has paid toward one shop item (its price when bought).
+class ShopPayment : public CloneableLocalData<ShopPayment> {
+public:
+    std::string m_Id;
+    int m_Paid = 0;
+    ShopPayment() = default;
+    ShopPayment(std::string id, int paid) : m_Id(std::move(id)), m_Paid(paid) {}
+    template <class V>
+    void Fields(V& v) {
+        v("m_Id", m_Id);
+        v("m_Paid", m_Paid);
+    }
+    friend bool operator==(const ShopPayment& a, const ShopPayment& b) { return a.m_Id == b.m_Id && a.m_Paid == b.m_Paid; }
+};
+
+// A level won whose reward screen has not moved on yet. Its coins are in the wallet already; a
+// restart finds it here, pays the plain reward when none was chosen and goes on to the next
+// level, so that the win's coins, its reward and the level advance come together once.
+class PendingWin : public CloneableLocalData<PendingWin> {
+public:
+    bool m_Active = false;
+    int m_LevelIndex = 0;
+    int64_t m_Coins = 0;
+    bool m_RewardPaid = false;
+    template <class V>
+    void Fields(V& v) {
+        v("m_Active", m_Active);
+        v("m_LevelIndex", m_LevelIndex);
+        v("m_Coins", m_Coins);
+        v("m_RewardPaid", m_RewardPaid);
+    }
+    friend bool operator==(const PendingWin& a, const PendingWin& b) {
+        return a.m_Active == b.m_Active && a.m_LevelIndex == b.m_LevelIndex && a.m_Coins == b.m_Coins &&
+               a.m_RewardPaid == b.m_RewardPaid;
+    }
+};
+
 class InventoryData : public CloneableLocalData<InventoryData> {
 public:
     template <class V>
@@ -110,6 +147,10 @@ public:
     CurrencyData m_Currencies{"Currency"};
     CurrencyData m_InGameCurrencies{"In Game Currency"};
     IncrementalData m_IncrementalData;
+    // Shop payments and a won level's pending reward live in this one record, so that one
+    // write keeps coins, purchases and progress together.
+    std::vector<ShopPayment> m_ShopPaid;
+    PendingWin m_PendingWin;
 
     template <class V>
     void Fields(V& v) {
@@ -122,13 +163,16 @@ public:
         v("m_Currencies", m_Currencies);
         v("m_InGameCurrencies", m_InGameCurrencies);
         v("m_IncrementalData", m_IncrementalData);
+        v("m_ShopPaid", m_ShopPaid);
+        v("m_PendingWin", m_PendingWin);
     }
     friend bool operator==(const GameData& a, const GameData& b) {
         return a.m_CurrentLevelIndex == b.m_CurrentLevelIndex && a.m_HighScore == b.m_HighScore &&
                a.m_CompletedLevelCount == b.m_CompletedLevelCount && a.m_LevelLoopCount == b.m_LevelLoopCount &&
                a.m_TutorialHasShown == b.m_TutorialHasShown && a.m_Settings == b.m_Settings &&
                a.m_Currencies == b.m_Currencies && a.m_InGameCurrencies == b.m_InGameCurrencies &&
-               a.m_IncrementalData == b.m_IncrementalData;
+               a.m_IncrementalData == b.m_IncrementalData && a.m_ShopPaid == b.m_ShopPaid &&
+               a.m_PendingWin == b.m_PendingWin;
     }
 };
 

@@ -23,13 +23,23 @@ public:
     bool m_CannotSave = false;
     // The wallet's memory of this session (data/Wallet.h changes the coins, nothing else).
     Vantorix::Data::WalletLedger m_Ledger;
+    // Saving is refused: the save on disk could not be read nor moved aside (a folder that may
+    // not be searched), and writing would replace what it holds. The reason is told.
+    bool m_SaveBlocked = false;
+    std::string m_SaveBlockedWhy;
+    // The text of a save that had keys this game does not know (another version's): a copy of
+    // it is kept aside before it is first overwritten.
+    std::string m_KeepBeforeWrite;
     // Told after each save that reached the disk, with the file written (soak runs read it back).
     std::function<void(const std::string& path)> m_Saved;
 
     template <class V>
     void Fields(V&) {}
 
+    // Reads the save, then settles a won level whose reward screen had not moved on (its plain
+    // reward paid unless one was chosen, the next level set) and saves that at once.
     static void LoadData();
+    // Writes wallet, upgrades, shop payments, progress and a pending win in one atomic step.
     // True when the file was written.
     static bool SaveData();
     // True while saves fail, so the player can be told that progress is not kept.

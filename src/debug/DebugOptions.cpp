@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "data/PlayerData.h"
+#include "data/ShopData.h"
+#include "data/ShopPurchases.h"
 #include "data/Wallet.h"
 #include "flow/PerformanceManager.h"
 #include "platform/base/Color.h"
@@ -81,6 +83,7 @@ DebugOptions::DebugOptions() {
     const char* game = "Game Settings";
     AddProperty<int>("CurrentLevel", game, [this] { return _currentLevel; }, [this](int v) { CurrentLevel(v); }).Range(1, 1000);
     AddProperty<unsigned>("CoinAmount", game, [this] { return _coinAmount; }, [this](unsigned v) { CoinAmount(v); }).Step(10000);
+    AddProperty<std::string>("BuyShopItem", game, [this] { return _boughtShopItem; }, [this](std::string v) { BuyShopItem(v); });
     const char* light = "Light Settings";
     AddProperty<std::string>("LightColor", light, [this] { return _lightColor; }, [this](std::string v) { LightColor(v); });
     AddProperty<float>("LightIntensity", light, [this] { return _lightIntensity; }, [this](float v) { LightIntensity(v); }).Step(0.1f);
@@ -155,6 +158,15 @@ void DebugOptions::ApplyCoins(const unsigned& v) {
     PlayerData* pd = PlayerData::Instance();
     if (!pd || !pd->m_Data) throw std::runtime_error("there is no save data to hold the coins");
     Vantorix::Data::Wallet::SetBalance(static_cast<int64_t>(v), Vantorix::Data::Wallet::Debug);
+}
+void DebugOptions::BuyShopItem(const std::string& id) { Set(_boughtShopItem, id, "Buy Shop Item", &DebugOptions::ApplyBuyShopItem); }
+void DebugOptions::ApplyBuyShopItem(const std::string& id) {
+    Vantorix::Data::ShopItem* item = Vantorix::Data::ShopPurchases::Find(id);
+    if (!item) throw std::runtime_error("the shop has no item \"" + id + "\"");
+    Vantorix::Data::ShopPurchases::Apply();
+    if (item->m_DynamicData.m_State == Vantorix::Data::ShopItem::State::Purchased) throw std::runtime_error("\"" + id + "\" is bought already");
+    if (item->m_DynamicData.m_State == Vantorix::Data::ShopItem::State::Locked) item->Unlock();
+    if (!Vantorix::Data::ShopPurchases::Buy(*item)) throw std::runtime_error("\"" + id + "\" cannot be bought with the coins held");
 }
 void DebugOptions::ApplyLightColor(const std::string& v) {
     const eng::Color c = ParseColor(v);

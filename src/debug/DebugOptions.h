@@ -24,6 +24,8 @@ public:
     void CurrentLevel(int v);
     unsigned CoinAmount() const { return _coinAmount; }
     void CoinAmount(unsigned v);
+    // Buys a shop item by id with the wallet's coins, as its shop row would (unlocked first).
+    void BuyShopItem(const std::string& id);
     const std::string& LightColor() const { return _lightColor; }
     void LightColor(const std::string& v);
     float LightIntensity() const { return _lightIntensity; }
@@ -86,10 +88,12 @@ private:
     void ApplySkyIntensity(const float& v);
     void ApplySkySaturation(const float& v);
     void ApplyCoins(const unsigned& v);
+    void ApplyBuyShopItem(const std::string& id);
     void ApplyNothing(const int&) {}
 
     int _currentLevel = 1;
     unsigned _coinAmount = 0;
+    std::string _boughtShopItem;
     std::string _lightColor = "FFF4D6";
     float _lightIntensity = 1;
     std::string _ambientLight = "C8C8C8";

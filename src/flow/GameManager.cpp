@@ -7,6 +7,7 @@
 #include "data/Wallet.h"
 #include "flow/PerformanceManager.h"
 #include "platform/base/Application.h"
+#include "platform/base/FaultPoints.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
@@ -16,6 +17,7 @@ namespace Vantorix::Managers {
 
 ENG_REGISTER_TYPE(GameManager, "GameManager", "Vantorix.Managers.GameManager");
 
+using Vantorix::Data::Local::GameData;
 using Vantorix::Data::Local::PlayerData;
 using Vantorix::Data::Remote::RemoteVariables;
 using Vantorix::LevelLoop::LevelLoopStateDB;
@@ -123,6 +125,42 @@ void GameManager::CompleteLevel() {
     _levelWon = true;
     CreditLevelCoins();
     PlayerData::CountCompletedLevel();
+    if (PlayerData* pd = PlayerData::Instance(); pd && pd->m_Data) {
+        GameData& data = *pd->m_Data;
+        auto* rv = RemoteVariables::Instance();
+        const int n = rv ? static_cast<int>(rv->m_LevelOrderData.m_LevelList.size()) : 0;
+        if (n > 0 && data.m_CurrentLevelIndex % n == n - 1 && data.m_LevelLoopCount < std::numeric_limits<int>::max())
+            ++data.m_LevelLoopCount;
+        // The win is on disk at once, its coins with it, as pending until the reward screen
+        // moves on: a restart from here pays it and goes on to the next level.
+        data.m_PendingWin = {};
+        data.m_PendingWin.m_Active = true;
+        data.m_PendingWin.m_LevelIndex = data.m_CurrentLevelIndex;
+        data.m_PendingWin.m_Coins = _creditedCoins;
+        eng::FaultPoints::Reach("win/credited");
+        if (_isDataLoaded) PlayerData::SaveData();
+        eng::FaultPoints::Reach("win/saved");
+    }
+}
+
+void GameManager::RewardPaid() {
+    PlayerData* pd = PlayerData::Instance();
+    if (!pd || !pd->m_Data || !pd->m_Data->m_PendingWin.m_Active) return;
+    pd->m_Data->m_PendingWin.m_RewardPaid = true;
+    eng::FaultPoints::Reach("claim/paid");
+    if (_isDataLoaded) PlayerData::SaveData();
+    eng::FaultPoints::Reach("claim/saved");
+}
+
+void GameManager::AdvanceLevel() {
+    if (const int i = m_CurrentLevelIndex(); i < kLastLevelIndex) m_CurrentLevelIndex(i + 1);
+    PlayerData* pd = PlayerData::Instance();
+    if (!pd || !pd->m_Data) return;
+    const bool wasPending = pd->m_Data->m_PendingWin.m_Active;
+    pd->m_Data->m_PendingWin = {};
+    // The advance and the end of the pending win are one write.
+    if (_isDataLoaded && wasPending) PlayerData::SaveData();
+    eng::FaultPoints::Reach("next/saved");
 }
 
 // The reward screen only counts the coins up on display: whatever it, the win reports and the

@@ -86,6 +86,10 @@ public:
     // completed-level count rises, once per level.
     void CompleteLevel();
     bool levelWon() const { return _levelWon; }
+    // The won level's reward was paid (a claim or a collect): saved at once.
+    void RewardPaid();
+    // On to the next level index; a pending win ends with it, in the same save.
+    void AdvanceLevel();
     // Puts the level's coins in the wallet unless this level already paid.
     void CreditLevelCoins();
     // What the current (or last) level put in the wallet.

@@ -139,14 +139,9 @@ void ActionLevelFinish::Reset() {
 eng::Routine ActionLevelComplete::Action() {
     GameManager* gm = GM();
     if (!gm) co_return;
-    // A win that reached here without being reported (a tester's skip) still counts once.
+    // A win that reached here without being reported (a tester's skip) still counts once; the
+    // loop count rises with the win itself.
     gm->CompleteLevel();
-    auto* rv = Vantorix::Data::Remote::RemoteVariables::Instance();
-    PlayerData* pd = PlayerData::Instance();
-    const int n = rv ? static_cast<int>(rv->m_LevelOrderData.m_LevelList.size()) : 0;
-    const int i = GameManager::m_CurrentLevelIndex();
-    if (pd && n > 0 && i % n == n - 1 && pd->m_Data->m_LevelLoopCount < std::numeric_limits<int>::max())
-        ++pd->m_Data->m_LevelLoopCount;
     while (GameManager::Instance() && GameManager::Instance()->m_State == GMState::Completed) co_await WaitForNextFrame();
 }
 
@@ -159,7 +154,7 @@ eng::Routine ActionLevelFail::Action() {
 
 eng::Routine ActionNextLevel::Action() {
     // The last index is played again rather than counted past.
-    if (const int i = GameManager::m_CurrentLevelIndex(); i < GameManager::kLastLevelIndex) GameManager::m_CurrentLevelIndex(i + 1);
+    if (GameManager* gm = GM()) gm->AdvanceLevel();
     co_await WaitForNextFrame();
     // Coins of a level that was never reported won (a debug skip) are paid here, once.
     if (GameManager* gm = GM()) gm->CreditLevelCoins();

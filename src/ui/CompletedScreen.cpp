@@ -93,6 +93,8 @@ void CompletedScreen::Grant(int _multiplier) {
     const int64_t before = Wallet::Balance();
     _rewardCoins = Wallet::PayLevelReward(_multiplier);
     _rewardMultiplier = _multiplier;
+    // Paid is saved at once, so that a restart before the next level does not pay it again.
+    if (auto* gm = GameManager::Instance()) gm->RewardPaid();
     RunReward(before, Wallet::Balance());
 }
 

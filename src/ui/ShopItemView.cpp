@@ -57,12 +57,8 @@ void ShopItemView::Refresh() {
 
 bool ShopItemView::Buy() {
     if (!CanBuy()) return false;
-    const int64_t cost = RemainingPrice();
-    if (cost > 0 && !Vantorix::Data::Wallet::Spend(cost, Vantorix::Data::Wallet::Shop)) return false;
-    m_Item->Payout(static_cast<int>(cost));
-    // The coins are gone from the wallet now: the purchase is kept with them.
-    Vantorix::Data::ShopPurchases::Save();
-    Vantorix::Data::Local::PlayerData::SaveData();
+    // Paid, recorded and saved with the wallet in one step.
+    if (!Vantorix::Data::ShopPurchases::Buy(*m_Item.get())) return false;
     // Every row shows what the wallet holds now.
     for (ShopItemView* view : eng::FindObjectsOfType<ShopItemView>()) view->Refresh();
     return true;

@@ -4,6 +4,7 @@
 #include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
 #include "data/Wallet.h"
+#include "platform/base/FaultPoints.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -95,6 +96,9 @@ void IncrementalManager::IncrementValue(const std::string& _propertyId) {
     }
     p->IncrementValue();
     UpdatePlayerData();
+    // The coins and the level they bought reach the disk together, now.
+    PlayerData::SaveData();
+    eng::FaultPoints::Reach("upgrade/saved");
     if (!onPropertyUpgraded.empty()) onPropertyUpgraded(_propertyId, p->GetCurrentValue());
 }
 

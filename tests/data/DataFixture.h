@@ -4,10 +4,25 @@
 #include <sstream>
 #include <string>
 
+#include <stdlib.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/base/Application.h"
+#include "platform/base/FaultPoints.h"
 #include "support/TestRuntime.h"
+
+// Fault points for the length of a test (see eng::FaultPoints).
+struct ScopedFaults {
+    explicit ScopedFaults(const char* spec) {
+        ::setenv("ENG_FAULT_POINTS", spec, 1);
+        eng::FaultPoints::Reload();
+    }
+    ~ScopedFaults() {
+        ::unsetenv("ENG_FAULT_POINTS");
+        eng::FaultPoints::Reload();
+    }
+};
 
 // A scratch runtime with the data assets the save and tuning code needs, and its own data folder.
 struct DataFixture : ::testing::Test {

@@ -6,6 +6,7 @@
 #include "data/DataFixture.h"
 #include "data/LocalVariables.h"
 #include "data/PlayerData.h"
+#include "platform/base/Files.h"
 
 using namespace Vantorix::Data::Local;
 using Vantorix::Data::LocalVariables;
@@ -48,7 +49,8 @@ TEST_F(SaveData, FirstStartThenRoundTripWithEveryFieldAndKeyOrder) {
               R"("m_TutorialHasShown":true,"m_Settings":{"m_IsSoundOn":true,"m_IsHapticOn":false},)"
               R"("m_Currencies":{"m_Coin":{"m_Value":5000000000,"m_MaxValue":0}},)"
               R"("m_InGameCurrencies":{"m_Coin":{"m_Value":42,"m_MaxValue":0}},)"
-              R"("m_IncrementalData":{"m_Data":[{"m_Id":"FireRate","m_LevelIndex":2},{"m_Id":"Year","m_LevelIndex":4}]}})");
+              R"("m_IncrementalData":{"m_Data":[{"m_Id":"FireRate","m_LevelIndex":2},{"m_Id":"Year","m_LevelIndex":4}]},)"
+              R"("m_ShopPaid":[],"m_PendingWin":{"m_Active":false,"m_LevelIndex":0,"m_Coins":0,"m_RewardPaid":false}})");
     EXPECT_FALSE(std::filesystem::exists(dataDir / "data.json.tmp"));
 
     PlayerData::Instance()->m_Data = std::make_shared<GameData>();
@@ -57,15 +59,24 @@ TEST_F(SaveData, FirstStartThenRoundTripWithEveryFieldAndKeyOrder) {
     EXPECT_EQ(D(), before);
 }
 
-TEST_F(SaveData, MissingKeysTakeFreshValuesUnknownKeysAreIgnored) {
-    WriteFile(R"({"m_CurrentLevelIndex": 4, "m_Currencies": {"m_Coin": {"m_Value": 9}}, "m_Extra": [1, 2]})");
+TEST_F(SaveData, MissingKeysTakeFreshValuesUnknownKeysAreCopiedBeforeTheFirstOverwrite) {
+    // Another version's save: its wallet under a key we do not know, and a record we lack.
+    const std::string text =
+        R"({"m_CurrentLevelIndex": 4, "m_Currencies": {"m_Coin": {"m_Value": 9}, "m_Gem": {"m_Value": 3}}, "m_Extra": [1, 2]})";
+    WriteFile(text);
     PlayerData::LoadData();
     EXPECT_EQ(D().m_CurrentLevelIndex, 4);
     EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 9);
     EXPECT_TRUE(D().m_Settings.m_IsSoundOn);
     EXPECT_TRUE(D().m_IncrementalData.m_Data.empty());
-    EXPECT_TRUE(t.warnings.empty());
+    ASSERT_EQ(t.warnings.size(), 1u);
+    EXPECT_TRUE(Logged(t.warnings, "/m_Currencies/m_Gem, /m_Extra")) << t.warnings[0];
     EXPECT_FALSE(std::filesystem::exists(dataDir / "data.unreadable-1.json"));
+    EXPECT_EQ(File(), text) << "read, not yet written";
+    ASSERT_TRUE(PlayerData::SaveData());
+    EXPECT_EQ(File("data.other-version-1.json"), text);
+    ASSERT_TRUE(PlayerData::SaveData());
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "data.other-version-2.json")) << "one copy, before the first overwrite";
 }
 
 TEST_F(SaveData, CorruptFileIsKeptAsideAndTheBootGoesOn) {
@@ -145,14 +156,26 @@ TEST_F(SaveData, NumberPastTheFieldsRangeIsRefusedSoTheNextSaveReadsBack) {
     EXPECT_EQ(D().m_CurrentLevelIndex, 4);
 }
 
-TEST_F(SaveData, NumberPastDoubleIsNamedByItsPathAndTheFileKeptAside) {
-    const std::string text = R"({"m_CurrentLevelIndex": 4, "m_Currencies": {"m_Coin": {"m_Value": -1e400}}})";
-    WriteFile(text);
-    PlayerData::LoadData();
-    EXPECT_EQ(D(), GameData());
-    ASSERT_EQ(t.warnings.size(), 1u);
-    EXPECT_TRUE(Logged(t.warnings, "(/m_Currencies/m_Coin/m_Value: number -1e400 is out of range); kept as")) << t.warnings[0];
-    EXPECT_EQ(File("data.unreadable-1.json"), text);
+TEST_F(SaveData, NumberPastDoubleResetsOnlyItsFieldAndTheFileIsKeptAside) {
+    for (const char* number : {"-1e400", "1e400", "1" "0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                                                      "0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                                                      "0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                                                      "000000000000000000000000000000000000000000000000000000000000000000000000000"}) {
+        SCOPED_TRACE(number);
+        std::filesystem::remove(dataDir / "data.unreadable-1.json");
+        t.warnings.clear();
+        const std::string text = std::string(R"({"m_CurrentLevelIndex": 4, "m_HighScore": )") + number +
+                                 R"(, "m_Currencies": {"m_Coin": {"m_Value": 70}}, "m_Settings": {"m_Name": "1e400"}})";
+        WriteFile(text);
+        PlayerData::LoadData();
+        EXPECT_EQ(D().m_CurrentLevelIndex, 4);
+        EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 70);
+        EXPECT_EQ(D().m_HighScore, 0.0f);
+        ASSERT_GE(t.warnings.size(), 1u);
+        EXPECT_TRUE(Logged(t.warnings, "is out of range")) << t.warnings[0];
+        EXPECT_TRUE(Logged(t.warnings, "/m_HighScore")) << t.warnings[0];
+        EXPECT_EQ(File("data.unreadable-1.json"), text);
+    }
 }
 
 TEST_F(SaveData, NullTextLoadsAFreshRecord) {
@@ -163,11 +186,11 @@ TEST_F(SaveData, NullTextLoadsAFreshRecord) {
 }
 
 TEST_F(SaveData, FailedWriteIsReportedAndKeepsTheOldFile) {
+    // Writes 2 and 3 fail (a full disk), as does write 5.
+    ScopedFaults faults("fail=write/data.json#2x2,fail=write/data.json#5");
     PlayerData::LoadData();
     ASSERT_TRUE(PlayerData::SaveData());
     const std::string good = File();
-    // A folder where the temporary file should go makes the write fail.
-    std::filesystem::create_directories(dataDir / "data.json.tmp" / "x");
     D().m_CurrentLevelIndex = 9;
     EXPECT_FALSE(PlayerData::SaveData());
     EXPECT_EQ(File(), good);
@@ -177,12 +200,24 @@ TEST_F(SaveData, FailedWriteIsReportedAndKeepsTheOldFile) {
     const size_t told = t.errors.size();
     EXPECT_FALSE(PlayerData::SaveData());
     EXPECT_EQ(t.errors.size(), told);
-    std::filesystem::remove_all(dataDir / "data.json.tmp");
     EXPECT_TRUE(PlayerData::SaveData());
     EXPECT_FALSE(PlayerData::CannotSave());
-    std::filesystem::create_directories(dataDir / "data.json.tmp" / "x");
+    EXPECT_EQ(D().m_CurrentLevelIndex, 9);
     EXPECT_FALSE(PlayerData::SaveData());
     EXPECT_EQ(t.errors.size(), told + 1);
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir))
+        EXPECT_FALSE(eng::Files::IsTempName(entry.path().filename().string())) << entry.path();
+}
+
+TEST_F(SaveData, SomethingElseAtAnOldTemporaryNameDoesNotStopSaving) {
+    PlayerData::LoadData();
+    std::filesystem::create_directories(dataDir / "data.json.tmp" / "x");
+    std::filesystem::create_directory_symlink(dataDir / "data.json.tmp", dataDir / eng::Files::TempPathFor("data.json").filename());
+    D().m_CurrentLevelIndex = 3;
+    ASSERT_TRUE(PlayerData::SaveData());
+    PlayerData::LoadData();
+    EXPECT_EQ(D().m_CurrentLevelIndex, 3);
+    EXPECT_TRUE(std::filesystem::is_directory(dataDir / "data.json.tmp" / "x")) << "not ours: left alone";
 }
 
 TEST_F(SaveData, ResetWritesDefaults) {
@@ -259,4 +294,42 @@ TEST(LocalRecords, EveryRecordClonesToAnEqualSeparateCopy) {
     }
     EXPECT_EQ(std::dynamic_pointer_cast<CurrencyData>(d.m_Currencies.Clone())->groupTitle(), "Currency");
     EXPECT_NE(InventoryData().Clone(), nullptr);
+}
+
+// A save taken on the reward screen holds the win as pending; the next start pays what the
+// player had not yet chosen (the plain reward) and moves on, once.
+TEST_F(SaveData, APendingWinIsSettledOnceAtTheNextStart) {
+    struct Case {
+        bool rewardPaid;
+        int savedIndex;
+        int64_t coinsAfter;
+        int indexAfter;
+    };
+    for (const Case& c : {Case{false, 2, 155, 3}, Case{true, 2, 100, 3}, Case{false, 3, 155, 3}}) {
+        SCOPED_TRACE(testing::Message() << "reward paid " << c.rewardPaid << ", saved index " << c.savedIndex);
+        WriteFile(std::string(R"({"m_CurrentLevelIndex": )") + std::to_string(c.savedIndex) +
+                  R"(, "m_CompletedLevelCount": 3, "m_Currencies": {"m_Coin": {"m_Value": 100}},)" +
+                  R"( "m_PendingWin": {"m_Active": true, "m_LevelIndex": 2, "m_Coins": 55, "m_RewardPaid": )" +
+                  (c.rewardPaid ? "true" : "false") + "}}");
+        for (int start = 0; start < 2; ++start) {
+            PlayerData::LoadData();
+            EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, c.coinsAfter) << "start " << start;
+            EXPECT_EQ(D().m_CurrentLevelIndex, c.indexAfter) << "start " << start;
+            EXPECT_EQ(D().m_CompletedLevelCount, 3);
+            EXPECT_FALSE(D().m_PendingWin.m_Active);
+            EXPECT_NE(File().find(R"("m_PendingWin":{"m_Active":false)"), std::string::npos) << "settled on disk at once";
+        }
+    }
+}
+
+TEST_F(SaveData, AFolderThatCannotBeSearchedIsNeitherTakenForAFreshStartNorOverwritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root searches any folder";
+    WriteFile(R"({"m_CurrentLevelIndex": 4})");
+    std::filesystem::permissions(dataDir, std::filesystem::perms::none);
+    PlayerData::LoadData();
+    EXPECT_FALSE(Logged(t.infos, "New Data Created"));
+    EXPECT_TRUE(PlayerData::CannotSave());
+    std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all);
+    EXPECT_FALSE(PlayerData::SaveData()) << "the save it could not read is not replaced";
+    EXPECT_EQ(File(), R"({"m_CurrentLevelIndex": 4})");
 }

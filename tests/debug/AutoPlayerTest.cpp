@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/EventManager.h"
+#include "platform/base/Files.h"
 #include "debug/AutoPlayer.h"
 #include "debug/RunReport.h"
 #include "platform/input/Touch.h"
@@ -187,7 +188,7 @@ TEST_F(BotScene, ReportListsTheLevelAndItsLastPhase) {
     ASSERT_EQ(doc["levels"].size(), 1u);
     EXPECT_EQ(doc["levels"][0]["lastState"], "Simulation");
     EXPECT_TRUE(doc["levels"][0]["gates"].is_array());
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(eng::Files::TempPathFor(path)));
 
     std::string err;
     EXPECT_FALSE(Vantorix::Debug::RunReport::CheckWritable(t.assets(), &err));

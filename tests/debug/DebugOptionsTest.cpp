@@ -82,9 +82,10 @@ TEST_F(DebugOptionsGame, TheConsoleShowsTheCounterAndTheOptionsInTheirCategories
     for (const auto& [name, props] : rows) categories.push_back(name);
     EXPECT_EQ(categories, (std::vector<std::string>{"Game Settings", "Light Settings", "Fog Settings", "Vertical Fog Settings",
                                                     "SkyBox Settings"}));
-    ASSERT_EQ(rows[0].second.size(), 2u);
+    ASSERT_EQ(rows[0].second.size(), 3u);
     EXPECT_EQ(rows[0].second[0]->name, "CurrentLevel");
     EXPECT_EQ(rows[0].second[1]->name, "CoinAmount");
+    EXPECT_EQ(rows[0].second[2]->name, "BuyShopItem");
     EXPECT_EQ(rows[3].second[0]->name, "VeticalFogActive");
     const auto buttons = eng::DebugPanel::ActionsByCategory(*options);
     ASSERT_EQ(buttons.size(), 1u);

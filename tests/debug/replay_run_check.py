@@ -3,6 +3,7 @@
 run report are the recording run's, byte for byte. Then doctored copies of the recording are
 refused with one message naming the file and the JSON path, and an unwritable recording path
 is refused before the run. A run stopped by a signal leaves a recording that replays as well."""
+import glob
 import json
 import os
 import shutil
@@ -73,7 +74,7 @@ def main():
     if not any(e["type"] == "down" for e in recording["events"]):
         fail("the recording holds no finger down")
     same_files(p, (("t1.jsonl", "t2.jsonl"), ("r1.json", "r2.json")))
-    if os.path.exists(rec + ".tmp"):
+    if glob.glob(glob.escape(rec) + ".tmp*"):
         fail("the recording's temporary file was left behind")
 
     # A run stopped from outside still leaves its whole recording, and that replays too.

@@ -30,9 +30,15 @@ with open(tuning_path, "w") as f:
 
 data = os.path.join(work, "data")
 save = os.path.join(data, "data.json")
-temp = save + ".tmp"
+
+
+def temp_files():
+    # A writer's temporary file carries its pid: data.json.tmp-<pid>.
+    return [n for n in os.listdir(data) if ".tmp" in n]
+
+
 expected_keys = ["m_CurrentLevelIndex", "m_HighScore", "m_CompletedLevelCount", "m_LevelLoopCount", "m_TutorialHasShown",
-                 "m_Settings", "m_Currencies", "m_InGameCurrencies", "m_IncrementalData"]
+                 "m_Settings", "m_Currencies", "m_InGameCurrencies", "m_IncrementalData", "m_ShopPaid", "m_PendingWin"]
 args = ["--headless", "--autoplay", "--quiet", "--data-dir", data, "--assets-dir", assets]
 
 
@@ -83,7 +89,7 @@ before = os.stat(save).st_mtime_ns
 p = subprocess.Popen([game] + args + ["--seconds", "100000"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 first_save = None
 while time.monotonic() - start < 60:
-    if os.path.exists(temp) or os.stat(save).st_mtime_ns != before:
+    if temp_files() or os.stat(save).st_mtime_ns != before:
         first_save = time.monotonic() - start
         break
     time.sleep(0.002)
@@ -108,7 +114,7 @@ while i < kills or (mid_save < wanted_mid_save and i < 4 * kills):
     code = p.wait()
     if code not in (-signal.SIGKILL, 0):
         fail(f"kill {i}: the game exited by itself with {code} before the kill")
-    if os.path.exists(temp):
+    if temp_files():
         mid_save += 1
     record = read_record(f"kill {i} after {delay:.3f}s")
     if record["m_CompletedLevelCount"] < lowest_completed:
@@ -123,7 +129,7 @@ r = subprocess.run([game] + args + ["--seconds", "1"], capture_output=True, text
 if r.returncode != 0:
     fail(f"last run exited with {r.returncode}: {r.stderr}")
 read_record("after the last run")
-left = [n for n in os.listdir(data) if n.endswith(".tmp") or n.startswith(".")]
+left = temp_files() + [n for n in os.listdir(data) if n.startswith(".")]
 if left:
     fail(f"temporary files left in the data folder: {left}")
 if kept_aside():

@@ -121,7 +121,7 @@ TEST_F(ShopCatalogue, APageWithoutARowTemplateIsToldOnce) {
               1);
 }
 
-TEST_F(ShopCatalogue, WhatWasBoughtIsStillBoughtAfterARestartAndABadFileChangesNothing) {
+TEST_F(ShopCatalogue, WhatWasBoughtIsInTheSaveWithItsCoinsAndComesBackAfterARestart) {
     Vantorix::Managers::GameManager::m_CurrentLevelIndex(1);
     Data().m_Currencies.m_Coin.m_Value = 600;
     ShopCategoryList* list = Page("Skins");
@@ -129,27 +129,56 @@ TEST_F(ShopCatalogue, WhatWasBoughtIsStillBoughtAfterARestartAndABadFileChangesN
     Item("Skin_Gold")->m_DynamicData.m_PaidAmount = 300;  // a part payment, as a payout would leave it
     ASSERT_TRUE(Vantorix::Data::ShopPurchases::Save());
 
-    // The next start: the catalogue comes back as authored, then the saved payments go on it.
+    // The next start: the save is read, the catalogue comes back as authored, then the saved
+    // payments go on it.
     const auto authored = [] {
         for (const char* id : {"Skin_Red", "Skin_Gold"}) {
             Item(id)->m_DynamicData.m_State = ShopItem::State::Locked;
             Item(id)->m_DynamicData.m_PaidAmount = 0;
         }
     };
+    Vantorix::Data::Local::PlayerData::LoadData();
+    EXPECT_EQ(Data().m_Currencies.m_Coin.m_Value, 100) << "the coins went in the same write as the item";
     authored();
     Vantorix::Data::ShopPurchases::Apply();
     EXPECT_EQ(Item("Skin_Red")->m_DynamicData.m_State, ShopItem::State::Purchased);
     EXPECT_EQ(Item("Skin_Red")->m_DynamicData.m_PaidAmount, 500);
     EXPECT_EQ(Item("Skin_Gold")->m_DynamicData.m_State, ShopItem::State::Locked);
     EXPECT_EQ(Item("Skin_Gold")->m_DynamicData.m_PaidAmount, 300);
+    EXPECT_FALSE(std::filesystem::exists(Vantorix::Data::ShopPurchases::Path())) << "shop.json is no longer written";
+}
 
-    for (const char* bad : {"not json", R"({"paid": {"Skin_Red": "all"}})", R"({"paid": []})", R"({"paid": {"Skin_Red": -5}})"}) {
-        SCOPED_TRACE(bad);
-        authored();
-        std::ofstream(Vantorix::Data::ShopPurchases::Path()) << bad;
+TEST_F(ShopCatalogue, AnEarlierVersionsShopFileIsReadEntryByEntryAndLeftAsItWas) {
+    struct Case {
+        const char* text;
+        bool redBought;
+        int goldPaid;
+    };
+    for (const Case& c : {Case{R"({"paid": {"Skin_Red": 500, "Skin_Gold": "100"}})", true, 0},
+                          Case{R"({"paid": {"Skin_Red": -5, "Skin_Gold": 300}})", false, 300},
+                          Case{"not json", false, 0}, Case{R"({"paid": []})", false, 0}}) {
+        SCOPED_TRACE(c.text);
+        std::filesystem::remove(Vantorix::Data::Local::PlayerData::DataPath());
+        std::ofstream(Vantorix::Data::ShopPurchases::Path()) << c.text;
+        for (const char* id : {"Skin_Red", "Skin_Gold"}) {
+            Item(id)->m_DynamicData.m_State = ShopItem::State::Unlocked;
+            Item(id)->m_DynamicData.m_PaidAmount = 0;
+        }
         errors.clear();
+        Vantorix::Data::Local::PlayerData::LoadData();
         Vantorix::Data::ShopPurchases::Apply();
-        EXPECT_EQ(Item("Skin_Red")->m_DynamicData.m_State, ShopItem::State::Locked) << "a bad file changes nothing";
-        EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [](const std::string& e) { return e.find("shop.json") != std::string::npos; }), 1);
+        EXPECT_EQ(Item("Skin_Red")->m_DynamicData.m_State == ShopItem::State::Purchased, c.redBought);
+        EXPECT_EQ(Item("Skin_Gold")->m_DynamicData.m_PaidAmount, c.goldPaid);
+        EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [](const std::string& e) { return e.find("shop.json") != std::string::npos; }), 1)
+            << "the bad part is told once";
+        std::ifstream in(Vantorix::Data::ShopPurchases::Path());
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text) << "kept as it was";
+        // A purchase now goes into data.json with the coins; the file's good entries stay paid.
+        Data().m_Currencies.m_Coin.m_Value = 1000;
+        Vantorix::Data::ShopPurchases::Save();
+        Vantorix::Data::Local::PlayerData::LoadData();
+        for (const char* id : {"Skin_Red", "Skin_Gold"}) Item(id)->m_DynamicData.m_PaidAmount = 0;
+        Vantorix::Data::ShopPurchases::Apply();
+        EXPECT_EQ(Item("Skin_Gold")->m_DynamicData.m_PaidAmount, c.goldPaid);
     }
 }

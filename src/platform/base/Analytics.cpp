@@ -1,5 +1,11 @@
 #include "platform/base/Analytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string_view>
+
 #include "platform/base/BoundedRecord.h"
 
 #include "platform/base/Application.h"
@@ -82,16 +88,31 @@ void Analytics::Report(const std::string& eventName, nlohmann::json params) {
     PushBounded(State().reports, std::move(record), kReportsKept);
 
     const std::string path = OutputFile();
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (!file) {
-        WarnOnce(path, errno ? std::strerror(errno) : "unknown error");
+    // O_NONBLOCK and the type check: a FIFO in the file's place must not hold the game.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        WarnOnce(path, std::strerror(errno));
         return;
     }
-    errno = 0;
-    const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) WarnOnce(path, errno ? std::strerror(errno) : "write failed");
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        WarnOnce(path, "is not a regular file");
+        return;
+    }
+    std::string_view rest(line);
+    bool written = true;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            written = false;
+            break;
+        }
+        rest.remove_prefix(static_cast<size_t>(n));
+    }
+    const int code = written ? 0 : errno;
+    if (::close(fd) != 0 || !written) WarnOnce(path, code ? std::strerror(code) : "write failed");
 }
 
 void Analytics::LevelStarted(int levelNumber) {

@@ -4,7 +4,13 @@
 #include "platform/base/Log.h"
 #include "platform/base/ProcessState.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -26,6 +32,8 @@ using Callbacks = std::vector<std::pair<int, std::function<void()>>>;
 struct AppState {
     std::string dataPath;
     bool dataPathReady = false;
+    int lockFd = -1;
+    std::string lockedPath;
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     float dpi = kDefaultDpi;
@@ -90,6 +98,34 @@ void Application::SetPersistentDataPath(const std::string& path) {
     AppState& state = State();
     state.dataPath = path;
     state.dataPathReady = false;
+}
+
+Application::DataLock Application::LockPersistentData(std::string* error) {
+    AppState& state = State();
+    const std::string folder = persistentDataPath();
+    if (state.lockFd >= 0 && state.lockedPath == folder) return DataLock::Locked;
+    const std::string path = folder + "/" + kDataLockName;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        if (error) *error = "cannot open '" + path + "': " + std::strerror(errno);
+        return DataLock::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno;
+        ::close(fd);
+        if (code == EWOULDBLOCK) {
+            if (error) *error = "'" + path + "' is locked by another process";
+            return DataLock::InUse;
+        }
+        if (error) *error = "cannot lock '" + path + "': " + std::strerror(code);
+        return DataLock::Unavailable;
+    }
+    // The lock of a previous folder goes with the switch.
+    if (state.lockFd >= 0) ::close(state.lockFd);
+    state.lockFd = fd;
+    state.lockedPath = folder;
+    Files::RemoveStaleTemps(folder);
+    return DataLock::Locked;
 }
 
 int Application::screenWidth() { return State().width; }

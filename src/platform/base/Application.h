@@ -12,6 +12,14 @@ public:
     // empty path goes back to the default, looked up again from the environment.
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(const std::string& path);
+    // One writer per data folder: an advisory lock (flock) on "<folder>/data.lock", held until
+    // the process ends. InUse: another process holds it. Unavailable (error given): the lock
+    // file cannot be made, as in a read-only folder, where nothing can be saved anyway. Once
+    // locked, temporary files left by writers that are gone are removed. A second call for the
+    // same folder answers Locked again.
+    enum class DataLock { Locked, InUse, Unavailable };
+    static DataLock LockPersistentData(std::string* error = nullptr);
+    static constexpr const char* kDataLockName = "data.lock";
 
     // Display settings; defaults 1080 x 1920 at 440 dpi (a portrait phone). Values that are not
     // positive are refused with an error.

@@ -1,6 +1,9 @@
 #include "CoreTestSupport.h"
 #include "platform/base/Files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using eng::Files;
@@ -63,19 +66,44 @@ TEST_F(FilesTest, AtomicWriteReplacesAndLeavesNoTemporary) {
     EXPECT_EQ(Files::TempPathFor(path).parent_path(), path.parent_path());
 }
 
-TEST_F(FilesTest, AtomicWriteThatCannotMakeItsTemporaryKeepsOldFile) {
-    // A folder where the temporary file should go fails the write even for root.
+TEST_F(FilesTest, AtomicWriteGoesRoundWhatIsInTheWayOfItsTemporary) {
     const auto path = dir / "save.json";
     ASSERT_TRUE(Files::WriteText(path, "old save"));
     const auto temp = Files::TempPathFor(path);
     fs::create_directories(temp / "child");
-
-    std::string error;
-    EXPECT_FALSE(Files::WriteTextAtomic(path, "new save", &error));
-    EXPECT_TRUE(Contains(error, temp.string())) << error;
-    EXPECT_EQ(Read(path), "old save");
+    EXPECT_TRUE(Files::WriteTextAtomic(path, "new save"));
+    EXPECT_EQ(Read(path), "new save");
     // Not ours, so it must not be cleared away.
     EXPECT_TRUE(fs::is_directory(temp / "child"));
+    EXPECT_NE(Files::TempPathFor(path).filename().string().find(std::to_string(::getpid())), std::string::npos);
+}
+
+TEST_F(FilesTest, OnlyRegularFilesAreReadOrReplaced) {
+    const auto fifo = dir / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::string text, error;
+    EXPECT_FALSE(Files::ReadText(fifo, text, &error));  // would block for ever if opened plainly
+    EXPECT_TRUE(Contains(error, "is not a regular file")) << error;
+    EXPECT_FALSE(Files::WriteTextAtomic(fifo, "x", &error));
+    EXPECT_TRUE(Contains(error, "is not a regular file")) << error;
+    EXPECT_FALSE(Files::CheckWritable(fifo, &error));
+    EXPECT_EQ(Files::KindOf(fifo), Files::Kind::Other);
+    const auto link = dir / "link.json";
+    ASSERT_TRUE(Files::WriteText(dir / "real.json", "real"));
+    fs::create_symlink(dir / "real.json", link);
+    EXPECT_FALSE(Files::WriteTextAtomic(link, "x", &error));
+    EXPECT_EQ(Read(dir / "real.json"), "real");
+}
+
+TEST_F(FilesTest, CheckWritableLeavesTheFileAndFolderAsTheyWere) {
+    const auto path = dir / "data.json";
+    std::string error;
+    EXPECT_TRUE(Files::CheckWritable(path, &error)) << error;
+    EXPECT_FALSE(Files::Exists(path));
+    ASSERT_TRUE(Files::WriteText(path, "kept"));
+    EXPECT_TRUE(Files::CheckWritable(path, &error)) << error;
+    EXPECT_EQ(Read(path), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(FilesTest, AtomicWriteReplacesStaleTemporaryFile) {
