@@ -1,6 +1,6 @@
 // Input scripts: any text parses to a script or to one message naming the source; a parsed
-// script is in time order with finite times and positions, and plays through the input module
-// of a runtime for a few seconds.
+// script is in time order with finite times and positions, its frame runs add up to a count
+// that cannot overflow, and it plays through the input module of a runtime for a few seconds.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -24,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (!error.empty()) fuzzing::Violated("an accepted script with an error");
+    if (script.frameCount() > eng::InputScript::kMaxFrames) fuzzing::Violated("more frames than a script may hold");
+    for (const auto& run : script.frames)
+        if (!(run.dt >= 0 && run.dt <= eng::InputScript::kMaxFrameTime) || run.count < 1) fuzzing::Violated("a frame run out of range");
     double last = -INFINITY;
     for (const auto& step : script.steps) {
         if (!std::isfinite(step.time) || step.time < last) fuzzing::Violated("steps out of time order or not finite");

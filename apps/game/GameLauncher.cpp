@@ -1,7 +1,10 @@
 #include "GameLauncher.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include "debug/AutoPlayer.h"
 #include "debug/DebugOptions.h"
@@ -277,13 +280,32 @@ void GameLauncher::RunHeadless(eng::Runtime& runtime) {
     PrintSummary(frame);
 }
 
+namespace {
+// The shortest frame --dt allows. Towards a replay's --seconds every frame counts at least this
+// long, so that a recording of frames of no time still ends within the limit.
+constexpr double kShortestCountedFrame = 1e-4;
+
+// The most frames a replay plays: --frames, or what --seconds allows at the shortest frame
+// time; -1 for no limit.
+long long ReplayFrameLimit(const LaunchOptions& o) {
+    long long limit = o.frames ? *o.frames : -1;
+    if (o.seconds) {
+        const double n = std::ceil(*o.seconds / kShortestCountedFrame);
+        const long long byTime = n >= 9.0e18 ? std::numeric_limits<long long>::max() : static_cast<long long>(n);
+        limit = limit < 0 ? byTime : std::min(limit, byTime);
+    }
+    return limit;
+}
+} // namespace
+
 // The recorded frames, each with its frame time and screen size; --frames and --seconds only cut
 // the replay shorter.
 void GameLauncher::ReplayFrames(eng::Runtime& runtime) {
     const LaunchOptions& o = m_Options;
+    const long long limit = ReplayFrameLimit(o);
     long long frame = 0;
     auto more = [&] {
-        return !eng::Application::IsQuitRequested() && !(o.frames && frame >= *o.frames) &&
+        return !eng::Application::IsQuitRequested() && !(limit >= 0 && frame >= limit) &&
                !(o.seconds && eng::Time::unscaledTime() >= *o.seconds - 1e-9);
     };
     for (const eng::InputScript::FrameRun& run : m_ReplayFrames) {
@@ -294,6 +316,9 @@ void GameLauncher::ReplayFrames(eng::Runtime& runtime) {
             ++frame;
         }
     }
+    if (o.seconds && frame == limit && eng::Time::unscaledTime() < *o.seconds - 1e-9)
+        eng::Log::Warning(o.inputScript + ": frames too short to reach --seconds; the replay stopped after " +
+                          std::to_string(frame) + " frames, at " + std::to_string(eng::Time::unscaledTime()) + " s");
     PrintSummary(frame);
 }
 
@@ -321,6 +346,7 @@ bool GameLauncher::RunWindow(eng::Runtime& runtime, int& code) {
     }
     if (o.frames) wo.maxFrames = *o.frames;
     if (o.seconds) wo.maxSeconds = *o.seconds;
+    if (o.replay) wo.maxFrames = ReplayFrameLimit(o);
     eng::WindowApp app(wo);
     std::string err;
     if (!app.Open(&err)) {

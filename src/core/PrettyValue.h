@@ -16,10 +16,14 @@ public:
     float m_Value() const;
     std::string m_Prefix() const;
 
-    // Short number texts with the suffixes "", K, M, B, T, Q. Amounts past the table throw
-    // std::out_of_range.
+    // Short number texts with the suffixes "", K, M, B, T, Q, at most one decimal, rounded half
+    // up; what rounds to 1000 of a unit shows as 1 of the next ("1M", not "1000K"). Amounts past
+    // the table throw std::out_of_range.
     static std::string Format(int64_t _number);
     static std::string Format(float _number);
+    // A coin amount as every wallet, price and reward label shows it: the short text, or plain
+    // digits. Never throws: an amount past the table keeps its last suffix ("9223.4Q").
+    static std::string CoinText(int64_t _amount, bool _short);
 };
 
 } // namespace Vantorix::Core::Data

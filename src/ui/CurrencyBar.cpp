@@ -76,8 +76,7 @@ void CurrencyBar::UpdateCurrency(bool _lerp) {
 void CurrencyBar::SetCurrencyText(int64_t _currency) {
     eng::Text* t = m_CurrencyText.get();
     if (!t) return;
-    t->text(m_PrettyValue ? Vantorix::Custom::Utilities::CustomUtilities::PrettyValue(_currency).m_PrettyValue()
-                          : std::to_string(_currency));
+    t->text(Vantorix::Core::Data::PrettyValue::CoinText(_currency, m_PrettyValue));
 }
 
 void CurrencyBar::UpdateCurrency(int64_t _currentCurrency, int64_t _targetCurrency) {

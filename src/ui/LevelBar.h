@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/base/Ref.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/scene/Component.h"
@@ -6,7 +8,8 @@
 
 namespace Vantorix::UI {
 
-// The "Level N" label; it reads the level index whenever it is enabled.
+// The "Level N" label; it reads the level index whenever it is enabled. When one level scene is
+// replayed in debug mode, N is that scene's own number (Level05: 5).
 class LevelBar : public eng::Component {
 public:
     eng::Ref<eng::Text> m_LevelText;
@@ -18,6 +21,9 @@ public:
         v("m_ShowFeedback", m_ShowFeedback);
     }
     bool takesFrameHooks() const override { return false; }
+
+    // The number a scene name ends in (Level05: 5), or `_fallback` when it ends in none or in 0.
+    static int LevelNumberOf(const std::string& _sceneName, int _fallback);
 
     void OnCreate() override;
     void OnEnable() override;

@@ -50,7 +50,7 @@ void ShopItemView::Refresh() {
         else if (item->m_DynamicData.m_State == Item::State::Purchased) price->text("OWNED");
         else if (item->m_DynamicData.m_State == Item::State::Locked)
             price->text("LEVEL " + std::to_string(item->m_DynamicData.m_UnlockLevel));
-        else price->text(Vantorix::Core::Data::PrettyValue(RemainingPrice()).m_PrettyValue());
+        else price->text(Vantorix::Core::Data::PrettyValue::CoinText(RemainingPrice(), true));
     }
     if (eng::Button* buy = m_BuyButton.get()) buy->interactable(CanBuy());
 }

@@ -59,8 +59,7 @@ void PropertyBtn::UpdateState() {
     const bool affordable = balance >= next->m_Cost;
     if (btn) btn->interactable(affordable);
     SetStates(affordable ? m_ValidState.get() : m_InValidState.get());
-    UpdateCostTexts(m_PrettyValue ? Vantorix::Custom::Utilities::CustomUtilities::PrettyValue(next->m_Cost).m_PrettyValue()
-                                  : std::to_string(next->m_Cost));
+    UpdateCostTexts(Vantorix::Core::Data::PrettyValue::CoinText(next->m_Cost, m_PrettyValue));
     UpdateValueTexts("+" + Vantorix::Core::Utilities::Utilities::GeneralNumber(next->m_Value));
     UpdateLevelTexts("Level " + std::to_string(level));
 }

@@ -111,6 +111,9 @@ def main():
         (lambda d: d["frames"][0].__setitem__("dt", "fast"), "/frames/0/dt: expected number, got string"),
         (lambda d: d["events"][-1].__setitem__("frame", 10 ** 9), "/events/%d/frame: frame 1000000000 is past the"
          % (len(recording["events"]) - 1)),
+        # Runs that would wrap a 64-bit frame count round.
+        (lambda d: d.__setitem__("frames", [dict(d["frames"][0], count=2 ** 53)] * 1025),
+         "/frames/0/count: the frame runs add up to more than 1000000000 frames"),
     ]
     bad = p("bad.json")
     for change, message in cases:
@@ -118,6 +121,18 @@ def main():
         r = run(game, ["--seconds", "1", "--input-script", bad, "--replay", "--data-dir", p("d3")], expect_ok=False)
         if r.returncode == 0 or (bad + ": " + message) not in r.stderr or len(r.stderr.strip().splitlines()) != 1:
             fail("expected one message '%s: %s', got exit %d:\n%s" % (bad, message, r.returncode, r.stderr))
+    # Frames of no time never reach --seconds: the replay still ends, after the frames that limit
+    # allows at the shortest frame time (0.1 ms), and says so.
+    json.dump(doctored(lambda d: d.update(frames=[dict(d["frames"][0], dt=0, count=10 ** 8)], events=[])), open(bad, "w"))
+    try:
+        r = subprocess.run([game, "--headless", "--seconds", "0.5", "--input-script", bad, "--replay", "--data-dir", p("d4")],
+                           capture_output=True, text=True, timeout=120)
+    except subprocess.TimeoutExpired:
+        fail("a replay of frames of no time ran past --seconds 0.5")
+    if r.returncode != 0 or "Headless run: 5000 frames" not in r.stdout or \
+            bad + ": frames too short to reach --seconds; the replay stopped after 5000 frames" not in r.stdout + r.stderr:
+        fail("a replay of frames of no time did not stop after 5000 frames with a warning (exit %d):\n%s%s"
+             % (r.returncode, r.stdout, r.stderr))
     r = run(game, ["--seed", "8", "--seconds", "1", "--input-script", rec, "--replay", "--data-dir", p("d3")], expect_ok=False)
     if r.returncode == 0 or rec + ": /seed: recorded with seed 7, --seed asks for 8" not in r.stderr:
         fail("a replay with another seed was not refused:\n" + r.stderr)

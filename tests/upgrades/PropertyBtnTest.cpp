@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/DataFixture.h"
 #include "data/PlayerData.h"
 #include "platform/scene/GameObject.h"
@@ -84,4 +86,18 @@ TEST_F(Button, EachLookFollowsTheBalanceAndTheTable) {
     EXPECT_EQ(cost->text(), "60");
     btn->OnClick();
     EXPECT_EQ(Coins(), 0);
+}
+
+// A price that rounds to a thousand of one unit reads as one of the next, as the wallet does;
+// the largest price still shows.
+TEST_F(Button, ShortPriceRollsOverAndNeverFails) {
+    btn->m_PrettyValue = true;
+    auto& next = im->GetProperty("FireRate")->m_Values[1];
+    next.m_Cost = 999950;
+    btn->UpdateState();
+    EXPECT_EQ(cost->text(), "1M");
+    next.m_Cost = std::numeric_limits<int64_t>::max();
+    EXPECT_NO_THROW(btn->UpdateState());
+    EXPECT_EQ(cost->text(), "9223.4Q");
+    EXPECT_TRUE(Shows(btn->m_InValidState));
 }

@@ -67,6 +67,7 @@ long long WholeNumber(const json& j, const std::string& path) {
 void ParseFrames(const json& frames, InputScript& script) {
     if (!frames.is_array()) throw Fail{"/frames: expected array, got " + std::string(TypeOf(frames))};
     static const std::set<std::string> allowed{"dt", "count", "width", "height"};
+    long long total = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
         const std::string at = "/frames/" + std::to_string(i);
         const json& f = frames[i];
@@ -76,8 +77,14 @@ void ParseFrames(const json& frames, InputScript& script) {
         InputScript::FrameRun run;
         run.dt = Number(f["dt"], at + "/dt");
         if (run.dt < 0) throw Fail{at + "/dt: expected a frame time of 0 seconds or more"};
+        if (run.dt > InputScript::kMaxFrameTime)
+            throw Fail{at + "/dt: a frame time of more than " + std::to_string(static_cast<int>(InputScript::kMaxFrameTime)) + " seconds"};
         run.count = WholeNumber(f["count"], at + "/count");
         if (run.count < 1) throw Fail{at + "/count: expected at least one frame"};
+        // Each run is at most 2^53 and the total so far at most the bound: no overflow.
+        total += run.count;
+        if (total > InputScript::kMaxFrames)
+            throw Fail{at + "/count: the frame runs add up to more than " + std::to_string(InputScript::kMaxFrames) + " frames"};
         for (const char* k : {"width", "height"}) {
             const long long v = WholeNumber(f[k], at + "/" + k);
             if (v < 1 || v > 65536) throw Fail{at + "/" + k + ": expected a screen size from 1 to 65536 pixels"};
@@ -110,18 +117,21 @@ const char* FocusStateName(InputEvent::Window w) {
 }
 
 long long InputScript::frameCount() const {
+    constexpr long long kMost = std::numeric_limits<long long>::max();
     long long n = 0;
-    for (const FrameRun& r : frames) n += r.count;
+    for (const FrameRun& r : frames)
+        if (r.count > 0) n = r.count > kMost - n ? kMost : n + r.count;
     return n;
 }
 
 void InputScript::AddFrame(double dt, int width, int height) {
     // Kept readable: the frame loop runs a frame of no time for a broken one.
     if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
+    dt = std::min(dt, kMaxFrameTime);
     width = std::clamp(width, 1, 65536);
     height = std::clamp(height, 1, 65536);
     if (!frames.empty() && frames.back().dt == dt && frames.back().width == width && frames.back().height == height) {
-        ++frames.back().count;
+        if (frames.back().count < std::numeric_limits<long long>::max()) ++frames.back().count;
         return;
     }
     frames.push_back({dt, 1, width, height});
@@ -224,6 +234,9 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
                 if (!script.frames.empty() && st.frame >= frameCount)
                     throw Fail{at + "/frame: frame " + std::to_string(st.frame) + " is past the " + std::to_string(frameCount) +
                                " recorded frames"};
+                if (st.frame >= InputScript::kMaxFrames)
+                    throw Fail{at + "/frame: frame " + std::to_string(st.frame) + " is past the " +
+                               std::to_string(InputScript::kMaxFrames) + " frames a script may hold"};
                 lastFrame = st.frame;
             }
             if (!e.contains("type")) throw Fail{at + "/type: missing"};

@@ -34,6 +34,12 @@ namespace eng {
 // screen size; "frame" counts frames from the first one played (0). Played by frame, an event
 // is pushed at the start of that frame; otherwise by time as above.
 struct InputScript {
+    // More frames than any session records (over six months at 60 frames a second): a script
+    // past it is refused, so frame numbers and counts stay far from their type's end.
+    static constexpr long long kMaxFrames = 1'000'000'000;
+    // The longest frame a script may hold; the frame loop clamps its own far below.
+    static constexpr double kMaxFrameTime = 10.0;
+
     struct Step {
         double time = 0;
         enum class Type { Down, Move, Up, KeyDown, KeyUp, KeyPress, Focus } type = Type::Down;
@@ -58,8 +64,10 @@ struct InputScript {
     // replay has to be given the same.
     std::vector<std::string> launch;
 
+    // The frames of all runs (at most the largest long long, however many runs were added).
     long long frameCount() const;
-    // Appends one frame, joining it to the last run when it matches.
+    // Appends one frame, joining it to the last run when it matches. A frame time that is not a
+    // number, negative or past kMaxFrameTime is kept as the nearest the reader takes back.
     void AddFrame(double dt, int width, int height);
     // The script as the reader takes it back, one event a line.
     std::string ToJson() const;

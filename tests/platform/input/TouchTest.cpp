@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/base/Application.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/InputScript.h"
@@ -201,6 +203,64 @@ TEST_F(Input, BadScriptsNameTheFaultAndWhere) {
     EXPECT_TRUE(InputScript::Load(t.assets() + "/ok.json", &error)) << error;
     t.Frames(1);
     EXPECT_EQ(Touch::fingerCount(), 1);
+}
+
+// Frame counts and times are bounded where they are read, so that nothing past them overflows:
+// runs that add up past the bound, frame times not a number of seconds a frame can take, and a
+// frame number past what any script may hold are refused with the place named.
+TEST_F(Input, FrameRunsAndFrameNumbersStayInRange) {
+    const std::string huge = R"({"dt": 0, "count": 9007199254740992, "width": 1, "height": 1})";
+    std::string manyRuns = R"({"frames": [)";
+    for (int i = 0; i < 1025; ++i) manyRuns += (i ? "," : "") + huge;
+    manyRuns += R"(], "events": [{"frame": 2, "time": 0, "type": "key", "key": "A"}]})";
+    const std::string run = R"({"dt": 0.02, "count": 600000000, "width": 1, "height": 1})";
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        // 1025 runs of 2^53 frames wrap a 64-bit count round to a negative one.
+        {manyRuns, "test.json: /frames/0/count: the frame runs add up to more than 1000000000 frames"},
+        {R"({"frames": [)" + run + "," + run + R"(], "events": []})",
+         "test.json: /frames/1/count: the frame runs add up to more than 1000000000 frames"},
+        {R"({"frames": [{"dt": 1e400, "count": 1, "width": 1, "height": 1}], "events": []})",
+         "test.json: /frames/0/dt: number 1e400 is out of range"},
+        {R"({"frames": [{"dt": 1e300, "count": 1, "width": 1, "height": 1}], "events": []})",
+         "test.json: /frames/0/dt: a frame time of more than 10 seconds"},
+        {R"({"frames": [{"dt": 0.02, "count": -5, "width": 1, "height": 1}], "events": []})",
+         "test.json: /frames/0/count: expected a whole number >= 0"},
+        {R"({"events": [{"frame": 1e15, "time": 0, "type": "key", "key": "A"}]})",
+         "test.json: /events/0/frame: frame 1000000000000000 is past the 1000000000 frames a script may hold"},
+        {R"({"events": [{"frame": 1e400, "time": 0, "type": "key", "key": "A"}]})",
+         "test.json: /events/0/frame: number 1e400 is out of range"},
+        {R"({"events": [{"time": -1e300, "type": "key", "key": "A"}]})", "test.json: /events/0/time: negative time -"},
+    };
+    for (const Case& c : cases) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, "test.json", s, &error)) << c.text.substr(0, 200);
+        EXPECT_EQ(error.substr(0, std::string(c.message).size()), c.message);
+    }
+
+    // At the bound itself, and a frame time of 0, are fine.
+    const std::string half = R"({"dt": 0, "count": 500000000, "width": 1, "height": 1})";
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(R"({"frames": [)" + half + "," + half +
+                                       R"(], "events": [{"frame": 999999999, "time": 0, "type": "key", "key": "A"}]})",
+                                   "test.json", s, &error))
+        << error;
+    EXPECT_EQ(s.frameCount(), InputScript::kMaxFrames);
+
+    // Built in code, a count cannot wrap either; a frame longer than a script may hold is kept
+    // as the longest it may.
+    InputScript built;
+    built.frames = {{0.0, std::numeric_limits<long long>::max(), 1, 1}, {0.0, 5, 1, 1}};
+    EXPECT_EQ(built.frameCount(), std::numeric_limits<long long>::max());
+    InputScript slow;
+    slow.AddFrame(1e300, 10, 10);
+    EXPECT_EQ(slow.frames[0].dt, InputScript::kMaxFrameTime);
+    EXPECT_TRUE(InputScript::Parse(slow.ToJson(), "slow.json", s, &error)) << error;
 }
 
 TEST_F(Input, FingerRayAndWorldPointFromACamera) {
