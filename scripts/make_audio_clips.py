@@ -87,6 +87,10 @@ CLIPS = {
     "block_break": mix(noise(0.18, 0.8, seed=19), pluck(220, 0.18, 0.3, decay=25.0)),
     "meter_tick": pluck(1200, 0.04, 0.3, decay=60.0),
     "claim": tone([659, 784, 988, 1319], 0.45, 0.35),
+    # The level is won: a rising arpeggio into a held major chord.
+    "fanfare": mix(tone([523, 659, 784], 0.36, 0.3, shape="square"),
+                   [0.0] * int(0.36 * RATE) + mix(pluck(523, 0.8, 0.25, decay=3.0), pluck(659, 0.8, 0.22, decay=3.0),
+                                                   pluck(784, 0.8, 0.22, decay=3.0), pluck(1047, 0.8, 0.2, decay=3.5))),
 }
 
 

@@ -1,5 +1,7 @@
 #include "debug/RunReport.h"
 
+#include "runner_kit/BaseEffector.h"
+
 #include <algorithm>
 
 #include "combat/BaseEnemy.h"
@@ -16,6 +18,7 @@
 #include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/FieldIO.h"
+#include "runner_kit/BaseEffector.h"
 #include "runner/RunnerCollisionController.h"
 #include "runner/RunnerPlayer.h"
 #include "runner/HighScoreController.h"
@@ -130,6 +133,7 @@ void RunReport::AfterFrame() {
         l.gatesAtStart = passed.size();
         l.trackAtStart = TrackTally::Get();
         l.killedAtStart = BaseEnemy::killed();
+        l.padsAtStart = Vantorix::RunnerGenerator::BaseEffector::Uses();
         if (unplayed.played == false && !unplayed.scene.empty()) {
             // The books run on from where the entry that was dropped began.
             l.ledgerAtStart = unplayed.ledgerAtStart;
@@ -174,6 +178,13 @@ void RunReport::AfterFrame() {
     l.track.coinsFromBlocks -= l.trackAtStart.coinsFromBlocks;
     l.track.crashLoops -= l.trackAtStart.crashLoops;
     l.enemiesKilled = BaseEnemy::killed() - l.killedAtStart;
+    l.padsUsed.clear();
+    for (const auto& [kind, n] : Vantorix::RunnerGenerator::BaseEffector::Uses()) {
+        const auto it = l.padsAtStart.find(kind);
+        // Counts cleared since the level began count from zero again.
+        const int since = it == l.padsAtStart.end() || it->second > n ? n : n - it->second;
+        if (since > 0) l.padsUsed[kind] = since;
+    }
     if (auto* f = runner->m_SplineController.get()) {
         l.trackPosition = f->percent();
         l.runSpeed = f->followSpeed();
@@ -184,7 +195,8 @@ void RunReport::AfterFrame() {
         stats["fireRate"] = pic->GetFireRate();
         stats["range"] = pic->GetRange();
         stats["year"] = pic->GetYear();
-        stats["bullets"] = pic->GetBulletCount();
+        // Bullets a volley fires: the collected ones and the weapon's own.
+        stats["bullets"] = pic->GetBulletCount() + 1;
     }
     if (auto* rp = Runner::Get<RunnerPlayer>(runner->m_RunnerPlayer)) {
         stats["runnerYear"] = rp->m_Year;
@@ -212,6 +224,9 @@ void RunReport::ReadMergePhase(const eng::Scene* scene, Level& l) {
     for (auto* figure : eng::FindObjectsOfTypeIn<SimulationExitPlayer>(scene, true))
         if (figure->gameObject()->scene() == scene) {
             l.weaponsMounted = figure->MountedLevels();
+            l.exitFireRate = figure->GateStatChanges().fireRate;
+            l.exitRange = figure->GateStatChanges().range;
+            l.exitBullets = figure->GateStatChanges().bullets;
             break;
         }
 }
@@ -255,6 +270,8 @@ nlohmann::ordered_json RunReport::ToJson() const {
                           {"dpsAtMergeEnd", l.dpsAtMergeEnd},
                           {"weaponsMounted", l.weaponsMounted},
                           {"simulationFinished", l.simulationFinished},
+                          {"padsUsed", l.padsUsed},
+                          {"exitStatChanges", {{"fireRate", l.exitFireRate}, {"range", l.exitRange}, {"bullets", l.exitBullets}}},
 
                           {"completed", l.completed},
                           {"distancePastFinish", l.distancePastFinish},

@@ -20,13 +20,16 @@ namespace Vantorix::Debug {
 // bonus blocks broken at the end and the coins they paid;
 // and the merge phase: items freed from their ropes, items that took a grid cell (spawns
 // included), merges, the highest item level in the grid, the DPS label when the phase ended, the
-// levels of the weapons the exit figure mounted, and whether the phase ended.
+// levels of the weapons the exit figure mounted, and whether the phase ended; the times a pad
+// lifted the runner or changed its speed, by pad kind, and what the exit run's gates changed on
+// the exit figure's fire rate, range and bullets.
 //   {"levels": [{"index": 0, "scene": "Level01", "gates": [{"type": "Range", "value": 5}],
 //                "lastState": "Simulation", "trackPosition": 0.93, "runSpeed": 0, "stats": {...},
 //                "crashes": {"RunnerObstacle": 1}, "enemiesKilled": 1, "barriersBroken": 1,
 //                "ropeBarriersCut": 1, "ropesCut": 2, "coinsPickedUp": 3, "coinsFromPickups": 30,
 //                "blocksBroken": 2, "coinsFromBlocks": 20, "itemsFreed": 4, "itemsInGrid": 4, "merges": 1, "highestItemLevel": 2,
-//                "dpsAtMergeEnd": 16.5, "weaponsMounted": [2], "simulationFinished": true, ...,
+//                "dpsAtMergeEnd": 16.5, "weaponsMounted": [2], "simulationFinished": true,
+//                "padsUsed": {"JumpPad": 1}, "exitStatChanges": {"fireRate": 1, "range": 0, "bullets": 1}, ...,
 //                "balanceAfter": 140, "ledger": {"pickup": 30, "enemy": 0, "block": 20, "reward": 50,
 //                "upgrade": -10, "shop": 0, "debug": 0}, ...,
 //                "soundsPlayed": {"shot": 40, "coin": 3}}]}
@@ -61,6 +64,7 @@ public:
         int enemiesKilled = 0;
         TrackTally trackAtStart;  // the counts already made when the level began
         int killedAtStart = 0;
+        std::map<std::string, int> padsAtStart, padsUsed;  // pad kind -> motion changes
         // The merge phase, read from the level's own grid, holders and exit figure.
         int itemsFreed = 0;
         int itemsInGrid = 0;
@@ -68,6 +72,8 @@ public:
         int highestItemLevel = 0;
         float dpsAtMergeEnd = 0;
         std::vector<int> weaponsMounted;
+        float exitFireRate = 0, exitRange = 0;  // what the exit run's gates changed on the figure
+        int exitBullets = 0;
         bool simulationFinished = false;
         // From play to the next level: whether it was won, the ending's score, and the coins.
         bool played = false;

@@ -67,12 +67,27 @@ HandWeaponController* SimulationExitPlayer::SpawnWeapon(int level) {
     return weapon;
 }
 
+HandWeaponController* SimulationExitPlayer::FirstWeapon() const {
+    for (const auto& ref : m_SlotList)
+        if (Slot* slot = ref.get())
+            if (HandWeaponController* w = slot->m_Weapon.get()) return w;
+    return nullptr;
+}
+
 void SimulationExitPlayer::GateInteracted(EGateType type) {
+    const HandWeaponController* before = FirstWeapon();
+    const float rate = before ? before->m_FireRate : 0, range = before ? before->m_Range : 0;
+    const int bullets = before ? before->m_BulletCount : 0;
     switch (type) {
     case EGateType::FireRate: SetFireRate(); break;
     case EGateType::Range: SetRange(); break;
     case EGateType::AdditionalBullet: SetBulletCount(); break;
     default: break;
+    }
+    if (const HandWeaponController* w = FirstWeapon(); w && w == before) {
+        _gateChanges.fireRate += w->m_FireRate - rate;
+        _gateChanges.range += w->m_Range - range;
+        _gateChanges.bullets += w->m_BulletCount - bullets;
     }
 }
 

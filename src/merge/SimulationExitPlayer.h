@@ -47,8 +47,19 @@ public:
     // Levels of the mounted weapons, in slot order.
     std::vector<int> MountedLevels() const;
 
+    // What the gates passed so far changed on the figure's weapons (the first mounted one: a
+    // gate changes them all alike).
+    struct StatChanges {
+        float fireRate = 0, range = 0;
+        int bullets = 0;
+    };
+    const StatChanges& GateStatChanges() const { return _gateChanges; }
+
 private:
     void SetRange();
     void SetBulletCount();
     std::string LevelName() const;
+    HandWeaponController* FirstWeapon() const;
+
+    StatChanges _gateChanges;
 };

@@ -1,11 +1,12 @@
 #pragma once
+#include "core/EventManager.h"
 #include "platform/base/Ref.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/scene/Component.h"
 
-// The end-line camera switch: content calls EndLineTrigger() to play the finish-line effects
-// and bring in the ending camera.
+// The end-of-level moment: the level's completion (or content calling EndLineTrigger()) plays
+// the finish effects once and brings in the ending camera when one is set.
 class EndgameController : public eng::Component {
 public:
     eng::Ref<eng::FeedbackPlayer> FinishLineFeedbacks;
@@ -19,5 +20,11 @@ public:
         v("EndingCamera", EndingCamera);
     }
     bool takesFrameHooks() const override { return false; }
+    void OnEnable() override;
+    void OnDisable() override;
+    // Once per level: a second call plays nothing.
     void EndLineTrigger();
+
+private:
+    void Event_OnLevelComplete(const Vantorix::Managers::EventParams*);
 };

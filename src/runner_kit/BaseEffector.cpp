@@ -11,7 +11,16 @@ void BaseEffector::OnInteraction(eng::Collider& _collider) {
     eng::GameObject* go = _collider.gameObject();
     Runner* runner = go ? go->GetComponentInParent<Runner>(true) : nullptr;
     if (!runner) return;
-    Affect(*runner);
+    if (!Affect(*runner)) return;
+    const eng::TypeInfo* type = eng::TypeRegistry::Of(*this);
+    std::string kind = type ? type->name : "Effector";
+    if (const auto at = kind.rfind("Effector"); at != std::string::npos) kind.replace(at, 8, "Pad");
+    ++UsesMutable()[kind];
+}
+
+std::map<std::string, int>& BaseEffector::UsesMutable() {
+    static std::map<std::string, int> uses;
+    return uses;
 }
 
 void BaseEffector::MissingSystem(const Runner& _runner, const char* system) const {

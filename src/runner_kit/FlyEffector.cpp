@@ -1,5 +1,7 @@
 #include "runner_kit/FlyEffector.h"
 
+#include <cmath>
+
 #include "platform/serialize/TypeRegistry.h"
 #include "runner_kit/FlySystem.h"
 #include "runner_kit/Runner.h"
@@ -8,10 +10,14 @@ ENG_REGISTER_TYPE(Vantorix::RunnerGenerator::FlyEffector, "FlyEffector", "Vantor
 
 namespace Vantorix::RunnerGenerator {
 
-void FlyEffector::Affect(Runner& _runner) {
+bool FlyEffector::Affect(Runner& _runner) {
     FlySystem* fly = _runner.m_FlySystem.get();
-    if (!fly) return MissingSystem(_runner, "m_FlySystem");
+    if (!fly) {
+        MissingSystem(_runner, "m_FlySystem");
+        return false;
+    }
     fly->Fly(m_JumpHeight, m_EffectDuration, m_Recover, {});
+    return std::isfinite(m_JumpHeight) && m_JumpHeight > 0;
 }
 
 } // namespace Vantorix::RunnerGenerator

@@ -17,7 +17,7 @@ public:
     }
 
 protected:
-    void Affect(Runner& _runner) override;
+    bool Affect(Runner& _runner) override;
 };
 
 } // namespace Vantorix::RunnerGenerator

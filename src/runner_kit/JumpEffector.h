@@ -15,7 +15,7 @@ public:
     }
 
 protected:
-    void Affect(Runner& _runner) override;
+    bool Affect(Runner& _runner) override;
 };
 
 } // namespace Vantorix::RunnerGenerator

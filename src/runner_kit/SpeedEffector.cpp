@@ -25,9 +25,12 @@ float SpeedEffector::GetSpeed(const Runner& _runner) const {
     return 0.0f;
 }
 
-void SpeedEffector::Affect(Runner& _runner) {
+bool SpeedEffector::Affect(Runner& _runner) {
     SpeedSystem* speed = _runner.m_SpeedSystem.get();
-    if (!speed) return MissingSystem(_runner, "m_SpeedSystem");
+    if (!speed) {
+        MissingSystem(_runner, "m_SpeedSystem");
+        return false;
+    }
     const float target = GetSpeed(_runner);
     // A division by zero would hand the follower an infinity or a NaN; the runner keeps its speed.
     if (!std::isfinite(target)) {
@@ -35,9 +38,12 @@ void SpeedEffector::Affect(Runner& _runner) {
         std::snprintf(value, sizeof value, "%g", static_cast<double>(m_Speed));
         eng::Log::Error("SpeedEffector '" + gameObject()->name() + "': m_Speed " + value + " with " +
                         eng::EnumName(m_Operator) + " gives no speed; the runner keeps its own");
-        return;
+        return false;
     }
+    const eng::SplineFollower* follower = _runner.m_SplineController.get();
+    const float before = follower ? follower->followSpeed() : 0.0f;
     speed->ChangeSpeed(target, m_EffectDuration, !m_Continuous, {});
+    return target != before;
 }
 
 } // namespace Vantorix::RunnerGenerator

@@ -27,7 +27,7 @@ public:
     float GetSpeed(const Runner& _runner) const;
 
 protected:
-    void Affect(Runner& _runner) override;
+    bool Affect(Runner& _runner) override;
 };
 ENG_ENUM_NAMES(SpeedEffector::Operator, Add, Subtract, Multiply, Divide, Equality)
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <filesystem>
 #include <string>
 
@@ -310,4 +311,32 @@ TEST_F(Effectors, ModifiersRefuseBadDictionaries) {
     jumpMod->StartModify(P{{"Height", 1.0}, {"Duration", 0}}, {});
     t.Frames(20);
     EXPECT_GT(Height(), 0.0f);
+}
+
+// The run report counts a pad only when it changed the runner's motion: a lift, or a speed
+// other than the one the runner had.
+TEST_F(Effectors, PadsCountOnlyTheTouchesThatChangedTheRunnersMotion) {
+    BaseEffector::ClearUses();
+    runner->StartMove();
+    auto* jumpPad = Pad<JumpEffector>();
+    jumpPad->m_JumpHeight = 2.0f;
+    jumpPad->OnTriggerEntered(*character);
+    auto* flat = Pad<JumpEffector>();
+    flat->m_JumpHeight = 0.0f;
+    flat->OnTriggerEntered(*character);
+    auto* same = Pad<SpeedEffector>();
+    same->m_Operator = SpeedEffector::Operator::Equality;
+    same->m_Speed = follower->followSpeed();
+    same->OnTriggerEntered(*character);
+    auto* zero = Pad<SpeedEffector>();
+    zero->m_Operator = SpeedEffector::Operator::Divide;
+    zero->m_Speed = 0.0f;
+    zero->OnTriggerEntered(*character);
+    auto* faster = Pad<SpeedEffector>();
+    faster->m_Operator = SpeedEffector::Operator::Multiply;
+    faster->m_Speed = 1.5f;
+    faster->OnTriggerEntered(*character);
+    const std::map<std::string, int> expected{{"JumpPad", 1}, {"SpeedPad", 1}};
+    EXPECT_EQ(BaseEffector::Uses(), expected);
+    BaseEffector::ClearUses();
 }
