@@ -63,6 +63,7 @@ public:
         int killedAtStart = 0;
         // The merge phase, read from the level's own grid, holders and exit figure.
         int itemsFreed = 0;
+        std::map<std::string, int> itemsFreedByType;  // item type name -> items freed
         int itemsInGrid = 0;
         int merges = 0;
         int highestItemLevel = 0;
