@@ -73,7 +73,7 @@ public:
     std::vector<GateValueCap> m_GateValueCaps;
     // Bonus blocks after the first pass of the level list: each further level multiplies their
     // health by 1 + this, up to m_BonusBlockHealthMultiplierMax times.
-    float m_BonusBlockHealthGrowthPerLevel = 0;
+    float m_BonusBlockHealthGrowthPerLevel = 0.1f;
     float m_BonusBlockHealthMultiplierMax = 1000;
 
     template <class V>

@@ -18,14 +18,15 @@ namespace Vantorix::Debug {
 // stats, and what met the runner on the track: crashes by the tag of what it ran into, enemies
 // killed, gate barriers broken, rope barriers and single ropes cut, coins picked up and their value,
 // bonus blocks broken at the end and the coins they paid;
-// and the merge phase: items freed from their ropes, items that took a grid cell (spawns
+// and the merge phase: items freed from their ropes (in all and by item type), items that took a grid cell (spawns
 // included), merges, the highest item level in the grid, the DPS label when the phase ended, the
 // levels of the weapons the exit figure mounted, and whether the phase ended.
 //   {"levels": [{"index": 0, "scene": "Level01", "gates": [{"type": "Range", "value": 5}],
 //                "lastState": "Simulation", "trackPosition": 0.93, "runSpeed": 0, "stats": {...},
 //                "crashes": {"RunnerObstacle": 1}, "enemiesKilled": 1, "barriersBroken": 1,
 //                "ropeBarriersCut": 1, "ropesCut": 2, "coinsPickedUp": 3, "coinsFromPickups": 30,
-//                "blocksBroken": 2, "coinsFromBlocks": 20, "itemsFreed": 4, "itemsInGrid": 4, "merges": 1, "highestItemLevel": 2,
+//                "blocksBroken": 2, "coinsFromBlocks": 20, "itemsFreed": 4,
+//                "itemsFreedByType": {"FireRate": 1, "Range": 1, "Weapon": 2}, "itemsInGrid": 4, "merges": 1, "highestItemLevel": 2,
 //                "dpsAtMergeEnd": 16.5, "weaponsMounted": [2], "simulationFinished": true, ...,
 //                "balanceAfter": 140, "ledger": {"pickup": 30, "enemy": 0, "block": 20, "reward": 50,
 //                "upgrade": -10, "shop": 0, "debug": 0}, ...,
