@@ -168,7 +168,8 @@ eng::Routine MergeableItem::WaitForCell(SimulationAreaController* area) {
     eng::Ref<SimulationAreaController> ref(area);
     // A merge in the phase frees a cell; the item then takes it. The end of the phase leaves it.
     while (SimulationAreaController* a = ref.get()) {
-        if (a->simulationFinished()) co_return;
+        // Done, or dragged into a cell by the player meanwhile.
+        if (a->simulationFinished() || m_CurrentCell.get()) co_return;
         if (a->GetEmptyCell()) {
             m_CurrentRoutine = {};
             EnterCell(a);

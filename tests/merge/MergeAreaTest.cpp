@@ -209,6 +209,20 @@ TEST_F(Grid, AnItemThatFindsTheGridFullTakesTheCellAMergeFrees) {
     const float expected = 11 * ItemManager::Find(MergeableItemType::Weapon, 1)->m_Value + ItemManager::Find(MergeableItemType::Weapon, 2)->m_Value;
     EXPECT_EQ(area->m_DPSText->text(), "DPS: " + MergeableItem::FormatNumber(expected));
     EXPECT_NE(area->m_DPSText->text(), before);
+
+    // One the player drops into a free cell himself keeps that cell alone.
+    MergeableItem* other = Spawn<MergeableItem>("Items/Range1", {-6.5f, 1, 45});
+    other->StartJourney();
+    Frames(90);
+    ASSERT_EQ(area->GetEmptyCell(), nullptr);
+    for (int i : {7, 8}) {
+        Object::Destroy(CellAt(i)->item()->gameObject());
+        CellAt(i)->m_MergeableItem = nullptr;
+    }
+    DropOn(other, 8);
+    Frames(5);
+    EXPECT_EQ(CellAt(8)->item(), other);
+    EXPECT_EQ(CellAt(7)->item(), nullptr);
 }
 
 TEST_F(Grid, AFullGridOrAFullExitFigureWarnsNamingTheLevelAndLeavesTheItemWhereItIs) {
