@@ -1,5 +1,5 @@
 """The balance tool on a tiny run: two seeded sessions of two levels each give a CSV with one row
-per session and level and the expected columns, the four plots as PNG files, and a summary;
+per session and level and the expected columns, the plots as PNG files, and a summary;
 each session's game stopped after its two levels, and its merges are the report's. Bad options are refused with one message."""
 import csv
 import json
