@@ -94,6 +94,16 @@ CLIPS = {
 }
 
 
+def refuse_clip():
+    """A low double buzz for a drop the grid refuses: two short falling square blips."""
+    blip = tone([196, 233], 0.07, 0.3, shape="square")
+    gap = [0.0] * int(0.04 * RATE)
+    return blip + gap + sweep(220, 150, 0.1, 0.35)
+
+
+CLIPS["refuse"] = refuse_clip()
+
+
 def write(path, samples):
     with wave.open(str(path), "wb") as w:
         w.setnchannels(1)

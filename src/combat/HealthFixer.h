@@ -42,6 +42,8 @@ public:
     void GetHealth();
     // Gives each block its health (what the level set-up announcement does).
     void FixHealths();
+    // The growth on top of the level multiplier for levels played past the first pass of the level list.
+    static float PastListGrowth();
 
 private:
     void Event_OnLevelSetupEnd(const Vantorix::Managers::EventParams*) { FixHealths(); }

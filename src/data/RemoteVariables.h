@@ -71,6 +71,10 @@ public:
     float m_CrashGraceTime = 1.25f;
     // Gate types without an entry have no cap.
     std::vector<GateValueCap> m_GateValueCaps;
+    // Bonus blocks after the first pass of the level list: each further level multiplies their
+    // health by 1 + this, up to m_BonusBlockHealthMultiplierMax times.
+    float m_BonusBlockHealthGrowthPerLevel = 0.1f;
+    float m_BonusBlockHealthMultiplierMax = 1000;
 
     template <class V>
     void Fields(V& v) {
@@ -100,6 +104,8 @@ public:
         v("m_FinishWeaponPointOffset", m_FinishWeaponPointOffset);
         v("m_CrashGraceTime", m_CrashGraceTime);
         v("m_GateValueCaps", m_GateValueCaps);
+        v("m_BonusBlockHealthGrowthPerLevel", m_BonusBlockHealthGrowthPerLevel);
+        v("m_BonusBlockHealthMultiplierMax", m_BonusBlockHealthMultiplierMax);
     }
 };
 

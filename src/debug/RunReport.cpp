@@ -208,10 +208,15 @@ void RunReport::AfterFrame() {
 
 void RunReport::ReadMergePhase(const eng::Scene* scene, Level& l) {
     int freed = 0;
+    std::map<std::string, int> byType;
     // Only the level's own scene is searched: this runs every frame.
     for (auto* holder : eng::FindObjectsOfTypeIn<ItemController>(scene, true))
-        if (holder->gameObject()->scene() == scene && holder->IsFree()) ++freed;
+        if (holder->gameObject()->scene() == scene && holder->IsFree()) {
+            ++freed;
+            ++byType[eng::EnumName(holder->m_MergeableItemType)];
+        }
     l.itemsFreed = freed;
+    l.itemsFreedByType = std::move(byType);
     for (auto* area : eng::FindObjectsOfTypeIn<SimulationAreaController>(scene, true)) {
         if (area->gameObject()->scene() != scene) continue;
         l.itemsInGrid = area->itemsArrived();
@@ -264,6 +269,7 @@ nlohmann::ordered_json RunReport::ToJson() const {
                           {"blocksBroken", l.track.blocksBroken},
                           {"coinsFromBlocks", l.track.coinsFromBlocks},
                           {"itemsFreed", l.itemsFreed},
+                          {"itemsFreedByType", l.itemsFreedByType},
                           {"itemsInGrid", l.itemsInGrid},
                           {"merges", l.merges},
                           {"highestItemLevel", l.highestItemLevel},

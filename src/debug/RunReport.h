@@ -18,7 +18,7 @@ namespace Vantorix::Debug {
 // stats, and what met the runner on the track: crashes by the tag of what it ran into, enemies
 // killed, gate barriers broken, rope barriers and single ropes cut, coins picked up and their value,
 // bonus blocks broken at the end and the coins they paid;
-// and the merge phase: items freed from their ropes, items that took a grid cell (spawns
+// and the merge phase: items freed from their ropes (in all and by item type), items that took a grid cell (spawns
 // included), merges, the highest item level in the grid, the DPS label when the phase ended, the
 // levels of the weapons the exit figure mounted, and whether the phase ended; the times a pad
 // lifted the runner or changed its speed, by pad kind, and what the exit run's gates changed on
@@ -27,7 +27,8 @@ namespace Vantorix::Debug {
 //                "lastState": "Simulation", "trackPosition": 0.93, "runSpeed": 0, "stats": {...},
 //                "crashes": {"RunnerObstacle": 1}, "enemiesKilled": 1, "barriersBroken": 1,
 //                "ropeBarriersCut": 1, "ropesCut": 2, "coinsPickedUp": 3, "coinsFromPickups": 30,
-//                "blocksBroken": 2, "coinsFromBlocks": 20, "itemsFreed": 4, "itemsInGrid": 4, "merges": 1, "highestItemLevel": 2,
+//                "blocksBroken": 2, "coinsFromBlocks": 20, "itemsFreed": 4,
+//                "itemsFreedByType": {"FireRate": 1, "Range": 1, "Weapon": 2}, "itemsInGrid": 4, "merges": 1, "highestItemLevel": 2,
 //                "dpsAtMergeEnd": 16.5, "weaponsMounted": [2], "simulationFinished": true,
 //                "padsUsed": {"JumpPad": 1}, "exitStatChanges": {"fireRate": 1, "range": 0, "bullets": 1}, ...,
 //                "balanceAfter": 140, "ledger": {"pickup": 30, "enemy": 0, "block": 20, "reward": 50,
@@ -67,6 +68,7 @@ public:
         std::map<std::string, int> padsAtStart, padsUsed;  // pad kind -> motion changes
         // The merge phase, read from the level's own grid, holders and exit figure.
         int itemsFreed = 0;
+        std::map<std::string, int> itemsFreedByType;  // item type name -> items freed
         int itemsInGrid = 0;
         int merges = 0;
         int highestItemLevel = 0;

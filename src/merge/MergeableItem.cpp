@@ -131,18 +131,52 @@ void MergeableItem::OnTriggerEntered(eng::Collider& other) {
     // An item already resting in the grid keeps its cell.
     if (Cell* own = m_CurrentCell.get(); own && own->m_MergeableItem.get() == this) return;
     SimulationAreaController* area = other.gameObject()->GetComponentInParent<SimulationAreaController>();
-    Cell* cell = area ? area->GetEmptyCell() : nullptr;
     StopCurrentRoutine();
-    if (!cell) {
-        Logger::LogWarning("MergeableItem", area ? "No free cell in the merge grid for " + WhereText() + "; the item stays where it is"
-                                                 : "The merge area trigger has no merge area above it for " + WhereText());
+    if (!area) {
+        Logger::LogWarning("MergeableItem", "The merge area trigger has no merge area above it for " + WhereText());
         return;
     }
+    if (!area->GetEmptyCell()) {
+        Logger::LogWarning("MergeableItem", "No free cell in the merge grid for " + WhereText() + "; the item waits where it is");
+        m_CurrentRoutine = StartRoutine(WaitForCell(area));
+        return;
+    }
+    EnterCell(area);
+}
+
+void MergeableItem::EnterCell(SimulationAreaController* area) {
+    // Taking the last free cell of a grid with nothing to merge would strand the player: the
+    // item turns into a copy of one already there.
+    if (const MergeableItem* match = area->MatchForLastCell(*this))
+        if (MergeableItem* templ = ItemManager::Find(match->m_MergeableItemType, match->m_Level))
+            if (MergeableItem* twin = eng::Instantiate(templ, transform()->position(), transform()->rotation())) {
+                StopCurrentRoutine();
+                twin->EnterCell(area);
+                eng::Object::Destroy(gameObject());
+                return;
+            }
+    Cell* cell = area->GetEmptyCell();
+    if (!cell) return;
     m_SimulationAreaController = area;
     m_CurrentCell = cell;
     cell->m_MergeableItem = this;
     area->CountArrival(*this);
     m_CurrentRoutine = StartRoutine(MoveToMergeArea());
+}
+
+eng::Routine MergeableItem::WaitForCell(SimulationAreaController* area) {
+    eng::Ref<SimulationAreaController> ref(area);
+    // A merge in the phase frees a cell; the item then takes it. The end of the phase leaves it.
+    while (SimulationAreaController* a = ref.get()) {
+        // Done, or dragged into a cell by the player meanwhile.
+        if (a->simulationFinished() || m_CurrentCell.get()) co_return;
+        if (a->GetEmptyCell()) {
+            m_CurrentRoutine = {};
+            EnterCell(a);
+            co_return;
+        }
+        co_await eng::WaitForNextFrame();
+    }
 }
 
 eng::Routine MergeableItem::MoveToMergeArea() {
@@ -197,14 +231,18 @@ void MergeableItem::TryToMerge() {
         return;
     }
     MergeableItem* partner = target->item();
-    if (!partner || partner == this || partner->m_MergeableItemType != m_MergeableItemType || partner->m_Level != m_Level ||
-        m_Level >= ItemManager::MaximumItemLevel()) {
+    if (!partner || partner == this) {
         StartRoutine(ReturnCell());
+        return;
+    }
+    if (partner->m_MergeableItemType != m_MergeableItemType || partner->m_Level != m_Level ||
+        m_Level >= ItemManager::MaximumItemLevel()) {
+        Refuse();
         return;
     }
     MergeableItem* templ = ItemManager::Find(m_MergeableItemType, m_Level + 1);
     if (!templ) {  // reported by the catalogue; both items stay
-        StartRoutine(ReturnCell());
+        Refuse();
         return;
     }
     const glm::vec3 at = own ? own->transform()->position() : transform()->position();
@@ -227,6 +265,12 @@ void MergeableItem::TryToMerge() {
     merged->RefreshValueText();
     eng::Object::Destroy(partner->gameObject());
     eng::Object::Destroy(gameObject());
+}
+
+void MergeableItem::Refuse() {
+    ++_refusals;
+    if (eng::FeedbackPlayer* fb = m_RefuseFB.get()) fb->PlayFeedbacks();
+    StartRoutine(ReturnCell());
 }
 
 eng::Routine MergeableItem::ReturnCell() {

@@ -36,6 +36,7 @@ public:
     eng::Ref<eng::FeedbackPlayer> m_SimExitFB;
     eng::Ref<eng::FeedbackPlayer> m_DragStartFB;
     eng::Ref<eng::FeedbackPlayer> m_MergeFB;
+    eng::Ref<eng::FeedbackPlayer> m_RefuseFB;  // dropped on an item it cannot merge with
 
     template <class V>
     void Fields(V& v) {
@@ -54,6 +55,7 @@ public:
         v("m_SimExitFB", m_SimExitFB);
         v("m_DragStartFB", m_DragStartFB);
         v("m_MergeFB", m_MergeFB);
+        v("m_RefuseFB", m_RefuseFB);
     }
 
     void OnFirstFrame() override;
@@ -78,12 +80,19 @@ public:
     eng::Routine GoConveyor();
     eng::Routine MoveToMergeArea();
     eng::Routine ReturnCell();
+    eng::Routine WaitForCell(SimulationAreaController* area);
+    // Drops on an item this one cannot merge with: the item shakes, sounds and goes back.
+    int refusals() const { return _refusals; }
     eng::Routine MoveToSimulationExitPlayerRoutine();
 
     static constexpr float kCellLift = 0.6f;
     static constexpr float kConveyorX = -6.5f;
 
 private:
+    // Takes the first free cell of the area (or hands it to a twin, see MatchForLastCell).
+    void EnterCell(SimulationAreaController* area);
+    void Refuse();
+    int _refusals = 0;
     void MoveBody(const glm::vec3& p);
     void TurnBody(const glm::quat& q);
     void StopCurrentRoutine();

@@ -63,8 +63,43 @@ bool SimulationAreaController::CheckIfThereIsWeapon() const {
     return false;
 }
 
+namespace {
+bool CanMerge(const MergeableItem& a, const MergeableItem& b) {
+    return a.m_MergeableItemType == b.m_MergeableItemType && a.m_Level == b.m_Level && a.m_Level < ItemManager::MaximumItemLevel();
+}
+} // namespace
+
+const MergeableItem* SimulationAreaController::MatchForLastCell(const MergeableItem& arriving) const {
+    std::vector<const MergeableItem*> items;
+    int empty = 0;
+    for (const auto& ref : m_CellList) {
+        Cell* cell = ref.get();
+        if (!cell) continue;
+        if (MergeableItem* item = cell->item()) {
+            if (item != &arriving) items.push_back(item);
+        } else {
+            ++empty;
+        }
+    }
+    if (empty != 1 || items.empty()) return nullptr;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (CanMerge(*items[i], arriving)) return nullptr;
+        for (size_t j = i + 1; j < items.size(); ++j)
+            if (CanMerge(*items[i], *items[j])) return nullptr;
+    }
+    // The closest change first: an item of the arriving one's own type, in cell order.
+    const MergeableItem* match = nullptr;
+    for (const MergeableItem* item : items) {
+        if (item->m_Level >= ItemManager::MaximumItemLevel()) continue;
+        if (item->m_MergeableItemType == arriving.m_MergeableItemType) return item;
+        if (!match) match = item;
+    }
+    return match;
+}
+
 void SimulationAreaController::Setup() {
     if (!CheckIfThereIsWeapon()) SpawnRandomWeapon();
+    _setUp = true;
     if (eng::Text* text = m_DPSText.get()) text->gameObject()->SetActive(true);
     CalculateDPS();
 }
@@ -122,6 +157,7 @@ void SimulationAreaController::CountArrival(const MergeableItem& item) {
     ++_arrivals;
     _highestLevel = std::max(_highestLevel, item.m_Level);
     if (eng::FeedbackPlayer* fb = m_ItemLandFB.get()) fb->PlayFeedbacks();
+    if (_setUp && !_finished) CalculateDPS();
 }
 
 void SimulationAreaController::CountMerge(const MergeableItem& result) {

@@ -36,6 +36,10 @@ public:
     void Setup();
     Cell* GetEmptyCell() const;
     bool CheckIfThereIsWeapon() const;
+    // An item about to take the last free cell of a grid where no two items could merge, itself
+    // included, would leave the player stuck: the grid item it should become instead (absent when
+    // the grid keeps a pair or a free cell, or nothing in it can merge any more).
+    const MergeableItem* MatchForLastCell(const MergeableItem& arriving) const;
     void SpawnRandomWeapon();
     void SpawnRandomSkill();
     // The figure on the label; returned so the bot and tests read the same number.
@@ -63,6 +67,7 @@ private:
     std::string LevelName() const;
     bool _listening = false;
     bool _finished = false;
+    bool _setUp = false;
     float _lastDPS = 0;
     float _dpsAtFinish = 0;
     int _arrivals = 0;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "combat/BuggyLevelObstacle.h"
 #include "combat/BuggyLevelObstacleHealth.h"
 #include "combat/EnemyHealth.h"
@@ -8,7 +11,9 @@
 #include "platform/pool/Pools.h"
 #include "combat/Projectile.h"
 #include "combat/Weapon.h"
+#include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
+#include "platform/assets/Resources.h"
 #include "platform/pool/Pools.h"
 #include "platform/scene/Find.h"
 #include "runner/RunnerWorld.h"
@@ -81,6 +86,46 @@ TEST_F(Blocks, HealthGrowsRowByRowAndLockersDoNotCountTowardTheRows) {
     Raise("LevelSetupEnd");
     EXPECT_FLOAT_EQ(blocks[1]->_maxHealth, 15 * 1.25f);
     EXPECT_TRUE(t.errors.empty());
+}
+
+// After the first pass of the level list the blocks grow on level by level, where the level
+// multiplier has long stopped: never past the cap, never to an infinite or NaN health, and not
+// at all without a growth.
+TEST_F(Blocks, PastTheFirstPassOfTheLevelListBlocksGrowByLevelUpToTheCap) {
+    t.Write("Resources/Programming/Assets/PlayerData.asset.json", R"({"type": "PlayerData"})");
+    eng::Resources::Rescan();
+    auto* pd = eng::Resources::Load<Vantorix::Data::Local::PlayerData>("Programming/Assets/PlayerData");
+    ASSERT_NE(pd, nullptr);
+    auto* rv = Vantorix::Data::Remote::RemoteVariables::Instance();
+    rv->m_LevelOrderData.m_LevelList = {"A", "B", "C", "D"};
+    auto& p = rv->m_Parameters;
+    p.m_CompletedLevelBuggyObstacleHealthMultiplier = {1, 1.5f};
+    pd->m_Data->m_CompletedLevelCount = 1;  // the last entry: 1.5
+    Group("B");
+    Frames(1);
+    struct Case {
+        int levelIndex;
+        float growth, cap, health;
+    };
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : std::vector<Case>{{3, 0.5f, 1000, 15},  // the last level of the first pass
+                                           {4, 0.5f, 1000, 22.5f},
+                                           {6, 0.5f, 1000, 50.625f},
+                                           {6, 0.5f, 2, 30},
+                                           {6, 0, 1000, 15},
+                                           {6, nan, 1000, 15},
+                                           {6, 0.5f, nan, 15},
+                                           {2000000000, 0.5f, 1000, 15000},
+                                           {2000000000, 0.5f, inf, 1.5e31f}}) {
+        SCOPED_TRACE(c.levelIndex);
+        SCOPED_TRACE(c.growth);
+        pd->m_Data->m_CurrentLevelIndex = c.levelIndex;
+        p.m_BonusBlockHealthGrowthPerLevel = c.growth;
+        p.m_BonusBlockHealthMultiplierMax = c.cap;
+        Raise("LevelSetupEnd");
+        EXPECT_NEAR(blocks[0]->_maxHealth, c.health, c.health * 1e-5f);
+        EXPECT_TRUE(std::isfinite(blocks[0]->_maxHealth));
+    }
 }
 
 // A fatal hit plays the hit and dies once: the collider goes off, later hits change nothing.

@@ -1,6 +1,6 @@
 """The balance tool on a tiny run: two seeded sessions of two levels each give a CSV with one row
-per session and level and the expected columns, the four plots as PNG files, and a summary;
-each session's game stopped after its two levels. Bad options are refused with one message."""
+per session and level and the expected columns, the plots as PNG files, and a summary;
+each session's game stopped after its two levels, and its merges are the report's. Bad options are refused with one message."""
 import csv
 import json
 import os
@@ -10,8 +10,9 @@ import sys
 
 COLUMNS = ["session", "seed", "played", "level", "scene", "completed", "playSeconds", "levelCoins", "rewardCoins",
            "multiplierClaimed", "balanceAfter", "upgradeFireRate", "upgradeRange", "upgradeYear", "upgradeIncome",
-           "upgradeCost", "dpsAtMergeEnd", "weaponsMounted", "weaponLevels", "crashes", "highScore", "blockHealth"]
-PLOTS = ["coins_by_level.png", "upgrades_by_level.png", "completion_and_time_by_level.png", "dps_vs_block_health.png"]
+           "upgradeCost", "dpsAtMergeEnd", "weaponsMounted", "weaponLevels", "crashes", "highScore", "blockHealth", "merges", "itemsFreed"]
+PLOTS = ["coins_by_level.png", "upgrades_by_level.png", "completion_and_time_by_level.png", "dps_vs_block_health.png",
+         "merges_by_level.png", "dps_and_block_health_by_level.png"]
 
 
 def fail(msg):
@@ -42,6 +43,11 @@ for r in rows:
         fail("the bot should win the first two levels in order: %s" % r)
     if not (30 < float(r["playSeconds"]) < 120) or int(r["levelCoins"]) <= 0 or float(r["blockHealth"]) <= 0:
         fail("implausible figures: %s" % r)
+for s in ("000", "001"):
+    levels = json.load(open(os.path.join(work, "sessions", s, "report.json")))["levels"]
+    got = [r["merges"] for r in rows if r["session"] == str(int(s))]
+    if got != [str(l["merges"]) for l in levels]:
+        fail("session %s: merges %s, the report says %s" % (s, got, [l["merges"] for l in levels]))
 for n in PLOTS:
     p = os.path.join(work, n)
     if not os.path.isfile(p) or open(p, "rb").read(8) != b"\x89PNG\r\n\x1a\n":

@@ -4,7 +4,7 @@ report and the event trace say of the merge phase: at least three items freed fr
 at least one merge made by dragging, the phase ended by the end-of-merge button, at least one
 weapon mounted on the exit figure, and the run gone on past the merge area.
 
-The counts are held against each other: every item in the grid came off a rope or is the one
+The counts are held against each other: the freed items by type add up to those freed, every item in the grid came off a rope or is the one
 spawned weapon, every merge leaves one item fewer, a merge makes a level above one, no mounted
 weapon is above the highest level the grid saw, and a grid with weapons shows a damage figure.
 Doctored copies of the report and trace must each be refused."""
@@ -15,6 +15,7 @@ from bot_run import fail, play, with_first
 
 KEYS = ("itemsFreed", "itemsInGrid", "merges", "highestItemLevel", "dpsAtMergeEnd", "weaponsMounted", "simulationFinished")
 PAST_MERGE = ("SimulationExit", "BuggyLevel")
+TYPES = {"Weapon", "FireRate", "Range", "AdditionalBullet"}
 
 
 def is_count(v):
@@ -57,6 +58,9 @@ def problems(events, doc):
         out.append("%d item(s) in the grid from %d freed and one spawn at most" % (l["itemsInGrid"], l["itemsFreed"]))
     if l["itemsInGrid"] - l["merges"] < 1:
         out.append("%d merge(s) of %d item(s) in the grid" % (l["merges"], l["itemsInGrid"]))
+    by_type = l.get("itemsFreedByType")
+    if not isinstance(by_type, dict) or sum(by_type.values()) != l["itemsFreed"] or not set(by_type) <= TYPES:
+        out.append("itemsFreedByType %r does not add up to the %d item(s) freed" % (by_type, l["itemsFreed"]))
     if l["merges"] > 0 and l["highestItemLevel"] < 2:
         out.append("merges made but the highest level is %d" % l["highestItemLevel"])
     if mounted and max(mounted) > l["highestItemLevel"]:
@@ -72,6 +76,7 @@ def doctored(events, doc):
         ("no SimulationFinished", [e for e in events if e != "SimulationFinished"], doc),
         ("two items freed", events, first(lambda l: l.update(itemsFreed=2, itemsInGrid=min(l["itemsInGrid"], 3)))),
         ("no merge", events, first(lambda l: l.update(merges=0))),
+        ("freed items not counted by type", events, first(lambda l: l.update(itemsFreedByType={"Weapon": 1}))),
         ("a phase that never ended", events, first(lambda l: l.update(simulationFinished=False))),
         ("no weapon mounted", events, first(lambda l: l.update(weaponsMounted=[]))),
         ("a run still in the merge phase", events, first(lambda l: l.update(lastState="Simulation"))),

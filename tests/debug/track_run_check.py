@@ -118,7 +118,7 @@ def doctored(doc):
 
 def main():
     assets = sys.argv[2]
-    events, doc, data = play(sys.argv[1], sys.argv[3], 60)
+    events, doc, data = play(sys.argv[1], sys.argv[3], 70)
     save = json.load(open(os.path.join(data, "data.json")))
     money, income, pay = upgrade_value(assets, "Money", 0), upgrade_value(assets, "Income", 0), enemy_pay(assets)
     found = problems(events, doc, save, money, income, pay)

@@ -4,6 +4,7 @@
 
 #include "merge/MergeWorld.h"
 #include "platform/base/MathUtil.h"
+#include "platform/scene/Find.h"
 
 using namespace eng;
 
@@ -125,6 +126,103 @@ TEST_F(Grid, EndingThePhaseAppliesEveryPowerUpBeforeTheFirstWeaponIsMounted) {
         EXPECT_FLOAT_EQ(p->transform()->localScale().x, 0.5f);
     }
     EXPECT_EQ(CellAt(0)->item()->transform()->parent(), nullptr);
+}
+
+// An item about to take the last free cell of a grid where nothing could merge is made a copy
+// of one there (of its own type when it can be); a grid that keeps a pair or a free cell, or in
+// which nothing can merge any more, takes it as it is.
+TEST_F(Grid, TheLastFreeCellNeverLeavesAGridWithNothingToMerge) {
+    using T = MergeableItemType;
+    struct Item {
+        T type;
+        int level;
+    };
+    // Eleven items no two of which merge (the level-5 weapon is at the merge limit).
+    const std::vector<Item> stuck = {{T::Weapon, 5}, {T::Weapon, 1}, {T::Weapon, 2}, {T::Weapon, 3}, {T::Weapon, 4}, {T::FireRate, 1},
+                                     {T::FireRate, 2}, {T::FireRate, 3}, {T::FireRate, 4}, {T::FireRate, 5}, {T::Range, 2}};
+    std::vector<Item> tenOfThem(stuck.begin(), stuck.begin() + 10);
+    std::vector<Item> withAPair = stuck;
+    withAPair[10] = {T::Weapon, 1};
+    const std::vector<Item> allAtTheLimit(11, Item{T::Range, 5});
+    struct Case {
+        const char* what;
+        const std::vector<Item>& grid;
+        Item arriving;
+        bool changed;
+        Item becomes;
+    };
+    const std::vector<Case> cases = {
+        {"one of its own type", stuck, {T::Range, 1}, true, {T::Range, 2}},
+        {"the first that can merge when none is of its type", stuck, {T::AdditionalBullet, 1}, true, {T::Weapon, 1}},
+        {"it makes a pair itself", stuck, {T::FireRate, 3}, false, {}},
+        {"two free cells", tenOfThem, {T::AdditionalBullet, 1}, false, {}},
+        {"the grid holds a pair", withAPair, {T::AdditionalBullet, 1}, false, {}},
+        {"nothing can merge any more", allAtTheLimit, {T::Weapon, 5}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (size_t i = 0; i < c.grid.size(); ++i) Put(c.grid[i].type, c.grid[i].level, static_cast<int>(i));
+        MergeableItem* arriving = Spawn<MergeableItem>("Items/" + std::string(EnumName(c.arriving.type)) + std::to_string(c.arriving.level), {0, 1, 20});
+        const MergeableItem* match = area->MatchForLastCell(*arriving);
+        EXPECT_EQ(match != nullptr, c.changed);
+        if (match && c.changed) {
+            EXPECT_EQ(match->m_MergeableItemType, c.becomes.type);
+            EXPECT_EQ(match->m_Level, c.becomes.level);
+        }
+        Object::Destroy(arriving->gameObject());
+        for (int i = 0; i < 12; ++i)
+            if (MergeableItem* left = CellAt(i)->item()) Object::Destroy(left->gameObject());
+        Frames(1);
+    }
+
+    // Riding in, the item hands its cell to the copy, which glides into it.
+    for (size_t i = 0; i < stuck.size(); ++i) Put(stuck[i].type, stuck[i].level, static_cast<int>(i));
+    MergeableItem* rider = Spawn<MergeableItem>("Items/Range1", {-6.5f, 1, 45});
+    rider->StartJourney();
+    Frames(120);
+    MergeableItem* twin = CellAt(11)->item();
+    ASSERT_NE(twin, nullptr);
+    EXPECT_NE(twin, rider);
+    EXPECT_EQ(twin->m_MergeableItemType, T::Range);
+    EXPECT_EQ(twin->m_Level, 2);
+    EXPECT_NEAR(glm::distance(twin->transform()->position(), CellAt(11)->transform()->position() + glm::vec3(0, 0.6f, 0)), 0.0f, 0.05f);
+    EXPECT_EQ(FindObjectsOfType<MergeableItem>().size(), 12u) << "the rider is gone";
+    EXPECT_EQ(area->itemsArrived(), 1);
+    EXPECT_TRUE(t.errors.empty());
+}
+
+// An item that finds the grid full waits, and takes the cell a merge frees; the label counts it.
+TEST_F(Grid, AnItemThatFindsTheGridFullTakesTheCellAMergeFrees) {
+    for (int i = 0; i < 12; ++i) Put(MergeableItemType::Weapon, 1, i);
+    MergeableItem* late = Spawn<MergeableItem>("Items/Weapon1", {-6.5f, 1, 45});
+    late->StartJourney();
+    Frames(90);
+    area->Setup();
+    const std::string before = area->m_DPSText->text();
+    MergeableItem* dragged = CellAt(3)->item();
+    DropOn(dragged, 4);
+    Frames(60);
+    EXPECT_EQ(area->merges(), 1);
+    EXPECT_EQ(CellAt(3)->item(), late);
+    EXPECT_NEAR(glm::distance(late->transform()->position(), CellAt(3)->transform()->position() + glm::vec3(0, 0.6f, 0)), 0.0f, 0.05f);
+    // Ten level-1 weapons, the level-2 one merged from two, and the late one.
+    const float expected = 11 * ItemManager::Find(MergeableItemType::Weapon, 1)->m_Value + ItemManager::Find(MergeableItemType::Weapon, 2)->m_Value;
+    EXPECT_EQ(area->m_DPSText->text(), "DPS: " + MergeableItem::FormatNumber(expected));
+    EXPECT_NE(area->m_DPSText->text(), before);
+
+    // One the player drops into a free cell himself keeps that cell alone.
+    MergeableItem* other = Spawn<MergeableItem>("Items/Range1", {-6.5f, 1, 45});
+    other->StartJourney();
+    Frames(90);
+    ASSERT_EQ(area->GetEmptyCell(), nullptr);
+    for (int i : {7, 8}) {
+        Object::Destroy(CellAt(i)->item()->gameObject());
+        CellAt(i)->m_MergeableItem = nullptr;
+    }
+    DropOn(other, 8);
+    Frames(5);
+    EXPECT_EQ(CellAt(8)->item(), other);
+    EXPECT_EQ(CellAt(7)->item(), nullptr);
 }
 
 TEST_F(Grid, AFullGridOrAFullExitFigureWarnsNamingTheLevelAndLeavesTheItemWhereItIs) {

@@ -1,15 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "merge/ItemController.h"
 #include "merge/MergeWorld.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/feedback/SoundEvent.h"
 
 using namespace eng;
 using Vantorix::RunnerGenerator::Runner;
 
 namespace {
 using Items = MergeWorld;
+
+// Counts the refusal sounds asked for, as a sound manager would hear them.
+struct RefuseEar {
+    int heard = 0;
+    int id = eng::SoundEvent::Register([this](eng::AudioClip* clip, eng::AudioMixerGroup*, float, float) {
+        if (clip && clip->resourcePath().find("refuse") != std::string::npos) ++heard;
+    });
+    ~RefuseEar() { eng::SoundEvent::Unregister(id); }
+};
 } // namespace
 
 TEST_F(Items, DropsMergeMoveOrReturnByTheMergeRule) {
@@ -19,6 +32,7 @@ TEST_F(Items, DropsMergeMoveOrReturnByTheMergeRule) {
         int draggedLevel, otherLevel;
         bool merges;
     };
+    // Every refusal shows: the item shakes on the spot as it goes back, with the refusal sound.
     const std::vector<Case> cases = {
         {"same type and level", MergeableItemType::Range, MergeableItemType::Range, 2, 2, true},
         {"weapon on a power-up of its level", MergeableItemType::Weapon, MergeableItemType::FireRate, 1, 1, false},
@@ -30,7 +44,20 @@ TEST_F(Items, DropsMergeMoveOrReturnByTheMergeRule) {
         const int mergesBefore = area->merges();
         MergeableItem* a = Put(c.dragged, c.draggedLevel, 0);
         MergeableItem* b = Put(c.other, c.otherLevel, 1);
+        RefuseEar ear;
         DropOn(a, 1);
+        if (!c.merges) {
+            eng::Transform* model = a->transform()->Find("Model");
+            ASSERT_NE(model, nullptr);
+            float shake = 0;
+            for (int f = 0; f < 12; ++f) {
+                Frames(1);
+                shake = std::max(shake, std::abs(model->localPosition().x));
+            }
+            EXPECT_GT(shake, 0.05f) << "the refused item shakes";
+            EXPECT_EQ(ear.heard, 1);
+            EXPECT_EQ(a->refusals(), 1);
+        }
         Frames(20);
         if (c.merges) {
             MergeableItem* merged = CellAt(1)->item();
