@@ -34,6 +34,7 @@ TEST_F(SaveData, FirstStartThenRoundTripWithEveryFieldAndKeyOrder) {
     d.m_CompletedLevelCount = 3;
     d.m_LevelLoopCount = 1;
     d.m_TutorialHasShown = true;
+    d.m_HasSteered = true;
     d.m_Settings.m_IsHapticOn = false;
     d.m_Currencies.m_Coin.m_Value = 5000000000LL;
     d.m_InGameCurrencies.m_Coin.m_Value = 42;
@@ -48,7 +49,8 @@ TEST_F(SaveData, FirstStartThenRoundTripWithEveryFieldAndKeyOrder) {
               R"("m_TutorialHasShown":true,"m_Settings":{"m_IsSoundOn":true,"m_IsHapticOn":false},)"
               R"("m_Currencies":{"m_Coin":{"m_Value":5000000000,"m_MaxValue":0}},)"
               R"("m_InGameCurrencies":{"m_Coin":{"m_Value":42,"m_MaxValue":0}},)"
-              R"("m_IncrementalData":{"m_Data":[{"m_Id":"FireRate","m_LevelIndex":2},{"m_Id":"Year","m_LevelIndex":4}]}})");
+              R"("m_IncrementalData":{"m_Data":[{"m_Id":"FireRate","m_LevelIndex":2},{"m_Id":"Year","m_LevelIndex":4}]},)"
+              R"("m_HasSteered":true})");
     EXPECT_FALSE(std::filesystem::exists(dataDir / "data.json.tmp"));
 
     PlayerData::Instance()->m_Data = std::make_shared<GameData>();
@@ -64,6 +66,7 @@ TEST_F(SaveData, MissingKeysTakeFreshValuesUnknownKeysAreIgnored) {
     EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 9);
     EXPECT_TRUE(D().m_Settings.m_IsSoundOn);
     EXPECT_TRUE(D().m_IncrementalData.m_Data.empty());
+    EXPECT_FALSE(D().m_HasSteered) << "a save from before the steering flag shows the hint";
     EXPECT_TRUE(t.warnings.empty());
     EXPECT_FALSE(std::filesystem::exists(dataDir / "data.unreadable-1.json"));
 }
