@@ -32,7 +32,7 @@ data = os.path.join(work, "data")
 save = os.path.join(data, "data.json")
 temp = save + ".tmp"
 expected_keys = ["m_CurrentLevelIndex", "m_HighScore", "m_CompletedLevelCount", "m_LevelLoopCount", "m_TutorialHasShown",
-                 "m_Settings", "m_Currencies", "m_InGameCurrencies", "m_IncrementalData"]
+                 "m_Settings", "m_Currencies", "m_InGameCurrencies", "m_IncrementalData", "m_HasSteered"]
 args = ["--headless", "--autoplay", "--quiet", "--data-dir", data, "--assets-dir", assets]
 
 

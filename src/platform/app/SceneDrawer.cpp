@@ -256,11 +256,18 @@ bool SceneDrawer::ScreenRectOf(const WorldText& text, const glm::mat4& viewProj,
     return true;
 }
 
+// Nearest first, each text is kept only where nothing kept before it (a screen panel or text, a
+// nearer world text) lies.
 void SceneDrawer::DropCoveredTexts(const glm::mat4& viewProj) {
     std::vector<bool> keep(m_Texts.size(), true);
     for (size_t k = m_Texts.size(); k-- > 0;) {  // near to far
         ScreenRect rect;
         if (!ScreenRectOf(m_Texts[k], viewProj, rect)) continue;  // drawn as before, nothing to collide with
+        // A caption cut by the picture's edge reads as something else ("NEW BES"): left out.
+        if (rect.x0 < 0 || rect.y0 < 0 || rect.x1 > m_ViewportWidth || rect.y1 > m_ViewportHeight) {
+            keep[k] = false;
+            continue;
+        }
         const auto hits = [&](const ScreenRect& o) { return rect.Overlaps(o); };
         if (std::any_of(m_Covered.begin(), m_Covered.end(), hits)) {
             keep[k] = false;

@@ -46,8 +46,8 @@ private:
     };
     // Adds the text's glyphs (its drop shadow first) to those drawn at the next flush.
     void AddWorldText(const WorldText& text);
-    // Drops the texts that would fall on the covered parts or on a nearer text, and records the
-    // rest as drawn.
+    // Drops the texts that would fall on the covered parts, on a nearer text or over the
+    // picture's edge, and records the rest as drawn.
     void DropCoveredTexts(const glm::mat4& viewProj);
     bool ScreenRectOf(const WorldText& text, const glm::mat4& viewProj, ScreenRect& out) const;
     std::vector<ScreenRect> m_Covered;
