@@ -88,6 +88,10 @@ int GameLauncher::Run() {
             std::fprintf(stderr, "game: --screenshot %s: %s\n", o.screenshot.c_str(), err.c_str());
             return 1;
         }
+        if (!o.textRects.empty() && !eng::Files::CheckWritable(o.textRects, &err)) {
+            std::fprintf(stderr, "game: --text-rects %s: %s\n", o.textRects.c_str(), err.c_str());
+            return 1;
+        }
     }
     {
         // One game process per data folder: a second one would overwrite the first one's saves.
@@ -325,9 +329,14 @@ void GameLauncher::ReplayFrames(eng::Runtime& runtime) {
 bool GameLauncher::RunWindow(eng::Runtime& runtime, int& code) {
     LaunchOptions& o = m_Options;
     eng::WindowApp::Options wo;
+    if (o.windowWidth > 0 && o.windowHeight > 0) {
+        wo.width = o.windowWidth;
+        wo.height = o.windowHeight;
+    }
     if (!o.screenshot.empty()) {
         wo.screenshotPath = o.screenshot;
         wo.screenshotAt = *o.atSeconds;
+        wo.textRectsPath = o.textRects;
         wo.fixedDt = o.dt;  // a screenshot at a simulated time shows the same picture every run
         wo.vsync = false;
     }

@@ -1,5 +1,6 @@
 #include "LaunchOptions.h"
 
+#include <cstdio>
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -67,6 +68,19 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
     const double most = std::numeric_limits<double>::max();
     auto* seconds = app.add_option("--seconds", secondsText, "Run this many simulated seconds, then quit")
                         ->check(RealNumber(0, most, "a number of seconds >= 0"))->type_name("S");
+    std::string windowSize;
+    auto* size = app.add_option("--window-size", windowSize, "Size of the window in pixels, e.g. 1080x1920")
+                     ->type_name("WxH")
+                     ->check([](const std::string& t) {
+                         int w = 0, h = 0;
+                         char end = 0;
+                         if (std::sscanf(t.c_str(), "%dx%d%c", &w, &h, &end) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192)
+                             return std::string();
+                         return "--window-size: \"" + t + "\" is not WIDTHxHEIGHT, each 64 to 8192 pixels";
+                     });
+    auto* rects = app.add_option("--text-rects", o.textRects,
+                                 "With --screenshot: write the rectangles of the texts drawn in that frame to FILE (JSON)")
+                      ->type_name("FILE");
     frames->excludes(seconds);
     app.add_option("--levels", levelsText, "Quit once this many levels have been played (the frame or time limit still holds)")
         ->check(WholeNumber<int>(1, "a number of levels"))->type_name("N");
@@ -127,6 +141,7 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
     monkey->excludes(replay);
     shot->needs(at);
     at->needs(shot);
+    rects->needs(shot);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -169,6 +184,12 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
         double s = 0;
         ParseReal(atText, s);
         o.atSeconds = s;
+    }
+    if (size->count()) std::sscanf(windowSize.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight);
+    if (size->count() && o.headless) {
+        std::fprintf(stderr, "game: --window-size needs the window; it cannot be used with --headless\n");
+        exit = true;
+        return 2;
     }
     if (!o.screenshot.empty() && o.headless) {
         std::fprintf(stderr, "game: --screenshot needs the window; it cannot be used with --headless\n");

@@ -143,6 +143,7 @@ public:
     int m_CompletedLevelCount = 0;
     int m_LevelLoopCount = 0;
     bool m_TutorialHasShown = false;
+    bool m_HasSteered = false;  // the steering hint is shown until the player has steered once
     SettingsData m_Settings;
     CurrencyData m_Currencies{"Currency"};
     CurrencyData m_InGameCurrencies{"In Game Currency"};
@@ -165,11 +166,12 @@ public:
         v("m_IncrementalData", m_IncrementalData);
         v("m_ShopPaid", m_ShopPaid);
         v("m_PendingWin", m_PendingWin);
+        v("m_HasSteered", m_HasSteered);  // last: added later, absent from older saves
     }
     friend bool operator==(const GameData& a, const GameData& b) {
         return a.m_CurrentLevelIndex == b.m_CurrentLevelIndex && a.m_HighScore == b.m_HighScore &&
                a.m_CompletedLevelCount == b.m_CompletedLevelCount && a.m_LevelLoopCount == b.m_LevelLoopCount &&
-               a.m_TutorialHasShown == b.m_TutorialHasShown && a.m_Settings == b.m_Settings &&
+               a.m_TutorialHasShown == b.m_TutorialHasShown && a.m_HasSteered == b.m_HasSteered && a.m_Settings == b.m_Settings &&
                a.m_Currencies == b.m_Currencies && a.m_InGameCurrencies == b.m_InGameCurrencies &&
                a.m_IncrementalData == b.m_IncrementalData && a.m_ShopPaid == b.m_ShopPaid &&
                a.m_PendingWin == b.m_PendingWin;

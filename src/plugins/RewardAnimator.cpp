@@ -30,6 +30,7 @@ float Delay(float seconds) { return seconds > 0 && std::isfinite(seconds) ? seco
 } // namespace
 
 void RewardAnimator::OnEnable() {
+    _finishLabel = false;
     if (auto* t = m_CurrencyAmountText.get()) t->text("");
     StartRoutine(DOUpdateCurrencyText());
 }
@@ -42,13 +43,17 @@ void RewardAnimator::OnFrame() {
 }
 
 void RewardAnimator::StartAnim(std::function<void()> _onStart, std::function<void()> _onComplete) {
+    _finishLabel = true;
     StartRoutine(DOSpawnCurrency(std::move(_onStart), std::move(_onComplete)));
 }
 
 eng::Routine RewardAnimator::DOUpdateCurrencyText() {
-    co_await eng::WaitForSeconds(Delay(m_CurrencyUpdateDelay));
+    // A reward started during the wait shows the level's amount at once.
+    for (float waited = 0; waited < Delay(m_CurrencyUpdateDelay) && !_finishLabel; waited += eng::Time::deltaTime())
+        co_await eng::WaitForNextFrame();
     float t = 0;
     for (;;) {
+        if (_finishLabel && t < 1.0f) t = 1.0f;
         const int64_t g = Vantorix::Data::Wallet::LevelCoins();
         if (t >= 1.1f) {
             // Shown as spent: only a credited level's count is emptied.
@@ -65,7 +70,7 @@ eng::Routine RewardAnimator::DOUpdateCurrencyText() {
             }
             text->text("$" + digits);
         }
-        t += eng::Time::deltaTime() * Rate(m_CurrencyUpdateSpeed);
+        t = _finishLabel ? 1.1f : t + eng::Time::deltaTime() * Rate(m_CurrencyUpdateSpeed);
         co_await eng::WaitForNextFrame();
     }
 }

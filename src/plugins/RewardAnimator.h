@@ -70,6 +70,9 @@ private:
     eng::Routine DOMoveToTarget(eng::Ref<eng::GameObject> _obj, float _delay);
     eng::Routine DOUpdateCurrencyText();
     int _running = 0;
+    // Set once a reward starts: the amount label jumps to its end, so that only the coin
+    // counter counts from then on.
+    bool _finishLabel = false;
 };
 
 } // namespace Vantorix::Plugins::RewardAnimator

@@ -159,6 +159,8 @@ void CompletedScreen::SetPopupScreen(int level) {
     };
     if (eng::Text* t = m_FireRateText.get()) t->text(line("Fire Rate", m_FireRate));
     if (eng::Text* t = m_RangeText.get()) t->text(line("Range", m_Range));
+    if (eng::Text* t = m_PopupTitleText.get())
+        t->text(m_PopupTitle + " " + std::to_string(i + 1) + "/" + std::to_string(std::max(icons, 1)));
     if (auto* f = m_ShowPopupFeedback.get()) f->PlayFeedbacks();
 }
 

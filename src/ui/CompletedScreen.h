@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/base/Ref.h"
@@ -32,6 +33,9 @@ public:
     std::vector<float> m_Range;
     std::vector<eng::Ref<eng::Sprite>> m_GloveSpriteList;
     eng::Ref<eng::FeedbackPlayer> m_ShowPopupFeedback;
+    // The popup's title: this caption and the step shown out of the steps there are ("... 2/5").
+    eng::Ref<eng::Text> m_PopupTitleText;
+    std::string m_PopupTitle = "WEAPON UPGRADE";
 
     template <class V>
     void Fields(V& v) {
@@ -47,6 +51,8 @@ public:
         v("m_Range", m_Range);
         v("m_GloveSpriteList", m_GloveSpriteList);
         v("m_ShowPopupFeedback", m_ShowPopupFeedback);
+        v("m_PopupTitleText", m_PopupTitleText);
+        v("m_PopupTitle", m_PopupTitle);
     }
 
     CompletedScreen();

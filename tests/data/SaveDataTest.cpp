@@ -35,6 +35,7 @@ TEST_F(SaveData, FirstStartThenRoundTripWithEveryFieldAndKeyOrder) {
     d.m_CompletedLevelCount = 3;
     d.m_LevelLoopCount = 1;
     d.m_TutorialHasShown = true;
+    d.m_HasSteered = true;
     d.m_Settings.m_IsHapticOn = false;
     d.m_Currencies.m_Coin.m_Value = 5000000000LL;
     d.m_InGameCurrencies.m_Coin.m_Value = 42;
@@ -50,7 +51,8 @@ TEST_F(SaveData, FirstStartThenRoundTripWithEveryFieldAndKeyOrder) {
               R"("m_Currencies":{"m_Coin":{"m_Value":5000000000,"m_MaxValue":0}},)"
               R"("m_InGameCurrencies":{"m_Coin":{"m_Value":42,"m_MaxValue":0}},)"
               R"("m_IncrementalData":{"m_Data":[{"m_Id":"FireRate","m_LevelIndex":2},{"m_Id":"Year","m_LevelIndex":4}]},)"
-              R"("m_ShopPaid":[],"m_PendingWin":{"m_Active":false,"m_LevelIndex":0,"m_Coins":0,"m_RewardPaid":false}})");
+              R"("m_ShopPaid":[],"m_PendingWin":{"m_Active":false,"m_LevelIndex":0,"m_Coins":0,"m_RewardPaid":false},)"
+              R"("m_HasSteered":true})");
     EXPECT_FALSE(std::filesystem::exists(dataDir / "data.json.tmp"));
 
     PlayerData::Instance()->m_Data = std::make_shared<GameData>();
@@ -71,6 +73,7 @@ TEST_F(SaveData, MissingKeysTakeFreshValuesUnknownKeysAreCopiedBeforeTheFirstOve
     EXPECT_TRUE(D().m_IncrementalData.m_Data.empty());
     ASSERT_EQ(t.warnings.size(), 1u);
     EXPECT_TRUE(Logged(t.warnings, "/m_Currencies/m_Gem, /m_Extra")) << t.warnings[0];
+    EXPECT_FALSE(D().m_HasSteered) << "a save from before the steering flag shows the hint";
     EXPECT_FALSE(std::filesystem::exists(dataDir / "data.unreadable-1.json"));
     EXPECT_EQ(File(), text) << "read, not yet written";
     ASSERT_TRUE(PlayerData::SaveData());

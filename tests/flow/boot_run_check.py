@@ -36,7 +36,8 @@ expected_events = ["LevelClearStart", "LevelClearEnd", "LevelSetupStart", "Level
 loop_states = ["LevelClear", "LevelSetup", "WaitTapToPlay", "WaitPlayerAct", "Play", "Finish", "LevelComplete",
                "LevelFail", "NextLevel"]
 expected_keys = ["m_CurrentLevelIndex", "m_HighScore", "m_CompletedLevelCount", "m_LevelLoopCount", "m_TutorialHasShown",
-                 "m_Settings", "m_Currencies", "m_InGameCurrencies", "m_IncrementalData", "m_ShopPaid", "m_PendingWin"]
+                 "m_Settings", "m_Currencies", "m_InGameCurrencies", "m_IncrementalData", "m_ShopPaid", "m_PendingWin",
+                 "m_HasSteered"]
 
 
 def check_trace(name, trace_bytes):

@@ -38,7 +38,8 @@ def temp_files():
 
 
 expected_keys = ["m_CurrentLevelIndex", "m_HighScore", "m_CompletedLevelCount", "m_LevelLoopCount", "m_TutorialHasShown",
-                 "m_Settings", "m_Currencies", "m_InGameCurrencies", "m_IncrementalData", "m_ShopPaid", "m_PendingWin"]
+                 "m_Settings", "m_Currencies", "m_InGameCurrencies", "m_IncrementalData", "m_ShopPaid", "m_PendingWin",
+                 "m_HasSteered"]
 args = ["--headless", "--autoplay", "--quiet", "--data-dir", data, "--assets-dir", assets]
 
 

@@ -190,12 +190,15 @@ TEST_F(UiTest, ThePopupShowsThisStepAndTheNextClampedToTheIcons) {
     screen->m_FireRate = {0, 0.1f, 0.2f, 0.3f};
     screen->m_Range = {0, 0.5f, 1, 1.25f};
     screen->m_GloveSpriteList.resize(3);
+    screen->m_PopupTitleText = text("Title");
     screen->SetPopupScreen(1);
+    EXPECT_EQ(screen->m_PopupTitleText.get()->text(), "WEAPON UPGRADE 1/3");
     EXPECT_EQ(screen->m_FireRateText.get()->text(), "Fire Rate: +0 => +0.1");
     EXPECT_EQ(screen->m_RangeText.get()->text(), "Range: +0 => +0.5");
     screen->SetPopupScreen(10);
     EXPECT_EQ(screen->m_FireRateText.get()->text(), "Fire Rate: +0.2 => +0.3") << "step 2 with three icons";
     EXPECT_EQ(screen->m_RangeText.get()->text(), "Range: +1 => +1.25");
+    EXPECT_EQ(screen->m_PopupTitleText.get()->text(), "WEAPON UPGRADE 3/3") << "the title follows the step";
     screen->SetPopupScreen(-4);
     EXPECT_EQ(screen->m_RangeText.get()->text(), "Range: +0 => +0.5");
 }
@@ -341,6 +344,27 @@ TEST_F(Reward, ASingleCoinPoolStillStartsAndEnds) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(spawned->playCount(), 1);
     EXPECT_EQ(reached->playCount(), 1);
+}
+
+// Only one number counts at a time: a reward started while the label counts (or waits to)
+// puts the label at its end at once, and it stays there while the coins fly.
+TEST_F(Reward, AStartedRewardPutsTheAmountLabelAtItsEnd) {
+    for (const float startAt : {0.3f, 1.2f}) {  // during the label's wait, during its count
+        SCOPED_TRACE(startAt);
+        Data().m_InGameCurrencies.m_Coin.m_Value = 80;
+        if (anim) anim->gameObject()->SetActive(false);
+        Make(3);
+        Seconds(startAt);
+        anim->StartAnim(nullptr, nullptr);
+        Frames(2);
+        EXPECT_EQ(anim->m_CurrencyAmountText.get()->text(), "$80");
+        for (int i = 0; i < 30; ++i) {
+            Frames(1);
+            if (anim->m_CurrencyAmountText.get()->text() != "$80") break;
+        }
+        EXPECT_EQ(anim->m_CurrencyAmountText.get()->text(), "$80") << "the label does not count again";
+        EXPECT_EQ(Data().m_InGameCurrencies.m_Coin.m_Value, 0) << "the count is emptied as after a full count";
+    }
 }
 
 TEST_F(Reward, TheAmountLabelCountsTheLevelCoinsThenEmptiesTheCount) {

@@ -169,7 +169,9 @@ TEST_F(UISceneTest, SettingsPanelOpensAndItsSoundSwitchWorksWhereItIsDrawn) {
 
 // Every sprite the screens show is a loaded picture, and the steering hint leaves the screen
 // a few seconds into the run instead of staying over the track.
-TEST_F(UISceneTest, ScreenPicturesLoadAndTheSteeringHintLeavesAfterAFewSeconds) {
+// The steering hint stays up until the player steers, whatever time passes; once steered it is
+// gone and the save remembers it, so the next run starts without it.
+TEST_F(UISceneTest, ScreenPicturesLoadAndTheSteeringHintStaysUntilThePlayerSteersOnce) {
     Boot();
     ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
     for (auto* image : eng::FindObjectsOfType<eng::Image>(true)) {
@@ -180,11 +182,34 @@ TEST_F(UISceneTest, ScreenPicturesLoadAndTheSteeringHintLeavesAfterAFewSeconds) 
 
     auto* joystick = JoystickScreen::Instance();
     ASSERT_NE(joystick, nullptr);
+    eng::GameObject* hint = joystick->m_SteerHint.get();
+    ASSERT_NE(hint, nullptr);
     ASSERT_NO_FATAL_FAILURE(TapThroughToTheRun());
-    EXPECT_TRUE(joystick->ContentRoot()->activeInHierarchy()) << "the hint is up at the start of the run";
-    Frames(5 * 60);
+    Frames(8 * 60);
     EXPECT_EQ(joystick->state(), ScreenState::Shown);
-    EXPECT_FALSE(joystick->ContentRoot()->activeSelf()) << "the hint is gone, shadows and all";
+    EXPECT_TRUE(hint->activeInHierarchy()) << "no steering yet: the hint is still up";
+
+    // A finger held still does not count; one dragged sideways does.
+    const glm::vec2 at(eng::Application::screenWidth() * 0.5f, eng::Application::screenHeight() * 0.2f);
+    auto* input = eng::InputModule::Get();
+    input->PushFingerDown(0, at);
+    Frames(10);
+    EXPECT_TRUE(hint->activeInHierarchy());
+    EXPECT_FALSE(Vantorix::Data::Local::PlayerData::Instance()->m_Data->m_HasSteered);
+    for (int i = 1; i <= 10; ++i) {
+        input->PushFingerMove(0, at + glm::vec2(4.0f * i, 0));
+        Frames(1);
+    }
+    input->PushFingerUp(0, at + glm::vec2(40, 0));
+    Frames(1);
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_TRUE(Vantorix::Data::Local::PlayerData::Instance()->m_Data->m_HasSteered);
+
+    joystick->Hide();
+    Frames(30);
+    joystick->Show();
+    Frames(30);
+    EXPECT_FALSE(hint->activeSelf()) << "a steered player does not see the hint again";
 }
 
 // A failed run: the failed screen comes up over the track, and its restart button, pressed

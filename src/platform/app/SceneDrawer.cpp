@@ -74,9 +74,12 @@ float HorizonOnScreen(const GlRenderer::Frame& f) {
 
 bool SceneDrawer::Init(std::string* error) { return m_Renderer.Init(error); }
 
-void SceneDrawer::Draw(int width, int height) {
-    (void)width;
+void SceneDrawer::Draw(int width, int height, const std::vector<ScreenRect>& covered) {
+    m_ViewportWidth = static_cast<float>(width);
     m_ViewportHeight = static_cast<float>(height);
+    // Texts of every camera keep clear of each other, the nearest first within each camera.
+    m_Covered = covered;
+    m_Drawn.clear();
     for (Camera* c : Camera::allCameras()) {
         switch (c->m_ClearFlags) {
             case Camera::ClearFlags::Skybox:
@@ -233,6 +236,50 @@ void SceneDrawer::CollectWorldTexts(Camera& camera, unsigned cullingMask, const 
         m_Texts.push_back({-glm::dot(d, d), t, scale, glm::vec2(size.x, size.y)});
     }
     std::stable_sort(m_Texts.begin(), m_Texts.end(), [](const WorldText& a, const WorldText& b) { return a.key < b.key; });
+    DropCoveredTexts(viewProj);
+}
+
+// The text's line box on screen: the camera-facing quad it is drawn on, projected.
+bool SceneDrawer::ScreenRectOf(const WorldText& text, const glm::mat4& viewProj, ScreenRect& out) const {
+    const glm::vec3 pos = text.text->transform()->position();
+    const glm::vec3 r = m_TextRight * (0.5f * text.size.x * text.scale), u = m_TextUp * (0.5f * text.size.y * text.scale);
+    float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
+    for (const glm::vec3& c : {pos - r - u, pos - r + u, pos + r - u, pos + r + u}) {
+        const glm::vec4 clip = viewProj * glm::vec4(c, 1.0f);
+        if (!(clip.w > 1e-6f)) return false;  // reaches behind the camera: no rectangle to speak of
+        const float sx = (clip.x / clip.w * 0.5f + 0.5f) * m_ViewportWidth;
+        const float sy = (0.5f - clip.y / clip.w * 0.5f) * m_ViewportHeight;
+        if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
+        x0 = std::min(x0, sx), y0 = std::min(y0, sy), x1 = std::max(x1, sx), y1 = std::max(y1, sy);
+    }
+    out = {x0, y0, x1, y1};
+    return true;
+}
+
+// Nearest first, each text is kept only where nothing kept before it (a screen panel or text, a
+// nearer world text) lies.
+void SceneDrawer::DropCoveredTexts(const glm::mat4& viewProj) {
+    std::vector<bool> keep(m_Texts.size(), true);
+    for (size_t k = m_Texts.size(); k-- > 0;) {  // near to far
+        ScreenRect rect;
+        if (!ScreenRectOf(m_Texts[k], viewProj, rect)) continue;  // drawn as before, nothing to collide with
+        // A caption cut by the picture's edge reads as something else ("NEW BES"): left out.
+        if (rect.x0 < 0 || rect.y0 < 0 || rect.x1 > m_ViewportWidth || rect.y1 > m_ViewportHeight) {
+            keep[k] = false;
+            continue;
+        }
+        const auto hits = [&](const ScreenRect& o) { return rect.Overlaps(o); };
+        if (std::any_of(m_Covered.begin(), m_Covered.end(), hits)) {
+            keep[k] = false;
+            continue;
+        }
+        m_Covered.push_back(rect);
+        m_Drawn.push_back({m_Texts[k].text->text(), true, rect});
+    }
+    size_t out = 0;
+    for (size_t k = 0; k < m_Texts.size(); ++k)
+        if (keep[k]) m_Texts[out++] = m_Texts[k];
+    m_Texts.resize(out);
 }
 
 // World texts face the camera and stand in the scene, so whatever is in front of them hides them.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/DrawnTexts.h"
 #include "platform/app/GlRenderer.h"
 #include "platform/base/Handle.h"
 
@@ -23,8 +24,12 @@ class SceneDrawer {
 public:
     bool Init(std::string* error);
     void SetFont(ImFont* font) { m_Font = font; }
-    // Into the current GL viewport of `width` × `height` pixels.
-    void Draw(int width, int height);
+    // Into the current GL viewport of `width` × `height` pixels. World texts are left out where
+    // they would fall on `covered` (what the canvases cover, viewport pixels from the top-left)
+    // or on a nearer world text: screen panels and near captions stay readable.
+    void Draw(int width, int height, const std::vector<ScreenRect>& covered = {});
+    // The world texts the last Draw put on screen.
+    const std::vector<DrawnText>& drawnTexts() const { return m_Drawn; }
 
 private:
     void DrawWith(Camera& camera);
@@ -41,6 +46,13 @@ private:
     };
     // Adds the text's glyphs (its drop shadow first) to those drawn at the next flush.
     void AddWorldText(const WorldText& text);
+    // Drops the texts that would fall on the covered parts, on a nearer text or over the
+    // picture's edge, and records the rest as drawn.
+    void DropCoveredTexts(const glm::mat4& viewProj);
+    bool ScreenRectOf(const WorldText& text, const glm::mat4& viewProj, ScreenRect& out) const;
+    std::vector<ScreenRect> m_Covered;
+    std::vector<DrawnText> m_Drawn;
+    float m_ViewportWidth = 0;
     void FlushGlyphs();
     std::vector<WorldText> m_Texts;
     glm::vec3 m_TextRight{1, 0, 0}, m_TextUp{0, 1, 0}, m_TextForward{0, 0, 1};  // of this frame's camera

@@ -29,6 +29,8 @@ ImU32 ToImColor(const Color& c) {
     return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
 }
 constexpr float kPi = 3.14159265358979f;
+// A panel at least this opaque hides what lies under it, so world texts keep clear of it.
+constexpr float kCoveringAlpha = 0.3f;
 
 // A shadow fades with its graphic (or, without graphic alpha, at least with the canvas group).
 Color ShadowColor(const Shadow& shadow, const Graphic& graphic) {
@@ -50,6 +52,11 @@ unsigned UiDrawer::Texture(const std::string& path) {
     return tex;
 }
 
+ScreenRect UiDrawer::ToPixels(float x0, float y0, float x1, float y1) const {
+    const float k = m_Scale > 0 ? 1.0f / m_Scale : 1.0f;
+    return {(x0 - m_X) * k, (y0 - m_Y) * k, (x1 - m_X) * k, (y1 - m_Y) * k};
+}
+
 void UiDrawer::Draw(float originX, float originY, float width, float height, float scale) {
     m_X = originX;
     m_Y = originY;
@@ -59,6 +66,9 @@ void UiDrawer::Draw(float originX, float originY, float width, float height, flo
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     dl->PushClipRect(ImVec2(m_X, m_Y), ImVec2(m_X + m_W * m_Scale, m_Y + m_H * m_Scale), true);
     m_Roots.clear();
+    m_Drawn.clear();
+    m_Covered.clear();
+    m_Opaque.clear();
     for (Canvas* c : Canvas::All())
         if (c->isActiveAndEnabled() && c->isRootCanvas() && c->renderMode() != Canvas::RenderMode::WorldSpace) m_Roots.push_back(c);
     std::stable_sort(m_Roots.begin(), m_Roots.end(), [](Canvas* a, Canvas* b) { return a->m_SortingOrder < b->m_SortingOrder; });
@@ -67,6 +77,15 @@ void UiDrawer::Draw(float originX, float originY, float width, float height, flo
         DrawTree(c->gameObject(), dl);
     }
     dl->PopClipRect();
+    const auto hidden = [this](size_t index, const ScreenRect& r) {
+        for (const auto& [before, o] : m_Opaque)
+            if (before > index && o.x0 <= r.x0 && o.y0 <= r.y0 && o.x1 >= r.x1 && o.y1 >= r.y1) return true;
+        return false;
+    };
+    std::vector<DrawnText> seen;
+    for (size_t k = 0; k < m_Drawn.size(); ++k)
+        if (!hidden(k, m_Drawn[k].rect)) seen.push_back(std::move(m_Drawn[k]));
+    m_Drawn = std::move(seen);
 }
 
 void UiDrawer::DrawTree(GameObject* go, ImDrawList* dl) {
@@ -94,6 +113,7 @@ void UiDrawer::DrawImage(const Image& image, ImDrawList* dl) {
     // Axis-aligned rectangle in ImGui space (widgets are not rotated in practice).
     ImVec2 mn(std::min({q[0].x, q[1].x, q[2].x, q[3].x}), std::min({q[0].y, q[1].y, q[2].y, q[3].y}));
     ImVec2 mx(std::max({q[0].x, q[1].x, q[2].x, q[3].x}), std::max({q[0].y, q[1].y, q[2].y, q[3].y}));
+    if (image.drawColor().a >= kCoveringAlpha) m_Covered.push_back(ToPixels(mn.x, mn.y, mx.x, mx.y));
     ImVec2 uv0(0, 0), uv1(1, 1);
     if (image.m_Type == Image::Type::Filled && fill < 1.0f) {
         switch (image.m_FillMethod) {
@@ -125,15 +145,31 @@ void UiDrawer::DrawImage(const Image& image, ImDrawList* dl) {
             return;
         }
     }
-    // Without a picture, buttons are drawn as rounded panels and everything else as flat ones.
+    // Without a picture, buttons are drawn as rounded panels and everything else as flat ones,
+    // unless the image sets its own roundness.
     const bool button = image.GetComponent<Selectable>() != nullptr;
-    const float rounding = button ? 0.25f * std::min(mx.x - mn.x, mx.y - mn.y) : 0.0f;
+    const float side = std::min(mx.x - mn.x, mx.y - mn.y);
+    const float roundness = std::isfinite(image.m_Roundness) && image.m_Roundness >= 0.0f
+                                ? std::min(image.m_Roundness, 0.5f)
+                                : (button ? 0.25f : 0.0f);
+    const float rounding = roundness * side;
     if (const auto* sh = image.GetComponent<Shadow>(); sh && sh->enabled()) {
         const glm::vec2 d = sh->effectDistance() * m_Scale;
         dl->AddRectFilled(ImVec2(mn.x + d.x, mn.y - d.y), ImVec2(mx.x + d.x, mx.y - d.y),
                           ToImColor(ShadowColor(*sh, image)), rounding);
     }
     dl->AddRectFilled(mn, mx, col, rounding);
+    if (rounding <= 0.0f && image.drawColor().a >= 0.99f) m_Opaque.push_back({m_Drawn.size(), ToPixels(mn.x, mn.y, mx.x, mx.y)});
+    const float rim = std::isfinite(image.m_RimWidth) ? std::clamp(image.m_RimWidth, 0.0f, 0.5f) * side : 0.0f;
+    if (rim > 0.0f) {
+        Color rc = image.m_RimColor;
+        rc.a *= image.drawColor().a;
+        const ImU32 rimCol = ToImColor(rc);
+        if ((rimCol >> IM_COL32_A_SHIFT) != 0) {
+            const float h = 0.5f * rim;  // the stroke is centred on its path
+            dl->AddRect(ImVec2(mn.x + h, mn.y + h), ImVec2(mx.x - h, mx.y - h), rimCol, std::max(0.0f, rounding - h), 0, rim);
+        }
+    }
 }
 
 bool UiDrawer::DrawsOnCanvas(const ParticleSystem& system) {
@@ -176,7 +212,7 @@ void UiDrawer::DrawParticles(const ParticleSystem& system, ImDrawList* dl) {
 }
 
 void UiDrawer::DrawText(const Text& text, ImDrawList* dl) {
-    if (text.text().empty() || !m_Font) return;
+    if (text.text().empty() || !m_Font || !(text.drawColor().a > 0.0f)) return;
     RectTransform* rt = text.rectTransform();
     if (!rt) return;
     const auto corners = rt->GetWorldCorners();
@@ -194,6 +230,17 @@ void UiDrawer::DrawText(const Text& text, ImDrawList* dl) {
     if (col == 2) p.x = mx.x - ts.x;
     if (row == 1) p.y = (mn.y + mx.y - ts.y) * 0.5f;
     if (row == 2) p.y = mx.y - ts.y;
+    const ScreenRect drawn = ToPixels(p.x, p.y, p.x + ts.x, p.y + ts.y);
+    if (text.m_BackingColor.a > 0.0f) {
+        Color bc = text.m_BackingColor;
+        bc.a *= CanvasGroup::Alpha(text.gameObject());
+        const float padX = 0.35f * size, padY = 0.12f * size;
+        const ImVec2 b0(p.x - padX, p.y - padY), b1(p.x + ts.x + padX, p.y + ts.y + padY);
+        dl->AddRectFilled(b0, b1, ToImColor(bc), 0.3f * (b1.y - b0.y));
+        if (bc.a >= kCoveringAlpha) m_Covered.push_back(ToPixels(b0.x, b0.y, b1.x, b1.y));
+    }
+    m_Drawn.push_back({text.text(), false, drawn});
+    m_Covered.push_back(drawn);
     if (const auto* sh = text.GetComponent<Shadow>(); sh && sh->enabled()) {
         const glm::vec2 d = sh->effectDistance() * m_Scale;
         dl->AddText(m_Font, size, ImVec2(p.x + d.x, p.y - d.y), ToImColor(ShadowColor(*sh, text)),

@@ -198,9 +198,8 @@ struct WindowApp::Impl {
             Application::SetScreenWidth(viewport.w);
             Application::SetScreenHeight(viewport.h);
         }
-        drawer.Draw(viewport.w, viewport.h);
-        glDisable(GL_SCISSOR_TEST);
-
+        // The canvases are laid out first so that world texts can keep clear of them; their
+        // draw lists go out after the scene.
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
@@ -213,6 +212,11 @@ struct WindowApp::Impl {
             ui.Draw(static_cast<float>(viewport.x) * unitsPerPixel, top, static_cast<float>(viewport.w),
                     static_cast<float>(viewport.h), unitsPerPixel);
         }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(viewport.x, viewport.y, viewport.w, viewport.h);
+        glViewport(viewport.x, viewport.y, viewport.w, viewport.h);
+        drawer.Draw(viewport.w, viewport.h, ui.covered());
+        glDisable(GL_SCISSOR_TEST);
         panel.Draw();
         if (FrameRateCounter* fps = FrameRateCounter::Visible()) {
             char text[32];
@@ -231,6 +235,14 @@ struct WindowApp::Impl {
             else {
                 Log::Error(err);
                 if (screenshotFile == options.screenshotPath) requestedShotFailed = true;
+            }
+            if (screenshotFile == options.screenshotPath && !options.textRectsPath.empty()) {
+                std::vector<DrawnText> texts = drawer.drawnTexts();
+                texts.insert(texts.end(), ui.drawnTexts().begin(), ui.drawnTexts().end());
+                if (!WriteDrawnTexts(options.textRectsPath, viewport.w, viewport.h, texts, &err)) {
+                    Log::Error(err);
+                    requestedShotFailed = true;
+                }
             }
         }
     }

@@ -18,6 +18,7 @@ public:
         std::string title = "Runner Merge";
         std::string screenshotPath;  // write a PNG at `screenshotAt` simulated seconds, then quit
         double screenshotAt = -1;
+        std::string textRectsPath;   // with the screenshot: the drawn texts' rectangles as JSON
         double fixedDt = 0;          // > 0: step the game by this instead of the real frame time
         // When set, gives each frame's time in place of the clock (a replay); false ends the run.
         std::function<bool(double& dt)> frameTime;

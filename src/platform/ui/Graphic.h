@@ -72,6 +72,12 @@ public:
     bool m_FillClockwise = true;
     float m_FillAmount = 1.0f;
     bool m_PreserveAspect = false;
+    // Without a sprite: corner radius as a fraction of the shorter side (0.5 draws a circle or a
+    // pill; below 0 leaves the default, rounded buttons and square panels), and a rim of
+    // `m_RimWidth` (a fraction of the shorter side) in `m_RimColor`.
+    float m_Roundness = -1.0f;
+    Color m_RimColor{0.0f, 0.0f, 0.0f, 0.0f};
+    float m_RimWidth = 0.0f;
 
     template <class V>
     void Fields(V& v) {
@@ -83,6 +89,9 @@ public:
         v("m_FillClockwise", m_FillClockwise);
         v("m_FillAmount", m_FillAmount);
         v("m_PreserveAspect", m_PreserveAspect);
+        v("m_Roundness", m_Roundness);
+        v("m_RimColor", m_RimColor);
+        v("m_RimWidth", m_RimWidth);
     }
 
     Sprite* sprite() const { return m_Sprite.get(); }

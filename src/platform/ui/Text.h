@@ -20,6 +20,9 @@ public:
     bool m_Bold = true;
     bool m_WordWrap = false;
     bool m_FaceCamera = true;
+    // A rounded panel drawn behind the text on a canvas (none while transparent), so it reads
+    // over whatever the scene shows there.
+    Color m_BackingColor{0.0f, 0.0f, 0.0f, 0.0f};
 
     Text() { m_RaycastTarget = false; }
     // Text::Active() lists texts, not every graphic.
@@ -35,6 +38,7 @@ public:
         v("m_Bold", m_Bold);
         v("m_WordWrap", m_WordWrap);
         v("m_FaceCamera", m_FaceCamera);
+        v("m_BackingColor", m_BackingColor);
     }
 
     const std::string& text() const { return m_Text; }

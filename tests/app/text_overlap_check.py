@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Drives the game with the bot in a window to its key screens, at two window sizes, and checks
+that no two drawn texts overlap (the game writes the drawn text rectangles of the screenshot's
+frame with --text-rects).
+
+usage: text_overlap_check.py GAME WORKDIR [--only NAME]
+Each shot names a moment of a seeded bot session and a text that must be on screen then, so the
+shot is known to show the screen it stands for."""
+import json
+import os
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+SIZES = [(540, 960), (1080, 1920)]
+SEED = 3
+# name, simulated seconds of a seeded bot session, a text that shows the screen is up (None: any)
+SHOTS = [
+    ("tap-to-play", 1.7, "TAP TO PLAY"),
+    ("wait", 2.2, "Ready?"),
+    ("run", 9.0, "Level 1"),
+    ("run-later", 24.0, "Level 1"),
+    ("merge", 35.0, None),
+    ("exit", 46.0, None),
+    ("completed", 56.6, "LEVEL COMPLETE"),
+    ("next-wait", 58.8, "GO!"),
+]
+# The shop is switched off in the shipped tuning, so no player reaches it: it is not shot.
+
+
+def overlaps(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def faults_in(doc):
+    texts = [t for t in doc["texts"] if t["rect"][2] > t["rect"][0] and t["rect"][3] > t["rect"][1]]
+    out = []
+    for i in range(len(texts)):
+        for j in range(i + 1, len(texts)):
+            if overlaps(texts[i]["rect"], texts[j]["rect"]):
+                out.append((texts[i], texts[j]))
+    return out
+
+
+def shoot(game, work, name, at, size):
+    w, h = size
+    tag = f"{name}-{w}x{h}"
+    png, rects = os.path.join(work, tag + ".png"), os.path.join(work, tag + ".json")
+    data = os.path.join(work, tag + "-data")
+    os.makedirs(data, exist_ok=True)
+    cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {w}x{h}x24", game, "--autoplay", "--seed", str(SEED), "--data-dir", data,
+           "--window-size", f"{w}x{h}", "--screenshot", png, "--at-seconds", str(at), "--text-rects", rects]
+    env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", vblank_mode="0")
+    r = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=1200)
+    if r.returncode != 0 or not os.path.exists(rects):
+        return tag, None, f"game exited {r.returncode}: {r.stderr[-600:]}"
+    with open(rects) as f:
+        return tag, json.load(f), None
+
+
+def describe(t):
+    return f"{t['space']} {t['text']!r} at {[round(v) for v in t['rect']]}"
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__)
+        return 2
+    game, work = sys.argv[1], sys.argv[2]
+    only = sys.argv[sys.argv.index("--only") + 1] if "--only" in sys.argv else None
+    os.makedirs(work, exist_ok=True)
+    jobs = [(n, at, need, size) for n, at, need in SHOTS for size in SIZES if only in (None, n)]
+    failures = 0
+    with ThreadPoolExecutor(max_workers=int(os.environ.get("TEXT_CHECK_JOBS", "4"))) as pool:
+        futures = [(n, need, size, pool.submit(shoot, game, work, n, at, size)) for n, at, need, size in jobs]
+        for n, need, size, fut in futures:
+            tag, doc, err = fut.result()
+            if err:
+                print(f"{tag}: FAIL {err}")
+                failures += 1
+                continue
+            if (doc["width"], doc["height"]) != size:
+                print(f"{tag}: FAIL the picture is {doc['width']}x{doc['height']}, not {size[0]}x{size[1]}")
+                failures += 1
+            names = [t["text"] for t in doc["texts"]]
+            if need and need not in names:
+                print(f"{tag}: FAIL {need!r} is not on screen, so the shot does not show its screen: {names}")
+                failures += 1
+            bad = faults_in(doc)
+            for a, b in bad:
+                print(f"{tag}: FAIL {describe(a)} overlaps {describe(b)}")
+            failures += len(bad)
+            if not bad:
+                print(f"{tag}: {len(doc['texts'])} texts, none overlapping")
+    print("text overlap check:", "clean" if failures == 0 else f"{failures} fault(s)", f"(pictures in {work})")
+    return 0 if failures == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
