@@ -122,13 +122,16 @@ full_disk = real_full_disk()
 t0 = time.monotonic()
 game.run(fresh("timing"), BUY)
 span = time.monotonic() - t0
-seen = set()
+seen = {}
+mid_write = 0  # kills that left a temporary file: the save was being written
 for i in range(int(os.environ.get("PURCHASE_KILLS", "40"))):
     data = fresh("random")
     p = game.start(data, BUY)
     time.sleep(rng.uniform(0, span))
     p.send_signal(signal.SIGKILL)
     p.wait()
-    seen.add(check_seen(data, f"random kill {i}"))
-print(f"purchase kills: every step, a full disk ({full_disk}) and {i + 1} random kills left a state the player saw "
-      f"({sorted(seen)})")
+    mid_write += bool(temp_files(data))
+    state = check_seen(data, f"random kill {i}")
+    seen[state] = seen.get(state, 0) + 1
+print(f"purchase kills: every step, a full disk ({full_disk}) and {i + 1} random kills ({mid_write} mid-write) left "
+      f"a state the player saw (coins, paid -> kills: {dict(sorted(seen.items()))})")

@@ -125,7 +125,8 @@ restart_and_check(data, "quit on the reward screen")
 t0 = time.monotonic()
 game.run(fresh("timing"), ["--autoplay", "--seed", "5", "--levels", "2", "--seconds", "400"])
 span = time.monotonic() - t0
-seen = set()
+seen = {}
+mid_write = 0  # kills that left a temporary file: the save was being written
 n = int(os.environ.get("WIN_KILLS", "40"))
 for i in range(n):
     data = fresh("random")
@@ -133,5 +134,8 @@ for i in range(n):
     time.sleep(rng.uniform(0.3 * span, span) if i % 4 else rng.uniform(0, span))
     p.send_signal(signal.SIGKILL)
     p.wait()
-    seen.add(restart_and_check(data, f"random kill {i}"))
-print(f"win kills: every step, a quit on the reward screen and {n} random kills left a state the player saw: {sorted(seen)}")
+    mid_write += bool(temp_files(data))
+    state = restart_and_check(data, f"random kill {i}")
+    seen[state] = seen.get(state, 0) + 1
+print(f"win kills: every step, a quit on the reward screen and {n} random kills ({mid_write} mid-write) left a state "
+      f"the player saw (level index, levels won, coins -> kills: {dict(sorted(seen.items()))})")
