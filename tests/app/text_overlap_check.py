@@ -8,24 +8,51 @@ Each shot names a moment of a seeded bot session and a text that must be on scre
 shot is known to show the screen it stands for."""
 import json
 import os
+import shutil
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
 SIZES = [(540, 960), (1080, 1920)]
 SEED = 3
-# name, simulated seconds of a seeded bot session, a text that shows the screen is up (None: any)
+# name, (loop event, which time it is raised, seconds after it) of a seeded bot session, and a text
+# that shows the screen is up (None: any). The times come from a first run of the same session
+# that writes its events, so they follow the content.
 SHOTS = [
-    ("tap-to-play", 1.7, "TAP TO PLAY"),
-    ("wait", 2.2, "Ready?"),
-    ("run", 9.0, "Level 1"),
-    ("run-later", 24.0, "Level 1"),
-    ("merge", 35.0, None),
-    ("exit", 46.0, None),
-    ("completed", 56.6, "LEVEL COMPLETE"),
-    ("next-wait", 58.8, "GO!"),
+    ("tap-to-play", ("WaitTapToPlayStart", 1, 1.5), "TAP TO PLAY"),
+    ("wait", ("WaitPlayerActStart", 1, 0.27), "Ready?"),
+    ("run", ("PlayStart", 1, 6.5), "Level 1"),
+    ("run-later", ("PlayStart", 1, 21.5), "Level 1"),
+    ("merge", ("SimulationFinished", 1, -3.5), None),
+    ("exit", ("SimulationFinished", 1, 7.5), None),
+    ("completed", ("LevelCompleteStart", 1, 0.85), "LEVEL COMPLETE"),
+    ("next-wait", ("WaitPlayerActStart", 2, 0.85), "GO!"),
 ]
 # The shop is switched off in the shipped tuning, so no player reaches it: it is not shot.
+ENV = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", vblank_mode="0")
+
+
+def window_cmd(game, size, data, png, at):
+    w, h = size
+    return ["xvfb-run", "-a", "-s", f"-screen 0 {w}x{h}x24", game, "--autoplay", "--seed", str(SEED), "--data-dir", data,
+            "--window-size", f"{w}x{h}", "--screenshot", png, "--at-seconds", str(at)]
+
+
+def timeline(game, work, size):
+    """Event name -> the times it was raised, from a window run of the session."""
+    tag = f"timeline-{size[0]}x{size[1]}"
+    data, trace = os.path.join(work, tag + "-data"), os.path.join(work, tag + ".jsonl")
+    shutil.rmtree(data, ignore_errors=True)
+    os.makedirs(data)
+    r = subprocess.run(window_cmd(game, size, data, os.path.join(work, tag + ".png"), 75) + ["--trace-events", trace],
+                       capture_output=True, text=True, env=ENV, timeout=1200)
+    times = {}
+    if r.returncode == 0 and os.path.exists(trace):
+        with open(trace) as f:
+            for line in f:
+                e = json.loads(line)
+                times.setdefault(e["event"], []).append(e["time"])
+    return times
 
 
 def overlaps(a, b):
@@ -47,11 +74,10 @@ def shoot(game, work, name, at, size):
     tag = f"{name}-{w}x{h}"
     png, rects = os.path.join(work, tag + ".png"), os.path.join(work, tag + ".json")
     data = os.path.join(work, tag + "-data")
-    os.makedirs(data, exist_ok=True)
-    cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {w}x{h}x24", game, "--autoplay", "--seed", str(SEED), "--data-dir", data,
-           "--window-size", f"{w}x{h}", "--screenshot", png, "--at-seconds", str(at), "--text-rects", rects]
-    env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", vblank_mode="0")
-    r = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=1200)
+    shutil.rmtree(data, ignore_errors=True)
+    os.makedirs(data)
+    r = subprocess.run(window_cmd(game, size, data, png, at) + ["--text-rects", rects], capture_output=True, text=True,
+                       env=ENV, timeout=1200)
     if r.returncode != 0 or not os.path.exists(rects):
         return tag, None, f"game exited {r.returncode}: {r.stderr[-600:]}"
     with open(rects) as f:
@@ -69,9 +95,20 @@ def main():
     game, work = sys.argv[1], sys.argv[2]
     only = sys.argv[sys.argv.index("--only") + 1] if "--only" in sys.argv else None
     os.makedirs(work, exist_ok=True)
-    jobs = [(n, at, need, size) for n, at, need in SHOTS for size in SIZES if only in (None, n)]
     failures = 0
     with ThreadPoolExecutor(max_workers=int(os.environ.get("TEXT_CHECK_JOBS", "4"))) as pool:
+        times = dict(zip(SIZES, pool.map(lambda size: timeline(game, work, size), SIZES)))
+        jobs = []
+        for n, (event, nth, after), need in SHOTS:
+            for size in SIZES:
+                if only not in (None, n):
+                    continue
+                raised = times[size].get(event, [])
+                if len(raised) < nth:
+                    print(f"{n}-{size[0]}x{size[1]}: FAIL the session never raised {event} {nth} time(s)")
+                    failures += 1
+                    continue
+                jobs.append((n, round(raised[nth - 1] + after, 3), need, size))
         futures = [(n, need, size, pool.submit(shoot, game, work, n, at, size)) for n, at, need, size in jobs]
         for n, need, size, fut in futures:
             tag, doc, err = fut.result()

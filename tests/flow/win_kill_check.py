@@ -135,7 +135,7 @@ for i in range(n):
     p.send_signal(signal.SIGKILL)
     p.wait()
     mid_write += bool(temp_files(data))
-    state = restart_and_check(data, f"random kill {i}")
-    seen[state] = seen.get(state, 0) + 1
+    got = restart_and_check(data, f"random kill {i}")
+    seen[got] = seen.get(got, 0) + 1
 print(f"win kills: every step, a quit on the reward screen and {n} random kills ({mid_write} mid-write) left a state "
       f"the player saw (level index, levels won, coins -> kills: {dict(sorted(seen.items()))})")
