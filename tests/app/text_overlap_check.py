@@ -29,7 +29,8 @@ SHOTS = [
     ("next-wait", ("WaitPlayerActStart", 2, 0.85), "GO!"),
 ]
 # The shop is switched off in the shipped tuning, so no player reaches it: it is not shot.
-ENV = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", vblank_mode="0")
+# The system's display and bus libraries leak at exit, which the leak checker would call the game's.
+ENV = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", vblank_mode="0", SDL_AUDIODRIVER="dummy", ASAN_OPTIONS="detect_leaks=0")
 
 
 def window_cmd(game, size, data, png, at):
@@ -47,7 +48,9 @@ def timeline(game, work, size):
     r = subprocess.run(window_cmd(game, size, data, os.path.join(work, tag + ".png"), 75) + ["--trace-events", trace],
                        capture_output=True, text=True, env=ENV, timeout=1200)
     times = {}
-    if r.returncode == 0 and os.path.exists(trace):
+    if r.returncode != 0:
+        print(f"{tag}: FAIL the game exited {r.returncode}: {r.stderr[-600:]}")
+    elif os.path.exists(trace):
         with open(trace) as f:
             for line in f:
                 e = json.loads(line)
