@@ -296,7 +296,7 @@ TEST_F(Gates, AnUnloadedGateLeavesNoPlayStartListener) {
 TEST_F(Gates, TheFirstLevelUnloadsWithoutLeavingGateListeners) {
     namespace fs = std::filesystem;
     const fs::path src(GAME_ASSETS_DIR);
-    for (const char* dir : {"Resources/Level", "Resources/Merge", "Resources/Track"})
+    for (const char* dir : {"Resources/Level", "Resources/Merge", "Resources/Track", "Resources/Effectors"})
         fs::copy(src / dir, fs::path(t.assets()) / dir, fs::copy_options::recursive);
     fs::copy_file(src / "scenes/Level01.scene.json", fs::path(t.assets()) / "scenes/Level01.scene.json");
     eng::Resources::Rescan();

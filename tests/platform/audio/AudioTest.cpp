@@ -121,7 +121,8 @@ TEST_F(AudioFixture, TheShippedClipsAreShortAndReadable) {
         EXPECT_TRUE(c->loaded()) << name;
         EXPECT_EQ(c->channels(), 1) << name;
         EXPECT_GT(c->length(), 0.03f) << name;
-        EXPECT_LT(c->length(), 0.5f) << name;
+        // Effects are short; the fanfare that closes a level may ring on a little.
+        EXPECT_LT(c->length(), name == "fanfare.wav" ? 1.5f : 0.5f) << name;
         ++count;
     }
     EXPECT_GE(count, 15);
