@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Drives the game with the bot in a window to its key screens, at two window sizes, and checks
+"""Drives the game with the bot (and into the shop with taps) in a window to its key screens, at two window sizes, and checks
 that no two drawn texts overlap (the game writes the drawn text rectangles of the screenshot's
 frame with --text-rects).
 
@@ -25,7 +25,13 @@ SHOTS = [
     ("completed", 56.6, "LEVEL COMPLETE"),
     ("next-wait", 58.8, "GO!"),
 ]
-# The shop is switched off in the shipped tuning, so no player reaches it: it is not shot.
+# The shop, reached as a player does: PLAY, then SHOP on the wait screen (and the trails tab),
+# tapped where the buttons are drawn (fractions of the screen, from the bottom left).
+TAP_PLAY, TAP_SHOP, TAP_TRAILS = (0.5, 0.125), (0.8611, 0.8594), (0.6944, 0.7656)
+SHOP_SHOTS = [
+    ("shop-skins", 3.4, "Classic Blue", [(1.7, TAP_PLAY), (2.6, TAP_SHOP)]),
+    ("shop-trails", 4.2, "Spark Trail", [(1.7, TAP_PLAY), (2.6, TAP_SHOP), (3.4, TAP_TRAILS)]),
+]
 
 
 def overlaps(a, b):
@@ -42,13 +48,23 @@ def faults_in(doc):
     return out
 
 
-def shoot(game, work, name, at, size):
+def shoot(game, work, name, at, size, taps=None):
     w, h = size
     tag = f"{name}-{w}x{h}"
     png, rects = os.path.join(work, tag + ".png"), os.path.join(work, tag + ".json")
     data = os.path.join(work, tag + "-data")
     os.makedirs(data, exist_ok=True)
-    cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {w}x{h}x24", game, "--autoplay", "--seed", str(SEED), "--data-dir", data,
+    if taps is None:
+        player = ["--autoplay"]
+    else:
+        script = os.path.join(work, tag + "-taps.json")
+        events = []
+        for t, (u, v) in taps:
+            events += [{"time": t, "type": "down", "u": u, "v": v}, {"time": t + 0.05, "type": "up"}]
+        with open(script, "w") as f:
+            json.dump({"events": events}, f)
+        player = ["--input-script", script]
+    cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {w}x{h}x24", game, *player, "--seed", str(SEED), "--data-dir", data,
            "--window-size", f"{w}x{h}", "--screenshot", png, "--at-seconds", str(at), "--text-rects", rects]
     env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", vblank_mode="0")
     r = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=1200)
@@ -69,10 +85,11 @@ def main():
     game, work = sys.argv[1], sys.argv[2]
     only = sys.argv[sys.argv.index("--only") + 1] if "--only" in sys.argv else None
     os.makedirs(work, exist_ok=True)
-    jobs = [(n, at, need, size) for n, at, need in SHOTS for size in SIZES if only in (None, n)]
+    jobs = [(n, at, need, size, None) for n, at, need in SHOTS for size in SIZES if only in (None, n)]
+    jobs += [(n, at, need, size, taps) for n, at, need, taps in SHOP_SHOTS for size in SIZES if only in (None, n)]
     failures = 0
     with ThreadPoolExecutor(max_workers=int(os.environ.get("TEXT_CHECK_JOBS", "4"))) as pool:
-        futures = [(n, need, size, pool.submit(shoot, game, work, n, at, size)) for n, at, need, size in jobs]
+        futures = [(n, need, size, pool.submit(shoot, game, work, n, at, size, taps)) for n, at, need, size, taps in jobs]
         for n, need, size, fut in futures:
             tag, doc, err = fut.result()
             if err:

@@ -17,6 +17,7 @@
 #include "ui/SaveWarningBanner.h"
 #include "ui/SettingsBar.h"
 #include "data/ShopPurchases.h"
+#include "debug/RunReport.h"
 #include "platform/render/MeshRenderer.h"
 #include "runner/RunnerTrail.h"
 #include "runner/TrailRibbon.h"
@@ -368,6 +369,8 @@ TEST_F(UISceneTest, TheShopOpensFromTheWaitScreenAndATapOnBuyPaysForAnItemOnSale
 // trail, each tapped where it is drawn. The runner and the exit figure wear red at once, and the
 // trail runs behind the runner once the level is played.
 TEST_F(UISceneTest, SkinsAndTrailsBoughtAndPutOnInTheShopDressTheRunner) {
+    auto* report = static_cast<Vantorix::Debug::RunReport*>(
+        rt->AddModule(std::make_unique<Vantorix::Debug::RunReport>((dataDir / "report.json").string())));
     Boot();
     ASSERT_TRUE(RunUntil("LevelSetupEnd:0"));
     D().m_CurrentLevelIndex = 2;  // level 3: the red skin and the spark trail are on sale
@@ -455,6 +458,10 @@ TEST_F(UISceneTest, SkinsAndTrailsBoughtAndPutOnInTheShopDressTheRunner) {
     }
     EXPECT_GE(drawn, ribbon->m_Segments / 2) << "two seconds of running lay a trail";
     for (auto* body : bodies()) EXPECT_EQ(body->sharedMaterial(), redSkin->m_Material.get()) << "still red on the run";
+    const auto json = report->ToJson();
+    ASSERT_EQ(json["levels"].size(), 1u);
+    EXPECT_EQ(json["levels"][0]["equippedSkin"], "Skin_Red");
+    EXPECT_EQ(json["levels"][0]["equippedTrail"], "Trail_Spark");
     EXPECT_TRUE(MyErrors().empty()) << MyErrors().front();
 }
 
