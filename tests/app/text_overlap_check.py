@@ -22,8 +22,8 @@ SHOTS = [
     ("run-later", 24.0, "Level 1"),
     ("merge", 35.0, None),
     ("exit", 46.0, None),
-    ("completed", 56.6, "LEVEL COMPLETE"),
-    ("next-wait", 58.8, "GO!"),
+    ("completed", 60.8, "LEVEL COMPLETE"),
+    ("next-wait", 63.0, "GO!"),
 ]
 # The shop, reached as a player does: PLAY, then SHOP on the wait screen (and the trails tab),
 # tapped where the buttons are drawn (fractions of the screen, from the bottom left).
