@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the UI icons (era weapons, item types, settings, sound, haptic) as 128x128 RGBA PNGs.
 
-Flat shapes, 4x4 supersampled; no image library needed. Usage: make_ui_icons.py OUTDIR
+Flat shapes, 4x4 supersampled; no image library needed. Usage: make_ui_icons.py OUTDIR [NAME ...]
 """
 import math, struct, sys, zlib, os
 
@@ -155,6 +155,16 @@ ICONS = {
     "ItemBullet": [(circle(0.5, 0.5, 0.46), (255, 202, 40, 255)),
                    (union(rect(0.30, 0.44, 0.46, 0.76), circle(0.38, 0.44, 0.08)), (121, 85, 72, 255)),
                    (union(rect(0.56, 0.46, 0.80, 0.54), rect(0.64, 0.38, 0.72, 0.62)), WHITE)],
+    # Shop previews, white so that the row tints them in the item's colour: a figure (skins),
+    # streaks behind a ball (trails), an empty ring crossed out (nothing worn).
+    "ShopSkin": [(circle(0.5, 0.22, 0.13), WHITE),
+                 (union(rect(0.33, 0.46, 0.67, 0.80), circle(0.5, 0.46, 0.17), circle(0.42, 0.80, 0.09), circle(0.58, 0.80, 0.09)), WHITE),
+                 (rect(0.30, 0.88, 0.70, 0.92), (255, 255, 255, 140))],
+    "ShopTrail": [(circle(0.74, 0.50, 0.14), WHITE),
+                  (segment(0.12, 0.36, 0.54, 0.40, 0.07), (255, 255, 255, 170)),
+                  (segment(0.06, 0.50, 0.56, 0.50, 0.09), (255, 255, 255, 220)),
+                  (segment(0.12, 0.64, 0.54, 0.60, 0.07), (255, 255, 255, 170))],
+    "ShopNone": [(ring(0.5, 0.5, 0.30, 0.38), WHITE), (segment(0.26, 0.74, 0.74, 0.26, 0.08), WHITE)],
     # The "switched off" slash drawn over a switch.
     "off": [
         (segment(0.18, 0.18, 0.82, 0.82, 0.14), (255, 255, 255, 255)),
@@ -164,6 +174,8 @@ ICONS = {
 
 if __name__ == "__main__":
     out = sys.argv[1] if len(sys.argv) > 1 else "."
-    for name, layers in ICONS.items():
+    names = sys.argv[2:] or list(ICONS)  # or only the icons named after the folder
+    for name in names:
+        layers = ICONS[name]
         png(os.path.join(out, name + ".png"), render(layers))
         print("wrote", name)

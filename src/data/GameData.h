@@ -107,6 +107,21 @@ public:
     friend bool operator==(const ShopPayment& a, const ShopPayment& b) { return a.m_Id == b.m_Id && a.m_Paid == b.m_Paid; }
 };
 
+// The shop item worn in one category (a skin, a trail).
+class ShopEquipped : public CloneableLocalData<ShopEquipped> {
+public:
+    std::string m_CategoryId;
+    std::string m_Id;
+    ShopEquipped() = default;
+    ShopEquipped(std::string category, std::string id) : m_CategoryId(std::move(category)), m_Id(std::move(id)) {}
+    template <class V>
+    void Fields(V& v) {
+        v("m_CategoryId", m_CategoryId);
+        v("m_Id", m_Id);
+    }
+    friend bool operator==(const ShopEquipped& a, const ShopEquipped& b) { return a.m_CategoryId == b.m_CategoryId && a.m_Id == b.m_Id; }
+};
+
 // A level won whose reward screen has not moved on yet. Its coins are in the wallet already; a
 // restart finds it here, pays the plain reward when none was chosen and goes on to the next
 // level, so that the win's coins, its reward and the level advance come together once.
@@ -152,6 +167,9 @@ public:
     // write keeps coins, purchases and progress together.
     std::vector<ShopPayment> m_ShopPaid;
     PendingWin m_PendingWin;
+    // What is worn from the shop, one entry per category; a category without one wears its
+    // first owned item.
+    std::vector<ShopEquipped> m_Equipped;
 
     template <class V>
     void Fields(V& v) {
@@ -166,7 +184,8 @@ public:
         v("m_IncrementalData", m_IncrementalData);
         v("m_ShopPaid", m_ShopPaid);
         v("m_PendingWin", m_PendingWin);
-        v("m_HasSteered", m_HasSteered);  // last: added later, absent from older saves
+        v("m_HasSteered", m_HasSteered);  // added later, absent from older saves
+        v("m_Equipped", m_Equipped);      // as is this
     }
     friend bool operator==(const GameData& a, const GameData& b) {
         return a.m_CurrentLevelIndex == b.m_CurrentLevelIndex && a.m_HighScore == b.m_HighScore &&
@@ -174,7 +193,7 @@ public:
                a.m_TutorialHasShown == b.m_TutorialHasShown && a.m_HasSteered == b.m_HasSteered && a.m_Settings == b.m_Settings &&
                a.m_Currencies == b.m_Currencies && a.m_InGameCurrencies == b.m_InGameCurrencies &&
                a.m_IncrementalData == b.m_IncrementalData && a.m_ShopPaid == b.m_ShopPaid &&
-               a.m_PendingWin == b.m_PendingWin;
+               a.m_PendingWin == b.m_PendingWin && a.m_Equipped == b.m_Equipped;
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/Database.h"
 #include "platform/assets/Asset.h"
+#include "platform/render/Material.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/EnumInfo.h"
 #include "platform/ui/Sprite.h"
@@ -54,13 +55,17 @@ struct DynamicData {
     }
 };
 
-// One shop item: fixed facts, changing facts (lock state and payments).
+// One shop item: fixed facts, changing facts (lock state and payments), and what it looks like
+// and does once worn: a skin's material goes on the figures, a trail's template follows the
+// runner drawn in the trail's material.
 class ShopItem : public eng::Asset, public ShopItemEnums {
 public:
     eng::Ref<eng::Sprite> m_Icon;
     eng::Ref<eng::GameObject> m_Template;
     StaticData m_StaticData;
     DynamicData m_DynamicData;
+    std::string m_DisplayName;          // the shop shows this; the id when it is empty
+    eng::Ref<eng::Material> m_Material;  // its colour also tints the icon
 
     template <class V>
     void Fields(V& v) {
@@ -68,7 +73,12 @@ public:
         v("m_Template", m_Template);
         v("m_StaticData", m_StaticData);
         v("m_DynamicData", m_DynamicData);
+        v("m_DisplayName", m_DisplayName);
+        v("m_Material", m_Material);
     }
+
+    const std::string& DisplayName() const { return m_DisplayName.empty() ? m_StaticData.m_Id : m_DisplayName; }
+    bool IsOwned() const { return m_DynamicData.m_State == State::Purchased; }
 
     void Lock();
     void Unlock();

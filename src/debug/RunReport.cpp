@@ -19,7 +19,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/FieldIO.h"
 #include "runner_kit/BaseEffector.h"
+#include "runner/FigureSkin.h"
 #include "runner/RunnerCollisionController.h"
+#include "runner/RunnerTrail.h"
 #include "runner/RunnerPlayer.h"
 #include "runner/HighScoreController.h"
 #include "runner_kit/Runner.h"
@@ -63,6 +65,8 @@ void RunReport::TrackOutcome(Level& l) {
     auto* gm = Vantorix::Managers::GameManager::Instance();
     if (!gm) return;
     const GMState s = gm->m_State;
+    // The looks as the figures wear them, up to the moment the run starts.
+    if (!l.played) TrackLooks(l);
     if (s == GMState::Playing) l.played = true;
     if (!l.played) return;
     if (s == GMState::Playing || s == GMState::Finishing) l.playSeconds += eng::Time::deltaTime();
@@ -70,6 +74,14 @@ void RunReport::TrackOutcome(Level& l) {
     l.levelCoins = gm->creditedCoins();
     if (auto* score = HighScoreController::Instance(); score && score->m_Check) l.distancePastFinish = score->m_NewScore;
     if (auto* pd = Vantorix::Data::Local::PlayerData::Instance()) l.highScore = pd->m_Data->m_HighScore;
+}
+
+void RunReport::TrackLooks(Level& l) {
+    const Runner* runner = Runner::Instance();
+    const auto* player = runner ? runner->m_RunnerPlayer.get() : nullptr;
+    if (!player) return;
+    if (const auto* skin = player->gameObject()->GetComponent<FigureSkin>()) l.equippedSkin = skin->wornId();
+    if (const auto* trail = player->gameObject()->GetComponent<RunnerTrail>()) l.equippedTrail = trail->wornId();
 }
 
 // The level's coins from the wallet's ledger: what changed since the level's entry began (the
@@ -290,7 +302,9 @@ nlohmann::ordered_json RunReport::ToJson() const {
                           {"upgradesBought", upgrades},
                           {"playSeconds", l.playSeconds},
 
-                          {"soundsPlayed", l.soundsPlayed}});
+                          {"soundsPlayed", l.soundsPlayed},
+                          {"equippedSkin", l.equippedSkin},
+                          {"equippedTrail", l.equippedTrail}});
     }
     return {{"levels", levels}};
 }

@@ -33,7 +33,7 @@ namespace Vantorix::Debug {
 //                "padsUsed": {"JumpPad": 1}, "exitStatChanges": {"fireRate": 1, "range": 0, "bullets": 1}, ...,
 //                "balanceAfter": 140, "ledger": {"pickup": 30, "enemy": 0, "block": 20, "reward": 50,
 //                "upgrade": -10, "shop": 0, "debug": 0}, ...,
-//                "soundsPlayed": {"shot": 40, "coin": 3}}]}
+//                "soundsPlayed": {"shot": 40, "coin": 3}, "equippedSkin": "Skin_Red", "equippedTrail": "Trail_None"}]}
 // Sounds are counted by clip name as the audio records them (the silent backend too); those of
 // the menus before the first level go to the first level.
 class RunReport : public eng::RuntimeModule {
@@ -99,6 +99,9 @@ public:
         };
         std::vector<Upgrade> upgradesBought;  // on the wait screen before this level
         std::map<std::string, int> soundsPlayed;
+        // What the runner wore from the shop when the level was played (or last seen).
+        std::string equippedSkin;
+        std::string equippedTrail;
     };
     const std::vector<Level>& levels() const { return m_Levels; }
 
@@ -111,6 +114,7 @@ private:
     void WatchUpgrades();
     void TrackOutcome(Level& l);
     static void TrackCoins(Level& l);
+    static void TrackLooks(Level& l);
     eng::Handle m_UpgradeSource;  // the upgrade manager listened to
     int m_UpgradeListener = 0;
     std::vector<Level::Upgrade> m_PendingUpgrades;  // bought before the next level's entry exists

@@ -4,6 +4,8 @@
 
 #include "core/EventManager.h"
 #include "core/Logger.h"
+#include "data/ShopEquipment.h"
+#include "data/ShopPurchases.h"
 #include "data/Wallet.h"
 #include "flow/PerformanceManager.h"
 #include "platform/base/Application.h"
@@ -249,6 +251,9 @@ eng::Routine GameManager::DoLoadUI() {
 void GameManager::Setup() {
     if (auto* im = Vantorix::IncrementalIdle::IncrementalManager::Instance()) im->Init();
     else eng::Log::Error("[GameManager] No IncrementalManager in the loaded scenes");
+    // What was bought is worn from the first level on, before the shop is ever opened.
+    Vantorix::Data::ShopPurchases::Apply();
+    Vantorix::Data::ShopEquipment::CheckSaved();
     // A hand-edited save can hold a negative index; it would count up through levels that all
     // play the first scene, so it starts from the first level instead.
     if (m_CurrentLevelIndex() < 0) {

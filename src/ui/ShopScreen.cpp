@@ -1,5 +1,7 @@
 #include "ui/ShopScreen.h"
 
+#include "core/Logger.h"
+#include "data/RemoteVariables.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "ui/ShopMembers.h"
 #include "ui/UIButtonBinding.h"
@@ -14,7 +16,21 @@ namespace Vantorix::UI {
 
 void ShopScreen::Show() {
     Screen::Show();
+    for (const auto& c : m_Covers)
+        if (eng::GameObject* cover = c.get(); cover && cover->activeSelf()) {
+            cover->SetActive(false);
+            m_Covered.emplace_back(cover);
+        }
     ShopMembers<ShopGroup>::ShowRemembered(m_Groups, m_LastActiveGroup, "the shop screen");
+}
+
+void ShopScreen::Hide() {
+    Screen::Hide();
+    // Only what this opening switched off; a second Hide finds nothing left to bring back.
+    std::vector<eng::Ref<eng::GameObject>> covered;
+    covered.swap(m_Covered);
+    for (const auto& c : covered)
+        if (eng::GameObject* cover = c.get()) cover->SetActive(true);
 }
 
 void ShopScreen::ShowGroup(ShopGroup* _group) {
@@ -23,6 +39,16 @@ void ShopScreen::ShowGroup(ShopGroup* _group) {
 
 void ShopScreen::HideGroup(ShopGroup* _group) {
     if (_group) _group->Hide();
+}
+
+bool ShopScreen::IsOffered() {
+    const auto* rv = Vantorix::Data::Remote::RemoteVariables::Instance();
+    return rv && rv->m_Parameters.m_ShopActive;
+}
+
+void ShopScreen::OnClickOpenShopBtn() {
+    if (IsOffered()) Show();
+    else Vantorix::Core::Logger::LogWarning("Shop", "the shop is switched off in the tuning (m_ShopActive); it stays closed");
 }
 
 ShopGroup* ShopScreen::GetActiveGroup() const { return ShopMembers<ShopGroup>::FirstOpen(m_Groups); }

@@ -20,11 +20,13 @@ bool ShopTab::m_IsActive() const {
 
 void ShopTab::Show() {
     if (eng::GameObject* c = m_Container.get()) c->SetActive(true);
+    if (eng::GameObject* mark = m_SelectedMark.get()) mark->SetActive(true);
     if (eng::FeedbackPlayer* f = m_BtnShowFeedback.get()) f->PlayFeedbacks();
 }
 
 void ShopTab::Hide() {
     if (eng::GameObject* c = m_Container.get()) c->SetActive(false);
+    if (eng::GameObject* mark = m_SelectedMark.get()) mark->SetActive(false);
     if (eng::FeedbackPlayer* f = m_BtnHideFeedback.get()) f->PlayFeedbacks();
 }
 

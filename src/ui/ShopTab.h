@@ -14,6 +14,7 @@ public:
     eng::Ref<Vantorix::Core::UI::CoreButton> m_Button;  // bound in the layout; kept for authors
     eng::Ref<eng::FeedbackPlayer> m_BtnShowFeedback;
     eng::Ref<eng::FeedbackPlayer> m_BtnHideFeedback;
+    eng::Ref<eng::GameObject> m_SelectedMark;  // optional; shown while the tab is open
 
     template <class V>
     void Fields(V& v) {
@@ -22,6 +23,7 @@ public:
         v("m_Button", m_Button);
         v("m_BtnShowFeedback", m_BtnShowFeedback);
         v("m_BtnHideFeedback", m_BtnHideFeedback);
+        v("m_SelectedMark", m_SelectedMark);
     }
     bool takesFrameHooks() const override { return false; }
 

@@ -1,6 +1,7 @@
 #include "ui/WaitPlayerActScreen.h"
 
 #include "flow/GameManager.h"
+#include "ui/ShopScreen.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "ui/UIButtonBinding.h"
 
@@ -12,6 +13,11 @@ ENG_REGISTER_TYPE(WaitPlayerActScreen, "WaitPlayerActScreen", "Vantorix.UI.WaitP
 WaitPlayerActScreen::WaitPlayerActScreen() {
     _showEvent = "WaitPlayerActStart";
     _hideEvent = "WaitPlayerActEnd";
+}
+
+void WaitPlayerActScreen::Show() {
+    if (eng::GameObject* shop = m_ShopButton.get()) shop->SetActive(ShopScreen::IsOffered());
+    Screen::Show();
 }
 
 void WaitPlayerActScreen::OnClickPlayBtn() {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Drives the game with the bot in a window to its key screens, at two window sizes, and checks
+"""Drives the game with the bot (and into the shop with taps) in a window to its key screens, at two window sizes, and checks
 that no two drawn texts overlap (the game writes the drawn text rectangles of the screenshot's
 frame with --text-rects).
 
@@ -28,14 +28,21 @@ SHOTS = [
     ("completed", ("LevelCompleteStart", 1, 0.85), "LEVEL COMPLETE"),
     ("next-wait", ("WaitPlayerActStart", 2, 0.85), "GO!"),
 ]
-# The shop is switched off in the shipped tuning, so no player reaches it: it is not shot.
+# The shop, reached as a player does: PLAY, then SHOP on the wait screen (and the trails tab),
+# tapped where the buttons are drawn (fractions of the screen, from the bottom left); at fixed
+# times, as the first screens come before anything the content changes.
+TAP_PLAY, TAP_SHOP, TAP_TRAILS = (0.5, 0.125), (0.8611, 0.8594), (0.6944, 0.7656)
+SHOP_SHOTS = [
+    ("shop-skins", 3.4, "Classic Blue", [(1.7, TAP_PLAY), (2.6, TAP_SHOP)]),
+    ("shop-trails", 4.2, "Spark Trail", [(1.7, TAP_PLAY), (2.6, TAP_SHOP), (3.4, TAP_TRAILS)]),
+]
 # The system's display and bus libraries leak at exit, which the leak checker would call the game's.
 ENV = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1", vblank_mode="0", SDL_AUDIODRIVER="dummy", ASAN_OPTIONS="detect_leaks=0")
 
 
-def window_cmd(game, size, data, png, at):
+def window_cmd(game, size, data, png, at, player=("--autoplay",)):
     w, h = size
-    return ["xvfb-run", "-a", "-s", f"-screen 0 {w}x{h}x24", game, "--autoplay", "--seed", str(SEED), "--data-dir", data,
+    return ["xvfb-run", "-a", "-s", f"-screen 0 {w}x{h}x24", game, *player, "--seed", str(SEED), "--data-dir", data,
             "--window-size", f"{w}x{h}", "--screenshot", png, "--at-seconds", str(at)]
 
 
@@ -72,15 +79,24 @@ def faults_in(doc):
     return out
 
 
-def shoot(game, work, name, at, size):
+def shoot(game, work, name, at, size, taps=None):
     w, h = size
     tag = f"{name}-{w}x{h}"
     png, rects = os.path.join(work, tag + ".png"), os.path.join(work, tag + ".json")
     data = os.path.join(work, tag + "-data")
     shutil.rmtree(data, ignore_errors=True)
     os.makedirs(data)
-    r = subprocess.run(window_cmd(game, size, data, png, at) + ["--text-rects", rects], capture_output=True, text=True,
-                       env=ENV, timeout=1200)
+    player = ["--autoplay"]
+    if taps is not None:
+        script = os.path.join(work, tag + "-taps.json")
+        events = []
+        for t, (u, v) in taps:
+            events += [{"time": t, "type": "down", "u": u, "v": v}, {"time": t + 0.05, "type": "up"}]
+        with open(script, "w") as f:
+            json.dump({"events": events}, f)
+        player = ["--input-script", script]
+    r = subprocess.run(window_cmd(game, size, data, png, at, player) + ["--text-rects", rects], capture_output=True,
+                       text=True, env=ENV, timeout=1200)
     if r.returncode != 0 or not os.path.exists(rects):
         return tag, None, f"game exited {r.returncode}: {r.stderr[-600:]}"
     with open(rects) as f:
@@ -111,8 +127,10 @@ def main():
                     print(f"{n}-{size[0]}x{size[1]}: FAIL the session never raised {event} {nth} time(s)")
                     failures += 1
                     continue
-                jobs.append((n, round(raised[nth - 1] + after, 3), need, size))
-        futures = [(n, need, size, pool.submit(shoot, game, work, n, at, size)) for n, at, need, size in jobs]
+                jobs.append((n, round(raised[nth - 1] + after, 3), need, size, None))
+        jobs += [(n, at, need, size, taps) for n, at, need, taps in SHOP_SHOTS for size in SIZES if only in (None, n)]
+        futures = [(n, need, size, pool.submit(shoot, game, work, n, at, size, taps))
+                   for n, at, need, size, taps in jobs]
         for n, need, size, fut in futures:
             tag, doc, err = fut.result()
             if err:

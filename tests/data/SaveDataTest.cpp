@@ -40,6 +40,7 @@ TEST_F(SaveData, FirstStartThenRoundTripWithEveryFieldAndKeyOrder) {
     d.m_Currencies.m_Coin.m_Value = 5000000000LL;
     d.m_InGameCurrencies.m_Coin.m_Value = 42;
     d.m_IncrementalData.m_Data = {{"FireRate", 2}, {"Year", 4}};
+    d.m_Equipped = {{"Skins", "Skin_Red"}};
     const GameData before = d;
     const GameData* old = &d;
     ASSERT_TRUE(PlayerData::SaveData());
@@ -52,7 +53,7 @@ TEST_F(SaveData, FirstStartThenRoundTripWithEveryFieldAndKeyOrder) {
               R"("m_InGameCurrencies":{"m_Coin":{"m_Value":42,"m_MaxValue":0}},)"
               R"("m_IncrementalData":{"m_Data":[{"m_Id":"FireRate","m_LevelIndex":2},{"m_Id":"Year","m_LevelIndex":4}]},)"
               R"("m_ShopPaid":[],"m_PendingWin":{"m_Active":false,"m_LevelIndex":0,"m_Coins":0,"m_RewardPaid":false},)"
-              R"("m_HasSteered":true})");
+              R"("m_HasSteered":true,"m_Equipped":[{"m_CategoryId":"Skins","m_Id":"Skin_Red"}]})");
     EXPECT_FALSE(std::filesystem::exists(dataDir / "data.json.tmp"));
 
     PlayerData::Instance()->m_Data = std::make_shared<GameData>();

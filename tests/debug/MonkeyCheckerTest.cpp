@@ -212,16 +212,21 @@ TEST_F(CheckedGame, MonkeyTapsOnlyButtonsAFingerCanReachAndIsTheSameForASeed) {
     ASSERT_TRUE(RunUntil("WaitPlayerActStart:0", 3000));
     auto* shop = Vantorix::UI::ShopScreen::Instance();
     ASSERT_NE(shop, nullptr);
-    shop->Show();
     Frames(30);
     std::vector<std::pair<std::string, std::array<glm::vec3, 4>>> hidden, open;
-    for (auto* button : eng::FindObjectsOfType<eng::Button>()) {
-        const std::string& name = button->gameObject()->name();
-        auto* rt = dynamic_cast<eng::RectTransform*>(button->transform());
-        if (!rt || !button->interactable()) continue;
-        if (name == "ShopButton" || name.rfind("Upgrade ", 0) == 0) hidden.push_back({name, rt->GetWorldCorners()});
-        if (name == "SkinsTabButton" || name == "TrailsTabButton") open.push_back({name, rt->GetWorldCorners()});
-    }
+    auto collect = [&](bool shopOpen) {
+        for (auto* button : eng::FindObjectsOfType<eng::Button>()) {
+            const std::string& name = button->gameObject()->name();
+            auto* rt = dynamic_cast<eng::RectTransform*>(button->transform());
+            if (!rt || !button->interactable()) continue;
+            if (!shopOpen && (name == "ShopButton" || name.rfind("Upgrade ", 0) == 0)) hidden.push_back({name, rt->GetWorldCorners()});
+            if (shopOpen && (name == "SkinsTabButton" || name == "TrailsTabButton")) open.push_back({name, rt->GetWorldCorners()});
+        }
+    };
+    collect(false);  // where the wait screen's buttons are, before the shop covers them
+    shop->Show();
+    Frames(30);
+    collect(true);
     ASSERT_FALSE(hidden.empty());
     ASSERT_EQ(open.size(), 2u);
     int onHidden = 0, onOpen = 0;

@@ -21,6 +21,9 @@ TEST_F(GameFixture, ShippedTuningAndLevelsHoldTogether) {
     withoutLists["m_CompletedLevelBuggyObstacleHealthMultiplier"] = eng::ordered_json::array();
     EXPECT_FALSE(rv.m_Parameters.m_GateValueCaps.empty());
     withoutLists["m_GateValueCaps"] = eng::ordered_json::array();
+    // The shop is offered in the shipped game; a fresh record leaves it off.
+    EXPECT_TRUE(rv.m_Parameters.m_ShopActive);
+    withoutLists["m_ShopActive"] = false;
     EXPECT_EQ(withoutLists, eng::WriteFields(Vantorix::Data::Remote::Parameters()));
 
     for (const auto& name : rv.m_LevelOrderData.m_LevelList) {

@@ -37,7 +37,7 @@ loop_states = ["LevelClear", "LevelSetup", "WaitTapToPlay", "WaitPlayerAct", "Pl
                "LevelFail", "NextLevel"]
 expected_keys = ["m_CurrentLevelIndex", "m_HighScore", "m_CompletedLevelCount", "m_LevelLoopCount", "m_TutorialHasShown",
                  "m_Settings", "m_Currencies", "m_InGameCurrencies", "m_IncrementalData", "m_ShopPaid", "m_PendingWin",
-                 "m_HasSteered"]
+                 "m_HasSteered", "m_Equipped"]
 
 
 def check_trace(name, trace_bytes):

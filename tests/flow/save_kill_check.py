@@ -39,7 +39,7 @@ def temp_files():
 
 expected_keys = ["m_CurrentLevelIndex", "m_HighScore", "m_CompletedLevelCount", "m_LevelLoopCount", "m_TutorialHasShown",
                  "m_Settings", "m_Currencies", "m_InGameCurrencies", "m_IncrementalData", "m_ShopPaid", "m_PendingWin",
-                 "m_HasSteered"]
+                 "m_HasSteered", "m_Equipped"]
 args = ["--headless", "--autoplay", "--quiet", "--data-dir", data, "--assets-dir", assets]
 
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "data/ShopData.h"
+#include "data/ShopEquipment.h"
 #include "data/ShopPurchases.h"
 #include "flow/GameManager.h"
 #include "platform/scene/Instantiate.h"
@@ -19,14 +20,22 @@ using Vantorix::Data::ShopItem;
 namespace {
 
 struct ShopCatalogue : UiTest {
-    // A row template as a page's author makes it: the view with its texts and buy button.
+    // A row template as a page's author makes it: the view with its texts, icon, worn mark and
+    // its one button.
     eng::GameObject* RowTemplate() {
         auto* row = eng::GameObject::Create("Row");
         row->SetActive(false);
         auto* view = row->AddComponent<ShopItemView>();
         view->m_NameText = eng::GameObject::Create("Name", row->transform())->AddComponent<eng::Text>();
         view->m_PriceText = eng::GameObject::Create("Price", row->transform())->AddComponent<eng::Text>();
-        view->m_BuyButton = eng::GameObject::Create("Buy", row->transform())->AddComponent<eng::Button>();
+        eng::GameObject* button = eng::GameObject::Create("Buy", row->transform());
+        button->AddComponent<eng::Image>();
+        view->m_BuyButton = button->AddComponent<eng::Button>();
+        view->m_ButtonText = eng::GameObject::Create("Caption", button->transform())->AddComponent<eng::Text>();
+        view->m_Preview = eng::GameObject::Create("Preview", row->transform())->AddComponent<eng::Image>();
+        view->m_WornMark = eng::GameObject::Create("Worn", row->transform());
+        view->m_BuyColor = eng::Color(0, 1, 0);
+        view->m_EquipColor = eng::Color(0, 0, 1);
         return row;
     }
     // A page of one category, switched on once laid out so that it fills itself.
@@ -181,4 +190,104 @@ TEST_F(ShopCatalogue, AnEarlierVersionsShopFileIsReadEntryByEntryAndLeftAsItWas)
         Vantorix::Data::ShopPurchases::Apply();
         EXPECT_EQ(Item("Skin_Gold")->m_DynamicData.m_PaidAmount, c.goldPaid);
     }
+}
+
+// What a row shows and offers as its item goes from locked to on sale, owned and worn.
+TEST_F(ShopCatalogue, ARowOffersWhatCanBeDoneAndTheWornItemIsMarkedAndSaved) {
+    Vantorix::Managers::GameManager::m_CurrentLevelIndex(1);
+    Data().m_Currencies.m_Coin.m_Value = 600;
+    ShopCategoryList* list = Page("Skins");
+    struct Shown {
+        std::string price;
+        bool button;
+        std::string caption;
+        bool worn;
+    };
+    auto shown = [&](const char* id) {
+        ShopItemView* v = ViewOf(list, id);
+        return Shown{v->m_PriceText->text(), v->m_BuyButton->gameObject()->activeSelf(), v->m_ButtonText->text(), v->m_WornMark->activeSelf()};
+    };
+    auto expect = [&](const char* id, const Shown& want) {
+        SCOPED_TRACE(id);
+        const Shown got = shown(id);
+        EXPECT_EQ(got.price, want.price);
+        EXPECT_EQ(got.button, want.button);
+        if (want.button) EXPECT_EQ(got.caption, want.caption);
+        EXPECT_EQ(got.worn, want.worn);
+    };
+    // The first skin is owned from the start and worn while nothing else is.
+    expect("Skin_Blue", {"EQUIPPED", false, "", true});
+    expect("Skin_Red", {"500", true, "BUY", false});
+    expect("Skin_Gold", {"LEVEL 4", false, "", false});
+    ShopItemView* red = ViewOf(list, "Skin_Red");
+    EXPECT_EQ(red->m_NameText->text(), "Red Racer");
+    EXPECT_EQ(red->m_Preview->sprite(), Item("Skin_Red")->m_Icon.get());
+    EXPECT_EQ(red->m_Preview->color(), Item("Skin_Red")->m_Material->color()) << "the icon wears the skin's colour";
+    EXPECT_EQ(red->m_BuyButton->gameObject()->GetComponent<eng::Image>()->color(), eng::Color(0, 1, 0));
+
+    EXPECT_FALSE(red->Equip()) << "not owned: nothing to wear";
+    red->OnClickItemBtn();
+    expect("Skin_Red", {"OWNED", true, "EQUIP", false});
+    EXPECT_EQ(red->m_BuyButton->gameObject()->GetComponent<eng::Image>()->color(), eng::Color(0, 0, 1));
+    EXPECT_EQ(Data().m_Currencies.m_Coin.m_Value, 100);
+    red->OnClickItemBtn();
+    expect("Skin_Red", {"EQUIPPED", false, "", true});
+    expect("Skin_Blue", {"OWNED", true, "EQUIP", false});
+    EXPECT_EQ(Data().m_Currencies.m_Coin.m_Value, 100) << "wearing costs nothing";
+
+    // Worn is in the save at once, and a restart wears it again.
+    std::ifstream in(Vantorix::Data::Local::PlayerData::DataPath());
+    const std::string saved((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(saved.find(R"("m_Equipped":[{"m_CategoryId":"Skins","m_Id":"Skin_Red"}])"), std::string::npos) << saved;
+    Item("Skin_Red")->m_DynamicData.m_State = ShopItem::State::Locked;
+    Vantorix::Data::Local::PlayerData::LoadData();
+    EXPECT_EQ(Vantorix::Data::ShopEquipment::Worn("Skins"), Item("Skin_Blue")) << "not owned until the payments are back";
+    Vantorix::Data::ShopPurchases::Apply();
+    EXPECT_EQ(Vantorix::Data::ShopEquipment::Worn("Skins"), Item("Skin_Red"));
+}
+
+// A save of a version before wearing loads as it was: the first owned item of each category is
+// worn. Saved entries that cannot be worn are told, one error each naming the save, and passed over.
+TEST_F(ShopCatalogue, OlderSavesWearTheFirstOwnedItemAndEntriesThatCannotBeWornAreTold) {
+    using Vantorix::Data::ShopEquipment;
+    using Vantorix::Data::Local::PlayerData;
+    std::ofstream(PlayerData::DataPath()) << R"({"m_CurrentLevelIndex":2,"m_Currencies":{"m_Coin":{"m_Value":50,"m_MaxValue":0}},)"
+                                          << R"("m_ShopPaid":[{"m_Id":"Skin_Red","m_Paid":500}],"m_HasSteered":true})";
+    PlayerData::LoadData();
+    Vantorix::Data::ShopPurchases::Apply();
+    ShopEquipment::CheckSaved();
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(ShopEquipment::Worn("Skins"), Item("Skin_Blue"));
+    EXPECT_EQ(ShopEquipment::Worn("Trails"), Item("Trail_None"));
+    EXPECT_EQ(ShopEquipment::Worn("Hats"), nullptr) << "a category without owned items wears nothing";
+
+    struct Case {
+        const char* category;
+        const char* id;
+        const char* told;  // empty: wearable
+    };
+    for (const Case& c : {Case{"Skins", "Skin_Pink", "has no item \"Skin_Pink\""}, Case{"Trails", "Skin_Red", "not of the category"},
+                          Case{"Skins", "Skin_Gold", "\"Skin_Gold\" is not owned"}, Case{"Skins", "Skin_Red", ""}}) {
+        SCOPED_TRACE(c.id);
+        errors.clear();
+        Data().m_Equipped = {{c.category, c.id}};
+        ShopEquipment::CheckSaved();
+        if (*c.told) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(PlayerData::DataPath() + ": /m_Equipped/0: "), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find(c.told), std::string::npos) << errors[0];
+            EXPECT_EQ(ShopEquipment::Worn(c.category), Item(std::string(c.category) == "Skins" ? "Skin_Blue" : "Trail_None"));
+            EXPECT_EQ(Data().m_Equipped.size(), 1u) << "kept as it was";
+        } else {
+            EXPECT_EQ(errors, std::vector<std::string>{});
+            EXPECT_EQ(ShopEquipment::Worn(c.category), Item(c.id));
+        }
+    }
+    // Two entries for one category: the first counts, the second is told.
+    errors.clear();
+    Data().m_Equipped = {{"Skins", "Skin_Red"}, {"Skins", "Skin_Blue"}};
+    ShopEquipment::CheckSaved();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/m_Equipped/1: a second entry"), std::string::npos) << errors[0];
+    EXPECT_EQ(ShopEquipment::Worn("Skins"), Item("Skin_Red"));
 }

@@ -16,6 +16,12 @@
 #include "ui/JoystickScreen.h"
 #include "ui/SaveWarningBanner.h"
 #include "ui/SettingsBar.h"
+#include "data/ShopPurchases.h"
+#include "debug/RunReport.h"
+#include "platform/render/MeshRenderer.h"
+#include "runner/RunnerTrail.h"
+#include "runner/TrailRibbon.h"
+#include "runner_kit/Runner.h"
 #include "ui/ShopItemView.h"
 #include "ui/ShopScreen.h"
 #include "ui/SplashScreen.h"
@@ -357,4 +363,122 @@ TEST_F(UISceneTest, TheShopOpensFromTheWaitScreenAndATapOnBuyPaysForAnItemOnSale
     Frames(30);
     EXPECT_EQ(shop->GetActiveGroup()->GetActiveTab()->gameObject()->name(), "TrailsTab");
     EXPECT_TRUE(MyErrors().empty()) << MyErrors().front();
+}
+
+// As a player: on the wait screen, SHOP, then BUY and EQUIP on the red skin and on the spark
+// trail, each tapped where it is drawn. The runner and the exit figure wear red at once, and the
+// trail runs behind the runner once the level is played.
+TEST_F(UISceneTest, SkinsAndTrailsBoughtAndPutOnInTheShopDressTheRunner) {
+    auto* report = static_cast<Vantorix::Debug::RunReport*>(
+        rt->AddModule(std::make_unique<Vantorix::Debug::RunReport>((dataDir / "report.json").string())));
+    Boot();
+    ASSERT_TRUE(RunUntil("LevelSetupEnd:0"));
+    D().m_CurrentLevelIndex = 2;  // level 3: the red skin and the spark trail are on sale
+    D().m_Currencies.m_Coin.m_Value = 1400;
+    Frames(90);
+    TapAt(Centre(Binding("OnClickPlayBtn", "TapToPlayScreen")->gameObject()));
+    ASSERT_TRUE(RunUntil("WaitPlayerActStart:2", 120));
+    Frames(30);
+    UIButtonBinding* open = Binding("OnClickOpenShopBtn", "ShopScreen");
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->gameObject()->activeInHierarchy()) << "the shipped tuning offers the shop";
+    TapAt(Centre(open->gameObject()));
+    Frames(30);
+    auto* shop = ShopScreen::Instance();
+    ASSERT_EQ(shop->state(), ScreenState::Shown);
+    EXPECT_FALSE(WaitPlayerActScreen::Instance()->ContentRoot()->activeSelf()) << "the shop covers the wait screen";
+
+    auto row = [](const char* id) -> ShopItemView* {
+        for (auto* v : eng::FindObjectsOfType<ShopItemView>())
+            if (v->m_Item->m_StaticData.m_Id == id) return v;
+        return nullptr;
+    };
+    auto bodies = [] {
+        std::vector<eng::MeshRenderer*> out;
+        auto* runner = Vantorix::RunnerGenerator::Runner::Instance();
+        for (auto* figure : {runner->m_RunnerPlayer.get(), runner->m_SimulationExitPlayer.get()})
+            for (auto* r : figure->gameObject()->GetComponentsInChildren<eng::MeshRenderer>(true))
+                if (r->gameObject()->name() == "Body") out.push_back(r);
+        return out;
+    };
+    ASSERT_EQ(bodies().size(), 2u) << "the runner's and the exit figure's";
+    auto* redSkin = Vantorix::Data::ShopPurchases::Find("Skin_Red");
+    for (auto* body : bodies()) EXPECT_NE(body->sharedMaterial(), redSkin->m_Material.get());
+
+    // The selected tab is marked, the other is not.
+    auto tab = [&](const char* name) { return shop->GetActiveGroup()->GetActiveTab()->gameObject()->name() == name; };
+    ShopTab* skins = shop->GetActiveGroup()->m_Tabs[0].get();
+    ShopTab* trails = shop->GetActiveGroup()->m_Tabs[1].get();
+    EXPECT_TRUE(tab("SkinsTab"));
+    EXPECT_TRUE(skins->m_SelectedMark->activeInHierarchy());
+    EXPECT_FALSE(trails->m_SelectedMark->activeSelf());
+
+    ShopItemView* red = row("Skin_Red");
+    ASSERT_NE(red, nullptr);
+    TapAt(Centre(red->m_BuyButton->gameObject()));
+    Frames(2);
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 900);
+    EXPECT_EQ(red->m_ButtonText->text(), "EQUIP");
+    for (auto* body : bodies()) EXPECT_NE(body->sharedMaterial(), redSkin->m_Material.get()) << "bought, not yet worn";
+    TapAt(Centre(red->m_BuyButton->gameObject()));
+    Frames(2);
+    EXPECT_EQ(red->m_PriceText->text(), "EQUIPPED");
+    for (auto* body : bodies()) EXPECT_EQ(body->sharedMaterial(), redSkin->m_Material.get());
+
+    TapAt(Centre(trails->m_Button->gameObject()));
+    Frames(30);  // the new page's buttons take taps once they could be seen
+    EXPECT_TRUE(tab("TrailsTab"));
+    EXPECT_TRUE(trails->m_SelectedMark->activeInHierarchy());
+    EXPECT_FALSE(skins->m_SelectedMark->activeSelf());
+    ShopItemView* spark = row("Trail_Spark");
+    ASSERT_NE(spark, nullptr);
+    TapAt(Centre(spark->m_BuyButton->gameObject()));
+    Frames(2);
+    TapAt(Centre(spark->m_BuyButton->gameObject()));
+    Frames(2);
+    EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 100);
+    EXPECT_EQ(spark->m_PriceText->text(), "EQUIPPED");
+    ASSERT_EQ(D().m_Equipped.size(), 2u);
+
+    TapAt(Centre(Binding("OnClickCloseShopBtn", "ShopScreen")->gameObject()));
+    Frames(30);
+    EXPECT_TRUE(WaitPlayerActScreen::Instance()->ContentRoot()->activeSelf()) << "the wait screen is back";
+    TapAt(Centre(Binding("OnClickPlayBtn", "WaitPlayerActScreen")->gameObject()));
+    ASSERT_TRUE(RunUntil("PlayStart:2", 120));
+    Frames(120);
+    auto* trail = Vantorix::RunnerGenerator::Runner::Instance()->m_RunnerPlayer->gameObject()->GetComponent<RunnerTrail>();
+    ASSERT_NE(trail, nullptr);
+    ASSERT_NE(trail->trail(), nullptr);
+    auto* ribbon = trail->trail()->GetComponent<TrailRibbon>();
+    int drawn = 0;
+    for (const auto& slab : ribbon->slabs()) {
+        if (!slab->enabled()) continue;
+        ++drawn;
+        EXPECT_EQ(slab->sharedMaterial(), spark->m_Item->m_Material.get());
+    }
+    EXPECT_GE(drawn, ribbon->m_Segments / 2) << "two seconds of running lay a trail";
+    for (auto* body : bodies()) EXPECT_EQ(body->sharedMaterial(), redSkin->m_Material.get()) << "still red on the run";
+    const auto json = report->ToJson();
+    ASSERT_EQ(json["levels"].size(), 1u);
+    EXPECT_EQ(json["levels"][0]["equippedSkin"], "Skin_Red");
+    EXPECT_EQ(json["levels"][0]["equippedTrail"], "Trail_Spark");
+    EXPECT_TRUE(MyErrors().empty()) << MyErrors().front();
+}
+
+// With the shop switched off in the tuning its button is not on the wait screen, and the open
+// handler keeps it closed.
+TEST_F(UISceneTest, AShopSwitchedOffInTheTuningCannotBeOpened) {
+    Boot();
+    ASSERT_TRUE(RunUntil("LevelSetupEnd:0"));
+    RV().m_Parameters.m_ShopActive = false;
+    Frames(90);
+    TapAt(Centre(Binding("OnClickPlayBtn", "TapToPlayScreen")->gameObject()));
+    ASSERT_TRUE(RunUntil("WaitPlayerActStart:0", 120));
+    Frames(30);
+    UIButtonBinding* open = Binding("OnClickOpenShopBtn", "ShopScreen");
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(open->gameObject()->activeSelf());
+    ShopScreen::Instance()->OnClickOpenShopBtn();
+    Frames(30);
+    EXPECT_EQ(ShopScreen::Instance()->state(), ScreenState::Hidden);
 }
