@@ -50,12 +50,19 @@ deadline = time.monotonic() + 30
 while time.monotonic() < deadline and record(data, "first game")["m_Currencies"]["m_Coin"].get("m_MaxValue") is None:
     time.sleep(0.01)  # the first game's boot has saved once it wrote every key
 time.sleep(0.2)
+# Held still (its lock kept), the first game cannot change the save while the second one runs.
+first.send_signal(signal.SIGSTOP)
+while temp_files(data):  # not in the middle of a save of its own
+    first.send_signal(signal.SIGCONT)
+    time.sleep(0.01)
+    first.send_signal(signal.SIGSTOP)
 before = open(os.path.join(data, "data.json")).read()
 r = game.run(data, ["--seconds", "2"], timeout=60)
 if r.returncode != 1 or "This data folder is in use by another game process" not in r.stderr:
     fail(f"a second game on a folder in use: exit {r.returncode}, {r.stderr!r}")
 if open(os.path.join(data, "data.json")).read() != before or temp_files(data):
     fail("the second game touched the save")
+first.send_signal(signal.SIGCONT)
 first.send_signal(signal.SIGTERM)
 first.wait(timeout=60)
 run(data, "the folder once free")
