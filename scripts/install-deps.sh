@@ -15,6 +15,8 @@ packages=(
   # The sanitizer and fuzz build: clang 16 is the first Debian clang that compiles this code with
   # libstdc++ 12 (std::source_location); libFuzzer comes with its runtime, llvm-symbolizer with llvm.
   clang-16 libclang-rt-16-dev llvm-16
+  # The format check (format.check in CTest).
+  clang-format-16
 )
 
 missing=()

@@ -6,10 +6,10 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
 build=build
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_WERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON -DGAME_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++-16 -DGAME_FUZZ=ON)
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DGAME_WERROR=ON -DGAME_SANITIZE=ON -DGAME_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++-16 -DGAME_FUZZ=ON)
   # A build folder made with another compiler cannot be switched over; it is made afresh.
   if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++-16$' "$build/CMakeCache.txt"; then
     rm -rf "$build"

@@ -22,8 +22,8 @@ struct LaunchOptions {
     bool replay = false;      // the script is a recording: its seed, frame times and frames rule
     std::string recordInput;  // write the session's input, seed and frame times here at exit
     std::string screenshot;
-    std::string textRects;
-    int windowWidth = 0, windowHeight = 0;  // --window-size; 0: the default portrait window  // with --screenshot: the drawn texts' rectangles of that frame as JSON
+    std::string textRects;                  // with --screenshot: the drawn texts' rectangles of that frame as JSON
+    int windowWidth = 0, windowHeight = 0;  // --window-size; 0: the default portrait window
     std::optional<double> atSeconds;
     bool autoplay = false;
     std::string botStyle = "claim";  // how the bot plays: claim, collect or clumsy

@@ -212,7 +212,9 @@ TEST_F(ShopCatalogue, ARowOffersWhatCanBeDoneAndTheWornItemIsMarkedAndSaved) {
         const Shown got = shown(id);
         EXPECT_EQ(got.price, want.price);
         EXPECT_EQ(got.button, want.button);
-        if (want.button) EXPECT_EQ(got.caption, want.caption);
+        if (want.button) {
+            EXPECT_EQ(got.caption, want.caption);
+        }
         EXPECT_EQ(got.worn, want.worn);
     };
     // The first skin is owned from the start and worn while nothing else is.

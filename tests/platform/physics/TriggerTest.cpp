@@ -496,8 +496,12 @@ TEST_F(PhysicsFixture, Trigger2DHandlerDestroyingAtOnceIsSafe) {
         needle->AddComponent<Collider2D>();
         Ref<Recorder> needleRec = needle->AddComponent<Recorder>();
         Step();
-        if (zoneRec) EXPECT_TRUE(zoneRec->log.empty());
-        if (needleRec) EXPECT_TRUE(needleRec->log.empty());
+        if (zoneRec) {
+            EXPECT_TRUE(zoneRec->log.empty());
+        }
+        if (needleRec) {
+            EXPECT_TRUE(needleRec->log.empty());
+        }
         EXPECT_FALSE(self ? bool(zoneRec) : bool(needleRec));
         if (zoneRec) Runtime::Current()->DestroyNow(zoneRec->gameObject());
         if (needleRec) Runtime::Current()->DestroyNow(needleRec->gameObject());
@@ -535,7 +539,9 @@ TEST_F(PhysicsFixture, TriggerOverlapFollowsTheShapesStepByStep) {
                     for (const std::string& s : rec->log) inside = s == "enter:Shot";
                     rec->log.clear();
                     const float gap = DistanceToBox(p, gateAt, half) - r;
-                    if (std::fabs(gap) > 1e-3f) EXPECT_EQ(inside, gap < 0) << "step " << i << " gap " << gap;
+                    if (std::fabs(gap) > 1e-3f) {
+                        EXPECT_EQ(inside, gap < 0) << "step " << i << " gap " << gap;
+                    }
                 }
                 Object::Destroy(gate);
                 Object::Destroy(shot);
