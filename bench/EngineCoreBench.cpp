@@ -84,8 +84,9 @@ void BM_Instantiate10Objects3Components(benchmark::State& state) {
     std::string text = R"({"objects": [)";
     for (int i = 0; i < 10; ++i) {
         if (i) text += ",";
-        text += R"({"id": )" + std::to_string(i) + (i ? R"(, "parent": 0)" : "") +
-                R"(, "components": [{"type": "BenchHook", "fields": {"m_C": {"object": 0}}}, {"type": "BenchHook"}, {"type": "BenchHook"}]})";
+        text +=
+            R"({"id": )" + std::to_string(i) + (i ? R"(, "parent": 0)" : "") +
+            R"(, "components": [{"type": "BenchHook", "fields": {"m_C": {"object": 0}}}, {"type": "BenchHook"}, {"type": "BenchHook"}]})";
     }
     text += "]}";
     std::ofstream(o.assetsDir + "/templates/Bench10.template.json") << text;

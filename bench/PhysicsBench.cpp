@@ -55,7 +55,7 @@ void BM_PhysicsStepDenseTriggers(benchmark::State& state) {
         go->AddComponent<Mover>();
         go->AddComponent<EnterCounter>();
     }
-    rt->Frame(0.0f);  // first-frame hooks, so the movers run from the first step
+    rt->Frame(0.0f); // first-frame hooks, so the movers run from the first step
     EnterCounter::count = 0;
     long long steps = 0;
     for (auto _ : state) {

@@ -24,7 +24,7 @@ void BM_Rope40x20Step(benchmark::State& state) {
         go->transform()->position({static_cast<float>(i), 5, 0});
         auto* r = go->AddComponent<Rope>();
         r->m_ElementCount = 20;
-        r->m_End = {2, -1, 0};  // starts sideways so it swings
+        r->m_End = {2, -1, 0}; // starts sideways so it swings
         r->Build();
         auto* pin = go->AddComponent<RopeAttachment>();
         pin->m_Particle = 0;

@@ -22,8 +22,7 @@ void BM_SplineNearestPoint200(benchmark::State& state) {
     auto rt = std::make_unique<Runtime>(opt);
     auto* s = GameObject::Create("Track")->AddComponent<Spline>();
     std::vector<SplinePoint> pts;
-    for (int i = 0; i < 200; ++i)
-        pts.push_back({{8.0f * std::sin(i * 0.15f), 0.5f * std::sin(i * 0.05f), i * 5.0f}, {0, 1, 0}});
+    for (int i = 0; i < 200; ++i) pts.push_back({{8.0f * std::sin(i * 0.15f), 0.5f * std::sin(i * 0.05f), i * 5.0f}, {0, 1, 0}});
     s->SetPoints(pts);
     s->CalculateLength();
     std::vector<glm::vec3> queries;

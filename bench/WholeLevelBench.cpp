@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kLevelIndex = 4;  // Level05
+constexpr int kLevelIndex = 4; // Level05
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFrameLimit = 60 * 300;
 
@@ -50,7 +50,8 @@ void BM_WholeLevelAutoplay(benchmark::State& state) {
             if (auto* pd = Vantorix::Data::Local::PlayerData::Instance()) pd->m_Data->m_CurrentLevelIndex = kLevelIndex;
             int played = 0, nextWait = 0;
             const int receiver = 0;
-            EventManager::StartListening("PlayStart", EventListener(&receiver, "bench", [&](const Vantorix::Managers::EventParams*) { ++played; }));
+            EventManager::StartListening("PlayStart",
+                                         EventListener(&receiver, "bench", [&](const Vantorix::Managers::EventParams*) { ++played; }));
             EventManager::StartListening("WaitPlayerActStart",
                                          EventListener(&receiver, "bench", [&](const Vantorix::Managers::EventParams*) {
                                              if (played > 0) ++nextWait;

@@ -63,8 +63,7 @@ struct ContentRun {
     eng::Runtime runtime;
 
 private:
-    static eng::RuntimeOptions Options(const std::string& assets, const std::string& relativePath, const uint8_t* data,
-                                       size_t size) {
+    static eng::RuntimeOptions Options(const std::string& assets, const std::string& relativePath, const uint8_t* data, size_t size) {
         WriteFile(assets + "/" + relativePath, data, size);
         eng::RuntimeOptions options;
         options.assetsDir = assets;
@@ -73,11 +72,11 @@ private:
 };
 
 // The start of a harness over content files: a quiet log and the scratch assets made up front.
-#define FUZZ_CONTENT_HARNESS_INIT()                               \
-    extern "C" int LLVMFuzzerInitialize(int*, char***) {         \
-        fuzzing::QuietLog();                                      \
-        fuzzing::ScratchAssets();                                 \
-        return 0;                                                 \
+#define FUZZ_CONTENT_HARNESS_INIT()                                                                                                        \
+    extern "C" int LLVMFuzzerInitialize(int*, char***) {                                                                                   \
+        fuzzing::QuietLog();                                                                                                               \
+        fuzzing::ScratchAssets();                                                                                                          \
+        return 0;                                                                                                                          \
     }
 
 // A crash the fuzzer reports; used for properties that must hold on every input.

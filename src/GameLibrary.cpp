@@ -1,2 +1,4 @@
 // Anchor of the game library: the subsystem folders add their own files beside it.
-namespace game { int LibraryAnchor = 0; }
+namespace game {
+int LibraryAnchor = 0;
+}

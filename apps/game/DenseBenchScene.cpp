@@ -36,8 +36,7 @@ void DenseBenchBuilder::OnFirstFrame() {
             ->AddComponent<eng::BoxCollider>()
             ->isTrigger(true);
     for (int i = 0; i < m_Spheres; ++i) {
-        eng::GameObject* go =
-            Place("Shot", m_HalfWidth, m_Length, glm::vec3(0.4f), eng::PrimitiveMesh::Sphere, {1.0f, 0.85f, 0.2f, 1.0f});
+        eng::GameObject* go = Place("Shot", m_HalfWidth, m_Length, glm::vec3(0.4f), eng::PrimitiveMesh::Sphere, {1.0f, 0.85f, 0.2f, 1.0f});
         go->AddComponent<eng::SphereCollider>()->isTrigger(true);
         auto* mover = go->AddComponent<DenseBenchMover>();
         mover->m_Speed = m_Speed;

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <limits>
 
+#include "data/RemoteVariables.h"
 #include "debug/AutoPlayer.h"
 #include "debug/DebugOptions.h"
 #include "debug/LevelLimit.h"
 #include "debug/MonkeyChecker.h"
 #include "debug/MonkeyInput.h"
-#include "data/RemoteVariables.h"
 #include "debug/RunReport.h"
 #include "platform/app/WindowApp.h"
 #include "platform/base/Application.h"
@@ -31,7 +31,6 @@
 #ifndef GAME_BUILD_ID
 #define GAME_BUILD_ID "unknown"
 #endif
-
 
 int GameLauncher::Run() {
     LaunchOptions& o = m_Options;
@@ -103,9 +102,7 @@ int GameLauncher::Run() {
             std::fprintf(stderr, "game: This data folder is in use by another game process (%s)\n",
                          eng::Application::persistentDataPath().c_str());
             return 1;
-        case eng::Application::DataLock::Unavailable:
-            eng::Log::Warning("The data folder cannot be locked: " + err);
-            break;
+        case eng::Application::DataLock::Unavailable: eng::Log::Warning("The data folder cannot be locked: " + err); break;
         }
     }
     if (!o.headless && !eng::WindowApp::DisplayAvailable()) {
@@ -136,7 +133,7 @@ int GameLauncher::Run() {
         runtime.AddModule(std::make_unique<Vantorix::Debug::DebugOptionsModule>(o.debugOptions));
         if (o.autoplay) {
             Vantorix::Debug::BotStyle style = Vantorix::Debug::BotStyle::Claim;
-            Vantorix::Debug::ParseBotStyle(o.botStyle, style);  // checked with the options
+            Vantorix::Debug::ParseBotStyle(o.botStyle, style); // checked with the options
             runtime.AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>(o.seed, style));
         }
         if (o.monkey) runtime.AddModule(std::make_unique<Vantorix::Debug::MonkeyInput>(o.seed));
@@ -145,8 +142,7 @@ int GameLauncher::Run() {
             checks = static_cast<Vantorix::Debug::MonkeyChecker*>(runtime.AddModule(std::make_unique<Vantorix::Debug::MonkeyChecker>()));
         // Before the report, which then sees the quit asked in the same frame.
         if (o.levels) runtime.AddModule(std::make_unique<Vantorix::Debug::LevelLimit>(*o.levels));
-        if (!o.reportFile.empty())
-            runtime.AddModule(std::make_unique<Vantorix::Debug::RunReport>(o.reportFile, o.levels ? *o.levels : 0));
+        if (!o.reportFile.empty()) runtime.AddModule(std::make_unique<Vantorix::Debug::RunReport>(o.reportFile, o.levels ? *o.levels : 0));
         code = Boot(runtime);
         if (code == 0) {
             if (o.headless || !RunWindow(runtime, code)) RunHeadless(runtime);
@@ -321,8 +317,8 @@ void GameLauncher::ReplayFrames(eng::Runtime& runtime) {
         }
     }
     if (o.seconds && frame == limit && eng::Time::unscaledTime() < *o.seconds - 1e-9)
-        eng::Log::Warning(o.inputScript + ": frames too short to reach --seconds; the replay stopped after " +
-                          std::to_string(frame) + " frames, at " + std::to_string(eng::Time::unscaledTime()) + " s");
+        eng::Log::Warning(o.inputScript + ": frames too short to reach --seconds; the replay stopped after " + std::to_string(frame) +
+                          " frames, at " + std::to_string(eng::Time::unscaledTime()) + " s");
     PrintSummary(frame);
 }
 
@@ -337,7 +333,7 @@ bool GameLauncher::RunWindow(eng::Runtime& runtime, int& code) {
         wo.screenshotPath = o.screenshot;
         wo.screenshotAt = *o.atSeconds;
         wo.textRectsPath = o.textRects;
-        wo.fixedDt = o.dt;  // a screenshot at a simulated time shows the same picture every run
+        wo.fixedDt = o.dt; // a screenshot at a simulated time shows the same picture every run
         wo.vsync = false;
     }
     if (o.replay) {

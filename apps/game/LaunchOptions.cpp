@@ -1,7 +1,7 @@
 #include "LaunchOptions.h"
 
-#include <cstdio>
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 #include <charconv>
 #include <cmath>
@@ -64,10 +64,12 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
     app.add_option("--seed", seed, "Seed of the shared random generator")->check(WholeNumber<uint64_t>(0, "a seed"))->type_name("N");
     app.add_option("--data-dir", o.dataDir, "Folder for the save file and analytics");
     auto* frames = app.add_option("--frames", framesText, "Run this many frames, then quit")
-                       ->check(WholeNumber<long long>(1, "a frame count"))->type_name("N");
+                       ->check(WholeNumber<long long>(1, "a frame count"))
+                       ->type_name("N");
     const double most = std::numeric_limits<double>::max();
     auto* seconds = app.add_option("--seconds", secondsText, "Run this many simulated seconds, then quit")
-                        ->check(RealNumber(0, most, "a number of seconds >= 0"))->type_name("S");
+                        ->check(RealNumber(0, most, "a number of seconds >= 0"))
+                        ->type_name("S");
     std::string windowSize;
     auto* size = app.add_option("--window-size", windowSize, "Size of the window in pixels, e.g. 1080x1920")
                      ->type_name("WxH")
@@ -83,22 +85,25 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
                       ->type_name("FILE");
     frames->excludes(seconds);
     app.add_option("--levels", levelsText, "Quit once this many levels have been played (the frame or time limit still holds)")
-        ->check(WholeNumber<int>(1, "a number of levels"))->type_name("N");
+        ->check(WholeNumber<int>(1, "a number of levels"))
+        ->type_name("N");
     auto* dt = app.add_option("--dt", dtText, "Headless frame time in seconds (0.0001 <= dt <= 0.1)")
-        ->check(RealNumber(1e-4, 0.1, "a frame time from 0.0001 to 0.1 seconds"))->type_name("S");
+                   ->check(RealNumber(1e-4, 0.1, "a frame time from 0.0001 to 0.1 seconds"))
+                   ->type_name("S");
     app.add_option("--trace-events", o.traceEvents, "Write every raised game event as a JSON line to FILE");
     app.add_option("--log", o.logFile, "Write the log to FILE");
     app.add_option("--assets-dir", o.assetsDir, "Folder with the game's content")->check(CLI::ExistingDirectory);
     app.add_flag("--quiet", o.quiet, "Print only warnings and errors");
-    auto* script = app.add_option("--input-script", o.inputScript, "Play timed finger and key events from a JSON FILE")->check(CLI::ExistingFile);
-    auto* replay = app.add_flag("--replay", o.replay,
-                                "Play the --input-script recording frame for frame, with its seed and frame times");
+    auto* script =
+        app.add_option("--input-script", o.inputScript, "Play timed finger and key events from a JSON FILE")->check(CLI::ExistingFile);
+    auto* replay = app.add_flag("--replay", o.replay, "Play the --input-script recording frame for frame, with its seed and frame times");
     app.add_option("--record-input", o.recordInput,
                    "Write every finger and key event, the seed and the frame times to FILE at exit, as an input script")
         ->type_name("FILE");
     auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE (with --at-seconds), then quit");
     auto* at = app.add_option("--at-seconds", atText, "Simulated time of the screenshot")
-                   ->check(RealNumber(0, most, "a number of seconds >= 0"))->type_name("S");
+                   ->check(RealNumber(0, most, "a number of seconds >= 0"))
+                   ->type_name("S");
     auto* autoplay = app.add_flag("--autoplay", o.autoplay, "Let the built-in player bot play, through the input like a person");
     auto* botStyle = app.add_option("--bot-style", o.botStyle,
                                     "How the bot plays (with --autoplay): claim (the best it can, default), collect (takes the "
@@ -118,10 +123,9 @@ int ParseLaunchOptions(int argc, char** argv, LaunchOptions& o, bool& exit) {
                  "Check every frame for dead ends, a stalled run, crash loops, wallet and save faults, logged errors "
                  "and non-finite placements; print each violation and exit with 3");
     app.add_option("--report", o.reportFile, "Write a JSON summary of the run, per level played, to FILE");
-    app.add_option("--level", o.level, "Play the level scene NAME again and again (debug mode)")
-        ->check([](const std::string& name) {
-            return eng::IsSafeContentName(name, true) ? std::string() : "not a scene name: \"" + name + "\"";
-        });
+    app.add_option("--level", o.level, "Play the level scene NAME again and again (debug mode)")->check([](const std::string& name) {
+        return eng::IsSafeContentName(name, true) ? std::string() : "not a scene name: \"" + name + "\"";
+    });
     app.add_option("--debug-option", o.debugOptions,
                    "Set a debug panel option (NAME=VALUE) or run its action (NAME) once the panel is up; "
                    "needs the tuning's debug console. May be given again")

@@ -4,12 +4,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "data/Wallet.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Time.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "platform/time/Time.h"
 #include "ui/GameScreen.h"
-#include "data/Wallet.h"
 #include "upgrades/Income.h"
 
 ENG_REGISTER_TYPE(BaseEnemy, "BaseEnemy");
@@ -32,14 +32,11 @@ void BaseEnemy::OnFirstFrame() {
 void BaseEnemy::ChangeState(AnimationState animationState) {
     if (auto* a = _enemyAnimator.get()) a->SetInteger("State", static_cast<int>(animationState));
     switch (animationState) {
-        case AnimationState::Dead:
-            StartRoutine(DoDie());
-            break;
-        case AnimationState::RifleAim:
-            if (auto* rifle = _enemyRifle.get()) rifle->gameObject()->SetActive(true);
-            break;
-        default:
-            break;
+    case AnimationState::Dead: StartRoutine(DoDie()); break;
+    case AnimationState::RifleAim:
+        if (auto* rifle = _enemyRifle.get()) rifle->gameObject()->SetActive(true);
+        break;
+    default: break;
     }
 }
 

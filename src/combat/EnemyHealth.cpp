@@ -52,7 +52,8 @@ eng::Routine EnemyHealth::DoFill() {
     const float from = m->GetFloat(kPercent);
     float t = 0;
     while (t < 1.0f) {
-        if (eng::Material* mm = _renderer ? _renderer->material() : nullptr) mm->SetFloat(kPercent, from + std::clamp(t, 0.0f, 1.0f) * (target - from));
+        if (eng::Material* mm = _renderer ? _renderer->material() : nullptr)
+            mm->SetFloat(kPercent, from + std::clamp(t, 0.0f, 1.0f) * (target - from));
         t += eng::Time::deltaTime() / kFillSeconds;
         co_await eng::WaitForNextFrame();
     }

@@ -3,9 +3,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "combat/FanAngles.h"
-#include "platform/pool/Pools.h"
 #include "combat/PlayerIncrementalController.h"
 #include "platform/base/Log.h"
+#include "platform/pool/Pools.h"
 #include "platform/scene/Find.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
@@ -29,8 +29,7 @@ void HandWeaponController::FireRateBounds(float& minRate, float& maxRate) {
 
 bool HandWeaponController::Setup(int index, _GameScripts::ShooterWeapon* weaponData) {
     if (index < 0 || index >= static_cast<int>(m_WeaponObjectList.size()) || !m_WeaponObjectList[index].get()) {
-        eng::Log::Error("HandWeaponController: " + gameObject()->name() + " has no weapon model for level " +
-                        std::to_string(index + 1));
+        eng::Log::Error("HandWeaponController: " + gameObject()->name() + " has no weapon model for level " + std::to_string(index + 1));
         return false;
     }
     if (!weaponData) {

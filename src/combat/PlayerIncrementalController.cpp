@@ -29,27 +29,18 @@ void PlayerIncrementalController::OnFirstFrame() {
 
 void PlayerIncrementalController::GateInteracted(EGateType gateType, float value) {
     switch (gateType) {
-        case EGateType::FireRate:
-            _collectedFireRate = std::max(0.0f, _collectedFireRate + FireRateGateMultiplier() * value);
-            break;
-        case EGateType::Range:
-            _collectedRange = std::max(0.0f, _collectedRange + value);
-            break;
-        case EGateType::Money:
-            // A money gate pays like a coin on the track, and is counted with them.
-            if (const int64_t coins = Vantorix::IncrementalIdle::Income::Earn(value, Vantorix::Data::Wallet::Pickup)) {
-                TrackTally::Get().coinsFromPickups += static_cast<double>(coins);
-                if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->ShowMoneyIncome(transform());
-            }
-            break;
-        case EGateType::Damage:
-            break;
-        case EGateType::Year:
-            _collectedYear = std::max(0, _collectedYear + static_cast<int>(value));
-            break;
-        case EGateType::AdditionalBullet:
-            _collectedBullet += static_cast<int>(value);
-            break;
+    case EGateType::FireRate: _collectedFireRate = std::max(0.0f, _collectedFireRate + FireRateGateMultiplier() * value); break;
+    case EGateType::Range: _collectedRange = std::max(0.0f, _collectedRange + value); break;
+    case EGateType::Money:
+        // A money gate pays like a coin on the track, and is counted with them.
+        if (const int64_t coins = Vantorix::IncrementalIdle::Income::Earn(value, Vantorix::Data::Wallet::Pickup)) {
+            TrackTally::Get().coinsFromPickups += static_cast<double>(coins);
+            if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->ShowMoneyIncome(transform());
+        }
+        break;
+    case EGateType::Damage: break;
+    case EGateType::Year: _collectedYear = std::max(0, _collectedYear + static_cast<int>(value)); break;
+    case EGateType::AdditionalBullet: _collectedBullet += static_cast<int>(value); break;
     }
 }
 
@@ -66,14 +57,8 @@ float PlayerIncrementalController::UpgradeValue(const char* propertyId) {
     return p ? p->GetCurrentValue().m_Value : 0;
 }
 
-float PlayerIncrementalController::GetFireRate() const {
-    return _collectedFireRate + UpgradeValue("FireRate") * m_FireRateMultiplier;
-}
+float PlayerIncrementalController::GetFireRate() const { return _collectedFireRate + UpgradeValue("FireRate") * m_FireRateMultiplier; }
 
-float PlayerIncrementalController::GetRange() const {
-    return (_collectedRange + UpgradeValue("Range")) * m_RangeMultiplier;
-}
+float PlayerIncrementalController::GetRange() const { return (_collectedRange + UpgradeValue("Range")) * m_RangeMultiplier; }
 
-int PlayerIncrementalController::GetYear() const {
-    return _collectedYear + static_cast<int>(UpgradeValue("Year"));
-}
+int PlayerIncrementalController::GetYear() const { return _collectedYear + static_cast<int>(UpgradeValue("Year")); }

@@ -32,18 +32,15 @@ void Projectile::OnPhysicsStep() {
         return;
     }
     const glm::vec3 next = pos + t->forward() * _speed * eng::Time::fixedDeltaTime();
-    if (eng::Rigidbody* rb = _rigidbody.get())
-        rb->MovePosition(next);
-    else
-        t->position(next);
+    if (eng::Rigidbody* rb = _rigidbody.get()) rb->MovePosition(next);
+    else t->position(next);
 }
 
 void Projectile::OnTriggerEntered(eng::Collider& other) {
     if (_ended) return;
     const std::string& tag = other.tag();
     if (tag == "BuggyObstacle" || tag == "GateObstacle" || tag == "Enemy") {
-        if (eng::GameObject* fx = m_ImpactFX.get())
-            eng::Pools::Spawn(fx, transform()->position());
+        if (eng::GameObject* fx = m_ImpactFX.get()) eng::Pools::Spawn(fx, transform()->position());
         for (auto& c : other.gameObject()->components())
             if (auto* d = dynamic_cast<IDamagable*>(c.get())) {
                 d->TakeDamage(_damage);
@@ -60,8 +57,6 @@ void Projectile::ProjectileDestroy() {
     _ended = true;
     if (eng::FeedbackPlayer* fb = _hitFeedback.get()) fb->PlayFeedbacks(transform()->position());
     // Back to the pool that made it; a shot placed by hand is only put away, never destroyed.
-    if (eng::Pools::IsPoolMade(gameObject()))
-        eng::Pools::Recycle(gameObject());
-    else
-        gameObject()->SetActive(false);
+    if (eng::Pools::IsPoolMade(gameObject())) eng::Pools::Recycle(gameObject());
+    else gameObject()->SetActive(false);
 }

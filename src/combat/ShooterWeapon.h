@@ -30,14 +30,18 @@ public:
 class ShooterWeapon : public WeaponData {
 public:
     template <class V>
-    void Fields(V& v) { WeaponData::Fields(v); }
+    void Fields(V& v) {
+        WeaponData::Fields(v);
+    }
 };
 
 // The runner player's weapons, one asset per era.
 class ThrowableWeapon : public WeaponData {
 public:
     template <class V>
-    void Fields(V& v) { WeaponData::Fields(v); }
+    void Fields(V& v) {
+        WeaponData::Fields(v);
+    }
 };
 
 } // namespace _GameScripts

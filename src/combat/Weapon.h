@@ -10,7 +10,9 @@ public:
     eng::Ref<eng::Transform> m_SpawnPoint;
 
     template <class V>
-    void Fields(V& v) { v("m_SpawnPoint", m_SpawnPoint); }
+    void Fields(V& v) {
+        v("m_SpawnPoint", m_SpawnPoint);
+    }
     bool takesFrameHooks() const override { return false; }
     void OnTriggerEntered(eng::Collider& other) override;
 };

@@ -40,10 +40,8 @@ void WeaponPointPositioner::OnPhysicsStep() {
 void WeaponPointPositioner::Event_OnSoloLevelStart(const Vantorix::Managers::EventParams*) {
     auto* rv = Vantorix::Data::Remote::RemoteVariables::Instance();
     const float finish = rv ? rv->m_Parameters.m_FinishWeaponPointOffset : 1.0f;
-    if (m_Offset > 0)
-        m_Offset = finish;
-    else if (m_Offset < 0)
-        m_Offset = -finish;
+    if (m_Offset > 0) m_Offset = finish;
+    else if (m_Offset < 0) m_Offset = -finish;
 }
 
 } // namespace Vantorix::Game

@@ -10,7 +10,9 @@ public:
     float m_Offset = 0;
 
     template <class V>
-    void Fields(V& v) { v("m_Offset", m_Offset); }
+    void Fields(V& v) {
+        v("m_Offset", m_Offset);
+    }
 
     void OnEnable() override;
     void OnDisable() override;

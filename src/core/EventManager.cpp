@@ -44,8 +44,8 @@ void EventManager::StopListening(const std::string& _eventName, const EventListe
 
 void EventManager::TriggerEvent(const std::string& _eventName, const EventParams* _params) {
     // The parameters are turned into JSON only when a trace is written; raises stay cheap.
-    eng::EventTrace::Record(_eventName, eng::EventTrace::IsOpen() ? ParamsToJson(_params) : nlohmann::json(),
-                            eng::Time::frameCount(), eng::Time::time());
+    eng::EventTrace::Record(_eventName, eng::EventTrace::IsOpen() ? ParamsToJson(_params) : nlohmann::json(), eng::Time::frameCount(),
+                            eng::Time::time());
     EventManager* bus = Instance();
     if (!bus) {
         eng::Log::Error("[EventManager] No event bus in the loaded scenes; cannot raise \"" + _eventName + "\"");

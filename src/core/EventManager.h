@@ -57,9 +57,7 @@ public:
     static void StartListening(const std::string& _eventName, EventListener _listener);
     static void StopListening(const std::string& _eventName, const EventListener& _listener);
     static void TriggerEvent(const std::string& _eventName, const EventParams* _params = nullptr);
-    static void TriggerEvent(const std::string& _eventName, const EventParams& _params) {
-        TriggerEvent(_eventName, &_params);
-    }
+    static void TriggerEvent(const std::string& _eventName, const EventParams& _params) { TriggerEvent(_eventName, &_params); }
 
     // The parameters as JSON for the event trace; values of other types show their type.
     static nlohmann::json ParamsToJson(const EventParams* _params);

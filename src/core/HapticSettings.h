@@ -8,8 +8,8 @@ namespace Vantorix::Core::Settings {
 class HapticSettings : public Vantorix::Core::Utilities::SingletonDataAsset<HapticSettings> {
 public:
     bool m_EditorSoundActive = false;
-    eng::Ref<eng::AudioClip> m_SelectionSound, m_HeavySound, m_MediumSound, m_LightSound, m_RigidSound, m_SoftSound,
-        m_SuccessSound, m_WarningSound, m_FailSound;
+    eng::Ref<eng::AudioClip> m_SelectionSound, m_HeavySound, m_MediumSound, m_LightSound, m_RigidSound, m_SoftSound, m_SuccessSound,
+        m_WarningSound, m_FailSound;
 
     template <class V>
     void Fields(V& v) {

@@ -16,9 +16,7 @@ template <class Derived, class Base = LocalData>
 class CloneableLocalData : public Base {
 public:
     using Base::Base;
-    std::shared_ptr<LocalData> Clone() const override {
-        return std::make_shared<Derived>(static_cast<const Derived&>(*this));
-    }
+    std::shared_ptr<LocalData> Clone() const override { return std::make_shared<Derived>(static_cast<const Derived&>(*this)); }
 };
 
 } // namespace Vantorix::Core::Data::Local

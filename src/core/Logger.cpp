@@ -42,9 +42,8 @@ void Logger::OnDestroy() {
 void Logger::Initialize() {
     // Found by a search and then created: subscribe once only.
     if (_subscription) return;
-    _subscription = eng::Log::Subscribe([this](const std::string& c, const std::string& s, eng::LogKind k) {
-        PlatformLogCallback(c, s, k);
-    });
+    _subscription =
+        eng::Log::Subscribe([this](const std::string& c, const std::string& s, eng::LogKind k) { PlatformLogCallback(c, s, k); });
 }
 
 void Logger::Log(const std::string& tag, const std::string& message) {
@@ -94,12 +93,9 @@ void Logger::AddErrorLogToText(std::string log) {
 }
 
 std::string Logger::AddColorTags(const std::string& text, const eng::Color& color) {
-    auto channel = [](float v) {
-        return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
+    auto channel = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     char hex[9];
-    std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", channel(color.r), channel(color.g), channel(color.b),
-                  channel(color.a));
+    std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", channel(color.r), channel(color.g), channel(color.b), channel(color.a));
     return "<color=#" + std::string(hex) + ">" + text + "</color>";
 }
 

@@ -41,7 +41,7 @@ int64_t TenthsOf(int64_t number, int e) {
 
 // `capped`: amounts past the table keep its last suffix instead of throwing.
 std::string Short(int64_t number, bool capped) {
-    if (number < 1000) return std::to_string(number);  // negatives too: no logarithm, no suffix
+    if (number < 1000) return std::to_string(number); // negatives too: no logarithm, no suffix
     int e = Exponent(number);
     if (e > kLastExponent) {
         if (!capped) OutsideTable();

@@ -32,9 +32,7 @@ namespace Vantorix::Custom::Utilities {
 
 class CustomUtilities {
 public:
-    static Vantorix::Core::Data::PrettyValue PrettyValue(int64_t _number) {
-        return Vantorix::Core::Data::PrettyValue(_number);
-    }
+    static Vantorix::Core::Data::PrettyValue PrettyValue(int64_t _number) { return Vantorix::Core::Data::PrettyValue(_number); }
 };
 
 } // namespace Vantorix::Custom::Utilities

@@ -26,9 +26,7 @@ public:
         }
         return _instance.get();
     }
-    [[noreturn]] static void Instance(T*) {
-        throw std::logic_error("SingletonDataAsset: the instance cannot be set");
-    }
+    [[noreturn]] static void Instance(T*) { throw std::logic_error("SingletonDataAsset: the instance cannot be set"); }
 
     template <class V>
     void Fields(V&) {}

@@ -81,16 +81,14 @@ glm::vec3 Utilities::RandomVector3(const glm::vec3& lo, const glm::vec3& hi) {
     return {x, y, z};
 }
 
-float Utilities::GetPercent(int _count, int _totalCount) {
-    return static_cast<float>(_count) * 100.0f / static_cast<float>(_totalCount);
-}
+float Utilities::GetPercent(int _count, int _totalCount) { return static_cast<float>(_count) * 100.0f / static_cast<float>(_totalCount); }
 
 glm::vec3 Utilities::EditAxis(glm::vec3 target, Axis _axis, float _value) {
     switch (_axis) {
-        case Axis::x: target.x = _value; break;
-        case Axis::y: target.y = _value; break;
-        case Axis::z: target.z = _value; break;
-        default: break;
+    case Axis::x: target.x = _value; break;
+    case Axis::y: target.y = _value; break;
+    case Axis::z: target.z = _value; break;
+    default: break;
     }
     return target;
 }

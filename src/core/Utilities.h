@@ -89,9 +89,13 @@ public:
 
     // Copies of a data asset; an absent source gives a fresh empty instance with an error.
     template <class T>
-    static T* Clone(const T* _asset) { return CopyAsset(_asset, "(Clone)"); }
+    static T* Clone(const T* _asset) {
+        return CopyAsset(_asset, "(Clone)");
+    }
     template <class T>
-    static T* Save(const T* _asset) { return CopyAsset(_asset, ""); }
+    static T* Save(const T* _asset) {
+        return CopyAsset(_asset, "");
+    }
 
     static std::string GetPrettyValue(int64_t _number) { return Vantorix::Core::Data::PrettyValue::Format(_number); }
     static std::string GetPrettyValue(float _number) { return Vantorix::Core::Data::PrettyValue::Format(_number); }
@@ -114,8 +118,7 @@ private:
     static T* CopyAsset(const T* _asset, const std::string& suffix) {
         if (!_asset) {
             const eng::TypeInfo* info = eng::TypeRegistry::Of<T>();
-            eng::Log::Error(std::string("Utilities: cannot copy an absent asset of type ") +
-                            (info ? info->fullName : typeid(T).name()));
+            eng::Log::Error(std::string("Utilities: cannot copy an absent asset of type ") + (info ? info->fullName : typeid(T).name()));
             return eng::Resources::CreateInstance<T>();
         }
         return static_cast<T*>(eng::Resources::Instantiate(*_asset, suffix));

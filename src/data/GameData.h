@@ -44,9 +44,7 @@ public:
     }
     Vantorix::Core::Data::PrettyValue m_PrettyValue() const { return Vantorix::Core::Data::PrettyValue(m_Value); }
     const std::string& groupTitle() const { return GroupTitle; }
-    friend bool operator==(const Currency& a, const Currency& b) {
-        return a.m_Value == b.m_Value && a.m_MaxValue == b.m_MaxValue;
-    }
+    friend bool operator==(const Currency& a, const Currency& b) { return a.m_Value == b.m_Value && a.m_MaxValue == b.m_MaxValue; }
 
 private:
     std::string GroupTitle = "Coin";
@@ -59,7 +57,9 @@ public:
     CurrencyData() = default;
     explicit CurrencyData(std::string title) : GroupTitle(std::move(title)) {}
     template <class V>
-    void Fields(V& v) { v("m_Coin", m_Coin); }
+    void Fields(V& v) {
+        v("m_Coin", m_Coin);
+    }
     const std::string& groupTitle() const { return GroupTitle; }
     friend bool operator==(const CurrencyData& a, const CurrencyData& b) { return a.m_Coin == b.m_Coin; }
 
@@ -88,7 +88,9 @@ class IncrementalData : public CloneableLocalData<IncrementalData> {
 public:
     std::vector<IncrementalProperty> m_Data;
     template <class V>
-    void Fields(V& v) { v("m_Data", m_Data); }
+    void Fields(V& v) {
+        v("m_Data", m_Data);
+    }
     friend bool operator==(const IncrementalData& a, const IncrementalData& b) { return a.m_Data == b.m_Data; }
 };
 
@@ -139,8 +141,7 @@ public:
         v("m_RewardPaid", m_RewardPaid);
     }
     friend bool operator==(const PendingWin& a, const PendingWin& b) {
-        return a.m_Active == b.m_Active && a.m_LevelIndex == b.m_LevelIndex && a.m_Coins == b.m_Coins &&
-               a.m_RewardPaid == b.m_RewardPaid;
+        return a.m_Active == b.m_Active && a.m_LevelIndex == b.m_LevelIndex && a.m_Coins == b.m_Coins && a.m_RewardPaid == b.m_RewardPaid;
     }
 };
 
@@ -158,7 +159,7 @@ public:
     int m_CompletedLevelCount = 0;
     int m_LevelLoopCount = 0;
     bool m_TutorialHasShown = false;
-    bool m_HasSteered = false;  // the steering hint is shown until the player has steered once
+    bool m_HasSteered = false; // the steering hint is shown until the player has steered once
     SettingsData m_Settings;
     CurrencyData m_Currencies{"Currency"};
     CurrencyData m_InGameCurrencies{"In Game Currency"};
@@ -184,16 +185,16 @@ public:
         v("m_IncrementalData", m_IncrementalData);
         v("m_ShopPaid", m_ShopPaid);
         v("m_PendingWin", m_PendingWin);
-        v("m_HasSteered", m_HasSteered);  // added later, absent from older saves
-        v("m_Equipped", m_Equipped);      // as is this
+        v("m_HasSteered", m_HasSteered); // added later, absent from older saves
+        v("m_Equipped", m_Equipped); // as is this
     }
     friend bool operator==(const GameData& a, const GameData& b) {
         return a.m_CurrentLevelIndex == b.m_CurrentLevelIndex && a.m_HighScore == b.m_HighScore &&
                a.m_CompletedLevelCount == b.m_CompletedLevelCount && a.m_LevelLoopCount == b.m_LevelLoopCount &&
                a.m_TutorialHasShown == b.m_TutorialHasShown && a.m_HasSteered == b.m_HasSteered && a.m_Settings == b.m_Settings &&
                a.m_Currencies == b.m_Currencies && a.m_InGameCurrencies == b.m_InGameCurrencies &&
-               a.m_IncrementalData == b.m_IncrementalData && a.m_ShopPaid == b.m_ShopPaid &&
-               a.m_PendingWin == b.m_PendingWin && a.m_Equipped == b.m_Equipped;
+               a.m_IncrementalData == b.m_IncrementalData && a.m_ShopPaid == b.m_ShopPaid && a.m_PendingWin == b.m_PendingWin &&
+               a.m_Equipped == b.m_Equipped;
     }
 };
 

@@ -21,8 +21,7 @@ public:
     }
 
     template <class F>
-    static void Read(const eng::json& j, F& field, const std::string& path, eng::ReadContext& ctx,
-                     std::vector<std::string>& problems) {
+    static void Read(const eng::json& j, F& field, const std::string& path, eng::ReadContext& ctx, std::vector<std::string>& problems) {
         if constexpr (eng::HasFields<F> && !eng::IsRef<F>::value) {
             if (!j.is_object()) {
                 problems.push_back(eng::ContentError::Format(ctx.file(), path, "expected object, got " + eng::JsonTypeName(j)));

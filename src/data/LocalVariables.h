@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "core/SingletonDataAsset.h"
-#include "platform/serialize/EnumInfo.h"
 #include "platform/animation/AnimationCurve.h"
+#include "platform/serialize/EnumInfo.h"
 
 namespace Vantorix::Data {
 

@@ -143,12 +143,14 @@ void ImportShopFile(GameData& record, const std::string& folder) {
             record.m_ShopPaid.emplace_back(it.key(), v.get<int>());
         }
     } catch (const std::exception& e) {
-        Vantorix::Core::Logger::LogWarning(kTag, std::string(e.what()) + "; the shop payments in it are not used; the file is left as it was");
+        Vantorix::Core::Logger::LogWarning(kTag,
+                                           std::string(e.what()) + "; the shop payments in it are not used; the file is left as it was");
         return;
     }
     if (!bad.empty())
-        Vantorix::Core::Logger::LogWarning(kTag, path + ": " + bad + ": expected a whole number of coins; those entries are not used, "
-                                                                     "the others are; the file is left as it was");
+        Vantorix::Core::Logger::LogWarning(kTag, path + ": " + bad +
+                                                     ": expected a whole number of coins; those entries are not used, "
+                                                     "the others are; the file is left as it was");
 }
 
 void ReadSave(PlayerData& self, const std::string& path);
@@ -159,8 +161,7 @@ void RecoverFrom(const std::string& path, const std::string& why) {
     const std::string aside = KeepAside(path);
     if (aside.empty())
         Vantorix::Core::Logger::LogWarning(kTag, "Save file " + path + " is unreadable (" + why + ") and could not be moved aside");
-    else
-        Vantorix::Core::Logger::LogWarning(kTag, "Save file " + path + " is unreadable (" + why + "); kept as " + aside);
+    else Vantorix::Core::Logger::LogWarning(kTag, "Save file " + path + " is unreadable (" + why + "); kept as " + aside);
 }
 } // namespace
 
@@ -283,12 +284,14 @@ void SettlePendingWin(PlayerData& self) {
     if (!pending.m_Active) return;
     GameData& data = *self.m_Data;
     int64_t reward = 0;
-    if (!pending.m_RewardPaid && pending.m_Coins > 0) reward = Vantorix::Data::Wallet::Earn(pending.m_Coins, Vantorix::Data::Wallet::Reward);
+    if (!pending.m_RewardPaid && pending.m_Coins > 0)
+        reward = Vantorix::Data::Wallet::Earn(pending.m_Coins, Vantorix::Data::Wallet::Reward);
     if (data.m_CurrentLevelIndex == pending.m_LevelIndex && data.m_CurrentLevelIndex < std::numeric_limits<int>::max() - 1)
         ++data.m_CurrentLevelIndex;
-    Vantorix::Core::Logger::Log(kTag, " The level won before the restart (index " + std::to_string(pending.m_LevelIndex) + ") is settled: " +
-                                          (pending.m_RewardPaid ? std::string("its reward was paid") : "reward " + std::to_string(reward) + " paid") +
-                                          "; next level index " + std::to_string(data.m_CurrentLevelIndex));
+    Vantorix::Core::Logger::Log(
+        kTag, " The level won before the restart (index " + std::to_string(pending.m_LevelIndex) + ") is settled: " +
+                  (pending.m_RewardPaid ? std::string("its reward was paid") : "reward " + std::to_string(reward) + " paid") +
+                  "; next level index " + std::to_string(data.m_CurrentLevelIndex));
     pending = PendingWin{};
     PlayerData::SaveData();
 }

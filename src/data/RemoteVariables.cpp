@@ -66,7 +66,6 @@ std::string RemoteVariables::GetOutPut(const std::string& _key) const {
     return {};
 }
 
-
 bool RemoteVariables::DevelopmentKeys() {
     const RemoteVariables* rv = Instance();
     return rv && rv->m_Parameters.m_DebugConsole;

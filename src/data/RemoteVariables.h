@@ -50,7 +50,7 @@ public:
     bool m_ShopActive = false;
     bool m_PrizesActive = false;
     float m_BtnCollectShowDelay = 3;
-    float m_ChanceMeterIndicatorSpeed = 0.8f;  // sweeps per second: slow enough to aim at a zone
+    float m_ChanceMeterIndicatorSpeed = 0.8f; // sweeps per second: slow enough to aim at a zone
     float m_InterstitialCooldown = 20;
     int m_InterstitialStartLevel = 2;
     bool m_InterAutoShow = false;
@@ -113,14 +113,18 @@ class LevelOrderData : public Vantorix::Core::Data::RemoteData {
 public:
     std::vector<std::string> m_LevelList;
     template <class V>
-    void Fields(V& v) { v("m_LevelList", m_LevelList); }
+    void Fields(V& v) {
+        v("m_LevelList", m_LevelList);
+    }
 };
 
 class IncrementalData : public Vantorix::Core::Data::RemoteData {
 public:
     std::vector<Vantorix::IncrementalIdle::IncrementalProperty> m_List;
     template <class V>
-    void Fields(V& v) { v("m_List", m_List); }
+    void Fields(V& v) {
+        v("m_List", m_List);
+    }
 };
 
 // The tuning variables. With m_UseRemote the three records are replaced at boot from the

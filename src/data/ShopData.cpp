@@ -22,7 +22,8 @@ void ShopItem::Unlock() {
 void ShopItem::Payout(int _amount) {
     int& paid = m_DynamicData.m_PaidAmount;
     // Held at the limits rather than wrapped round; past the price it is bought at the price.
-    if (__builtin_add_overflow(paid, _amount, &paid)) paid = _amount > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    if (__builtin_add_overflow(paid, _amount, &paid))
+        paid = _amount > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
     if (ShopData* db = ShopData::Instance(); db && db->onItemPayout) db->onItemPayout(this, _amount);
     if (m_DynamicData.m_PaidAmount >= m_StaticData.m_Price) Purchase();
 }
@@ -42,8 +43,8 @@ std::vector<ShopItem*> ShopData::GetCategoryItems(const std::string& _category) 
 
 ShopItem* ShopData::GetNextLockedItem(int _currentLevelIndex, const std::string& _category) const {
     for (const auto& r : m_Items)
-        if (ShopItem* item = r.get(); item && item->m_DynamicData.m_UnlockLevel > _currentLevelIndex + 1 &&
-                                      item->m_StaticData.m_CategoryId == _category)
+        if (ShopItem* item = r.get();
+            item && item->m_DynamicData.m_UnlockLevel > _currentLevelIndex + 1 && item->m_StaticData.m_CategoryId == _category)
             return item;
     return nullptr;
 }

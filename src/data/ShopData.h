@@ -64,8 +64,8 @@ public:
     eng::Ref<eng::GameObject> m_Template;
     StaticData m_StaticData;
     DynamicData m_DynamicData;
-    std::string m_DisplayName;          // the shop shows this; the id when it is empty
-    eng::Ref<eng::Material> m_Material;  // its colour also tints the icon
+    std::string m_DisplayName; // the shop shows this; the id when it is empty
+    eng::Ref<eng::Material> m_Material; // its colour also tints the icon
 
     template <class V>
     void Fields(V& v) {

@@ -69,8 +69,8 @@ void ShopEquipment::CheckSaved() {
         else if (!item->IsOwned()) why = "\"" + e.m_Id + "\" is not owned";
         else if (EntryOf(e.m_CategoryId) != &e) why = "a second entry for \"" + e.m_CategoryId + "\"";
         if (!why.empty())
-            Vantorix::Core::Logger::LogError("Shop", "Save file " + PlayerData::DataPath() + ": /m_Equipped/" + std::to_string(i) +
-                                                         ": " + why + "; the category's first owned item is worn");
+            Vantorix::Core::Logger::LogError("Shop", "Save file " + PlayerData::DataPath() + ": /m_Equipped/" + std::to_string(i) + ": " +
+                                                         why + "; the category's first owned item is worn");
     }
 }
 

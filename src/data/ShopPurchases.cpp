@@ -46,7 +46,7 @@ void ShopPurchases::Apply() {
     if (!saved) return;
     for (const ShopPayment& p : *saved) {
         ShopItem* item = Find(p.m_Id);
-        if (!item || p.m_Paid <= 0) continue;  // an item the catalogue no longer has
+        if (!item || p.m_Paid <= 0) continue; // an item the catalogue no longer has
         if (p.m_Paid >= item->m_StaticData.m_Price) {
             item->m_DynamicData.m_PaidAmount = item->m_StaticData.m_Price;
             item->m_DynamicData.m_State = ShopItem::State::Purchased;
@@ -67,7 +67,8 @@ bool ShopPurchases::Save() {
 
 bool ShopPurchases::Buy(ShopItem& item) {
     std::vector<ShopPayment>* saved = Saved();
-    if (!saved || item.m_DynamicData.m_State != ShopItem::State::Unlocked || item.m_StaticData.m_PayoutMethod != ShopItem::PayoutMethod::Coin)
+    if (!saved || item.m_DynamicData.m_State != ShopItem::State::Unlocked ||
+        item.m_StaticData.m_PayoutMethod != ShopItem::PayoutMethod::Coin)
         return false;
     const int64_t cost = std::max<int64_t>(0, static_cast<int64_t>(item.m_StaticData.m_Price) - item.m_DynamicData.m_PaidAmount);
     if (cost > 0 && !Wallet::Spend(cost, Wallet::Shop)) return false;

@@ -82,7 +82,7 @@ void CountIncoming(uint64_t id) {
     if (!p || !p->m_Data) return;
     auto& in = p->m_Ledger.incoming;
     auto it = std::find_if(in.begin(), in.end(), [id](const WalletLedger::Incoming& i) { return i.id == id; });
-    if (it == in.end()) return;  // counted when the level was credited, or dropped with its level
+    if (it == in.end()) return; // counted when the level was credited, or dropped with its level
     const WalletLedger::Incoming income = *it;
     in.erase(it);
     Count(*p, income.amount, income.source);
@@ -157,7 +157,7 @@ void Wallet::BeginLevel() {
     p->m_Data->m_InGameCurrencies.m_Coin = Vantorix::Data::Local::Currency("Coin");
     l.levelOpen = true;
     l.level.clear();
-    l.incoming.clear();  // incomes left from a level that was lost count for nothing
+    l.incoming.clear(); // incomes left from a level that was lost count for nothing
     l.levelCredit = 0;
     l.rewardPaid = false;
 }
@@ -204,7 +204,7 @@ int64_t Wallet::CreditLevel() {
     const int64_t next = HeldSum(*p, wallet, coins, "level coins");
     const int64_t credited = next - wallet;
     wallet = next;
-    if (credited != coins) Book(l.level, Debug, credited - coins);  // held at the limit
+    if (credited != coins) Book(l.level, Debug, credited - coins); // held at the limit
     for (const auto& [source, v] : l.level) Book(l.session, source, v);
     l.level.clear();
     l.levelCredit = credited;

@@ -11,7 +11,7 @@ namespace Vantorix::Data {
 struct WalletLedger {
     bool started = false;
     int64_t sessionStart = 0;
-    std::map<std::string, int64_t> session;  // source -> sum since the save was loaded
+    std::map<std::string, int64_t> session; // source -> sum since the save was loaded
 
     // The level in play: its coins by source (their sum is the level's coin count), and incomes
     // made but not yet counted (they count after a short delay, or at once when the level ends).
@@ -28,7 +28,7 @@ struct WalletLedger {
     // The level last credited: what it put in, and whether its reward was paid.
     int64_t levelCredit = 0;
     bool rewardPaid = false;
-    int rewardsPaid = 0;  // reward payments this session
+    int rewardsPaid = 0; // reward payments this session
     int lastRewardMultiplier = 0;
 };
 

@@ -14,10 +14,10 @@
 #include "merge/SimulationAreaController.h"
 #include "merge/SimulationExitPlayer.h"
 #include "merge/Slot.h"
-#include "platform/physics/Collider.h"
 #include "platform/base/Application.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/Touch.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"
 #include "platform/spline/SplineFollower.h"
@@ -28,13 +28,13 @@
 #include "runner/RunnerPlayer.h"
 #include "runner_kit/HorizontalMovementSystem.h"
 #include "runner_kit/Runner.h"
+#include "ui/ChanceMeter.h"
+#include "ui/CompletedScreen.h"
 #include "ui/GameScreen.h"
 #include "ui/Screen.h"
 #include "ui/TapToPlayScreen.h"
 #include "ui/UIButtonBinding.h"
 #include "ui/WaitPlayerActScreen.h"
-#include "ui/ChanceMeter.h"
-#include "ui/CompletedScreen.h"
 #include "upgrades/IncrementalManager.h"
 #include "upgrades/PropertyBtn.h"
 
@@ -224,7 +224,7 @@ bool AutoPlayer::PlayChanceMeter() {
     }
     if (!m_HoldingClaim) {
         if (m_FingerDown) {
-            LiftFinger();  // still steering: a fresh press on the button next frame
+            LiftFinger(); // still steering: a fresh press on the button next frame
             return true;
         }
         if (eng::Time::unscaledTime() < m_NextTapTime) return true;
@@ -242,7 +242,7 @@ bool AutoPlayer::PlayChanceMeter() {
     // indicator has got to by then.
     if (Clumsy() && m_ReleaseAt < 0 && t > from + margin && t < to - margin) m_ReleaseAt = eng::Time::unscaledTime() + ReactionTime();
     if (Clumsy() ? m_ReleaseAt >= 0 && eng::Time::unscaledTime() >= m_ReleaseAt : t > from + margin && t < to - margin) {
-        LiftFinger();  // the click lands before the indicator moves again
+        LiftFinger(); // the click lands before the indicator moves again
         m_HoldingClaim = false;
         m_NextTapTime = eng::Time::unscaledTime() + 0.5;
     }
@@ -263,7 +263,7 @@ bool AutoPlayer::BuyUpgrade() {
     if (!m_OnWaitScreen) {
         m_OnWaitScreen = true;
         m_UpgradesThisVisit = 0;
-        m_NextTapTime = std::max(m_NextTapTime, eng::Time::unscaledTime() + 0.3);  // let the buttons refresh first
+        m_NextTapTime = std::max(m_NextTapTime, eng::Time::unscaledTime() + 0.3); // let the buttons refresh first
     }
     if (m_UpgradesThisVisit >= 3 || eng::Time::unscaledTime() < m_NextTapTime) return m_UpgradesThisVisit < 3;
     auto* manager = Vantorix::IncrementalIdle::IncrementalManager::Instance();
@@ -287,7 +287,7 @@ bool AutoPlayer::BuyUpgrade() {
     if (affordable.size() > 1 && Chance() < 0.25)
         pick = affordable[std::min(affordable.size() - 1, static_cast<size_t>(Chance() * static_cast<double>(affordable.size())))];
     if (!pick) {
-        m_UpgradesThisVisit = 3;  // nothing affordable: on to the play button
+        m_UpgradesThisVisit = 3; // nothing affordable: on to the play button
         return false;
     }
     if (!TapButton(pick->m_Btn.get())) return false;
@@ -321,7 +321,7 @@ void AutoPlayer::Tap(const glm::vec2& at) {
     eng::InputModule::Get()->PushFingerDown(kFinger, m_FingerPos);
     m_FingerDown = true;
     m_TapUpFrames = 2;
-    m_NextTapTime = eng::Time::unscaledTime() + 0.4 + 0.3 * Chance();  // no two hands tap alike
+    m_NextTapTime = eng::Time::unscaledTime() + 0.4 + 0.3 * Chance(); // no two hands tap alike
     if (Clumsy()) m_NextTapTime += 0.3 + 0.6 * Chance();
     ++m_Taps;
 }
@@ -477,8 +477,7 @@ std::vector<T*> Live(const std::vector<eng::Ref<eng::Component>>& refs) {
 }
 } // namespace
 
-float AutoPlayer::AvoidHazards(const glm::vec3& origin, const glm::vec3& forward, const glm::vec3& right, float gateAhead,
-                               float targetX) {
+float AutoPlayer::AvoidHazards(const glm::vec3& origin, const glm::vec3& forward, const glm::vec3& right, float gateAhead, float targetX) {
     Runner* runner = Runner::Instance();
     auto* hms = runner->m_MovementSystem.get();
     auto* rp = Runner::Get<RunnerPlayer>(runner->m_RunnerPlayer);
@@ -498,7 +497,7 @@ float AutoPlayer::AvoidHazards(const glm::vec3& origin, const glm::vec3& forward
         const float depth = box->size().z * 0.5f * box->transform()->lossyScale().z;
         if (h.ahead + depth < -kRunnerHalfWidth || h.ahead > 16.0f) continue;
         h.halfWidth = box->size().x * 0.5f * box->transform()->lossyScale().x + kRunnerHalfWidth + kMargin;
-        if (barrier && h.ahead > 3.5f) continue;  // still being shot at
+        if (barrier && h.ahead > 3.5f) continue; // still being shot at
         if (enemy) {
             auto* health = box->gameObject()->GetComponent<EnemyHealth>();
             const float window = std::max(std::min(h.ahead, range) - 1.5f, 0.0f) / speed;
@@ -540,7 +539,7 @@ void AutoPlayer::RefreshTrackObjects() {
     const long long sceneId = scene ? static_cast<long long>(scene->id()) : -1;
     if (++m_TrackObjectsAge < kRefreshFrames && sceneId == m_TrackObjectsScene) return;
     m_TrackObjectsAge = 0;
-    if (sceneId != m_TrackObjectsScene) m_Noticed.clear();  // a new level: all of it unseen
+    if (sceneId != m_TrackObjectsScene) m_Noticed.clear(); // a new level: all of it unseen
     m_TrackObjectsScene = sceneId;
     m_Gates.clear();
     m_Hazards.clear();
@@ -611,7 +610,8 @@ void AutoPlayer::Steer() {
             for (size_t i = 0; i < views.size(); ++i)
                 if (views[i].row == views[static_cast<size_t>(pick)].row && static_cast<int>(i) != pick) mates.push_back(i);
             if (!mates.empty() && Chance() < 0.3)
-                m_Choice = eng::Ref<eng::Component>(gates[mates[std::min(mates.size() - 1, static_cast<size_t>(Chance() * static_cast<double>(mates.size())))]]);
+                m_Choice = eng::Ref<eng::Component>(
+                    gates[mates[std::min(mates.size() - 1, static_cast<size_t>(Chance() * static_cast<double>(mates.size())))]]);
         }
         for (size_t i = 0; i < gates.size(); ++i)
             if (gates[i] == m_Choice.get()) pick = static_cast<int>(i);
@@ -673,7 +673,7 @@ void AutoPlayer::Steer() {
     if (perPixel <= 0.0f) return;
     const float error = targetX - hms->HorizontalPos;
     if (std::abs(error) < 0.02f) return;
-    const float fastest = Clumsy() ? 14.0f : 40.0f;  // pixels a frame
+    const float fastest = Clumsy() ? 14.0f : 40.0f; // pixels a frame
     const float px = std::clamp(error / perPixel, -fastest, fastest);
     const float nx = m_FingerPos.x + px;
     if (nx < 20.0f || nx > w - 20.0f) {
@@ -687,7 +687,7 @@ void AutoPlayer::Steer() {
 
 double AutoPlayer::ReactionTime() {
     double t = 0.25 + 0.15 * Chance();
-    if (Chance() < 0.2) t += 0.2 + 0.4 * Chance();  // miles away for a moment
+    if (Chance() < 0.2) t += 0.2 + 0.4 * Chance(); // miles away for a moment
     return t;
 }
 
@@ -718,8 +718,7 @@ float AutoPlayer::SloppyAim(float wanted, float current) {
     }
     // Just knocked back, it takes care: it aims true and does not swing past.
     const bool careful = now < m_CarefulUntil;
-    if (seen && seen->time > m_SeenTime &&
-        (std::abs(seen->x - m_Reacted) > 0.25f || (careful && std::abs(seen->x - m_Settle) > 0.05f))) {
+    if (seen && seen->time > m_SeenTime && (std::abs(seen->x - m_Reacted) > 0.25f || (careful && std::abs(seen->x - m_Settle) > 0.05f))) {
         m_SeenTime = seen->time;
         m_Reacted = seen->x;
         const float move = seen->x - current;

@@ -75,16 +75,16 @@ private:
     uint64_t m_Rng = 0;
     BotStyle m_Style = BotStyle::Claim;
     bool Clumsy() const { return m_Style == BotStyle::Clumsy; }
-    int m_ZoneRank = -1;  // which catchable meter zone, by value from the best, this claim aims for
+    int m_ZoneRank = -1; // which catchable meter zone, by value from the best, this claim aims for
 
     static constexpr int kFinger = 0;
     bool m_FingerDown = false;
     glm::vec2 m_FingerPos{0.0f};
-    int m_TapUpFrames = 0;       // frames until the tapping finger lifts
-    double m_NextTapTime = 0;    // unscaled time of the next allowed tap
+    int m_TapUpFrames = 0; // frames until the tapping finger lifts
+    double m_NextTapTime = 0; // unscaled time of the next allowed tap
     int m_Taps = 0;
-    bool m_HoldingClaim = false;  // the finger rests on the claim button until the moment comes
-    int m_UpgradesThisVisit = 0;  // bought on the wait screen now shown
+    bool m_HoldingClaim = false; // the finger rests on the claim button until the moment comes
+    int m_UpgradesThisVisit = 0; // bought on the wait screen now shown
     bool m_OnWaitScreen = false;
     eng::Ref<eng::Component> m_Target;
 
@@ -92,18 +92,18 @@ private:
     // every frame: a scene walk costs more than the rest of a frame of the game.
     void RefreshTrackObjects();
     std::vector<eng::Ref<eng::Component>> m_Gates, m_Hazards, m_Holders;
-    int m_TrackObjectsAge = 1 << 20;  // frames since they were gathered
+    int m_TrackObjectsAge = 1 << 20; // frames since they were gathered
     long long m_TrackObjectsScene = -1;
 
     // The merge phase.
     int m_LastState = -1;
-    double m_StateSince = 0;  // unscaled time the runner's phase last changed
+    double m_StateSince = 0; // unscaled time the runner's phase last changed
     struct Drag {
         bool active = false;
-        glm::vec3 from{0.0f}, to{0.0f};  // world points of the picked item and its partner
+        glm::vec3 from{0.0f}, to{0.0f}; // world points of the picked item and its partner
         int frame = 0;
         int itemsBefore = 0;
-        bool aimed = true;  // dropped on an equal item, so a merge is due
+        bool aimed = true; // dropped on an equal item, so a merge is due
     } m_Drag;
     int m_Drags = 0;
     int m_FailedDrags = 0;
@@ -120,18 +120,18 @@ private:
         double time;
         float x;
     };
-    std::deque<Seen> m_Seen;       // the wanted line, as it was frame by frame
-    double m_SeenTime = -1;        // when the line last reacted to was wanted
-    double m_Reaction = 0.3;       // the reaction time until the next aim
-    float m_Reacted = 0;           // the line last reacted to
+    std::deque<Seen> m_Seen; // the wanted line, as it was frame by frame
+    double m_SeenTime = -1; // when the line last reacted to was wanted
+    double m_Reaction = 0.3; // the reaction time until the next aim
+    float m_Reacted = 0; // the line last reacted to
     float m_Aim = 0, m_Settle = 0; // where the hand goes now, and once the swing past is over
     double m_SettleTime = 0;
     bool m_Aiming = false;
-    std::unordered_map<uint64_t, bool> m_Noticed;  // by packed handle
-    double m_CarefulUntil = -1;     // after a crash it watches out for a while
-    eng::Ref<eng::Component> m_ChoiceFor, m_Choice;  // the row's best gate and the one gone for
-    int m_MergesLeft = -1;          // merges the clumsy bot still means to try this phase
-    double m_ReleaseAt = -1;        // when the clumsy finger comes off the claim button
+    std::unordered_map<uint64_t, bool> m_Noticed; // by packed handle
+    double m_CarefulUntil = -1; // after a crash it watches out for a while
+    eng::Ref<eng::Component> m_ChoiceFor, m_Choice; // the row's best gate and the one gone for
+    int m_MergesLeft = -1; // merges the clumsy bot still means to try this phase
+    double m_ReleaseAt = -1; // when the clumsy finger comes off the claim button
 };
 
 } // namespace Vantorix::Debug

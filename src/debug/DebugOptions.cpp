@@ -22,7 +22,7 @@ using Vantorix::Managers::PerformanceManager;
 
 namespace {
 std::unique_ptr<DebugOptions>& Slot() {
-    static auto* s = new std::unique_ptr<DebugOptions>;  // never destroyed, see ObjectTable
+    static auto* s = new std::unique_ptr<DebugOptions>; // never destroyed, see ObjectTable
     return *s;
 }
 
@@ -81,31 +81,55 @@ void DebugOptions::Reset() { Slot().reset(); }
 
 DebugOptions::DebugOptions() {
     const char* game = "Game Settings";
-    AddProperty<int>("CurrentLevel", game, [this] { return _currentLevel; }, [this](int v) { CurrentLevel(v); }).Range(1, 1000);
-    AddProperty<unsigned>("CoinAmount", game, [this] { return _coinAmount; }, [this](unsigned v) { CoinAmount(v); }).Step(10000);
-    AddProperty<std::string>("BuyShopItem", game, [this] { return _boughtShopItem; }, [this](std::string v) { BuyShopItem(v); });
+    AddProperty<int>(
+        "CurrentLevel", game, [this] { return _currentLevel; }, [this](int v) { CurrentLevel(v); })
+        .Range(1, 1000);
+    AddProperty<unsigned>(
+        "CoinAmount", game, [this] { return _coinAmount; }, [this](unsigned v) { CoinAmount(v); })
+        .Step(10000);
+    AddProperty<std::string>(
+        "BuyShopItem", game, [this] { return _boughtShopItem; }, [this](std::string v) { BuyShopItem(v); });
     const char* light = "Light Settings";
-    AddProperty<std::string>("LightColor", light, [this] { return _lightColor; }, [this](std::string v) { LightColor(v); });
-    AddProperty<float>("LightIntensity", light, [this] { return _lightIntensity; }, [this](float v) { LightIntensity(v); }).Step(0.1f);
-    AddProperty<std::string>("AmbientLight", light, [this] { return _ambientLight; }, [this](std::string v) { AmbientLight(v); });
+    AddProperty<std::string>(
+        "LightColor", light, [this] { return _lightColor; }, [this](std::string v) { LightColor(v); });
+    AddProperty<float>(
+        "LightIntensity", light, [this] { return _lightIntensity; }, [this](float v) { LightIntensity(v); })
+        .Step(0.1f);
+    AddProperty<std::string>(
+        "AmbientLight", light, [this] { return _ambientLight; }, [this](std::string v) { AmbientLight(v); });
     const char* fog = "Fog Settings";
-    AddProperty<bool>("FogActive", fog, [this] { return _fogActive; }, [this](bool v) { FogActive(v); });
-    AddProperty<std::string>("FogColor", fog, [this] { return _fogColor; }, [this](std::string v) { FogColor(v); });
-    AddProperty<float>("FogStart", fog, [this] { return _fogStart; }, [this](float v) { FogStart(v); }).Step(5);
-    AddProperty<float>("FogEnd", fog, [this] { return _fogEnd; }, [this](float v) { FogEnd(v); }).Step(5);
+    AddProperty<bool>(
+        "FogActive", fog, [this] { return _fogActive; }, [this](bool v) { FogActive(v); });
+    AddProperty<std::string>(
+        "FogColor", fog, [this] { return _fogColor; }, [this](std::string v) { FogColor(v); });
+    AddProperty<float>(
+        "FogStart", fog, [this] { return _fogStart; }, [this](float v) { FogStart(v); })
+        .Step(5);
+    AddProperty<float>(
+        "FogEnd", fog, [this] { return _fogEnd; }, [this](float v) { FogEnd(v); })
+        .Step(5);
     const char* vfog = "Vertical Fog Settings";
-    AddProperty<bool>("VeticalFogActive", vfog, [this] { return _verticalFogActive; }, [this](bool v) { VeticalFogActive(v); });
-    AddProperty<std::string>("VerticalFogColor", vfog, [this] { return _verticalFogColor; },
-                             [this](std::string v) { VerticalFogColor(v); });
-    AddProperty<float>("VerticalFogDensity", vfog, [this] { return _verticalFogDensity; },
-                       [this](float v) { VerticalFogDensity(v); }).Step(0.005f);
-    AddProperty<float>("VerticalFogPosY", vfog, [this] { return _verticalFogPosY; }, [this](float v) { VerticalFogPosY(v); }).Step(0.1f);
+    AddProperty<bool>(
+        "VeticalFogActive", vfog, [this] { return _verticalFogActive; }, [this](bool v) { VeticalFogActive(v); });
+    AddProperty<std::string>(
+        "VerticalFogColor", vfog, [this] { return _verticalFogColor; }, [this](std::string v) { VerticalFogColor(v); });
+    AddProperty<float>(
+        "VerticalFogDensity", vfog, [this] { return _verticalFogDensity; }, [this](float v) { VerticalFogDensity(v); })
+        .Step(0.005f);
+    AddProperty<float>(
+        "VerticalFogPosY", vfog, [this] { return _verticalFogPosY; }, [this](float v) { VerticalFogPosY(v); })
+        .Step(0.1f);
     const char* sky = "SkyBox Settings";
-    AddProperty<std::string>("SkyBoxColor_1", sky, [this] { return _skyBoxColor1; }, [this](std::string v) { SkyBoxColor_1(v); });
-    AddProperty<std::string>("SkyBoxColor_2", sky, [this] { return _skyBoxColor2; }, [this](std::string v) { SkyBoxColor_2(v); });
-    AddProperty<float>("SkyBoxIntensity", sky, [this] { return _skyBoxIntensity; }, [this](float v) { SkyBoxIntensity(v); }).Step(0.05f);
-    AddProperty<float>("SkyBoxSaturation", sky, [this] { return _skyBoxSaturation; },
-                       [this](float v) { SkyBoxSaturation(v); }).Step(0.05f);
+    AddProperty<std::string>(
+        "SkyBoxColor_1", sky, [this] { return _skyBoxColor1; }, [this](std::string v) { SkyBoxColor_1(v); });
+    AddProperty<std::string>(
+        "SkyBoxColor_2", sky, [this] { return _skyBoxColor2; }, [this](std::string v) { SkyBoxColor_2(v); });
+    AddProperty<float>(
+        "SkyBoxIntensity", sky, [this] { return _skyBoxIntensity; }, [this](float v) { SkyBoxIntensity(v); })
+        .Step(0.05f);
+    AddProperty<float>(
+        "SkyBoxSaturation", sky, [this] { return _skyBoxSaturation; }, [this](float v) { SkyBoxSaturation(v); })
+        .Step(0.05f);
     AddAction("LoadLevel", game, [this] { LoadLevel(); });
     AddAction("ResetPlayerData", game, [this] { ResetPlayerData(); });
     AddAction("SavePlayerData", game, [this] { SavePlayerData(); });
@@ -139,9 +163,7 @@ void DebugOptions::FogActive(bool v) { Set(_fogActive, v, "Fog Active", &DebugOp
 void DebugOptions::FogColor(const std::string& v) { Set(_fogColor, v, "Fog Color", &DebugOptions::ApplyFogColor); }
 void DebugOptions::FogStart(float v) { Set(_fogStart, v, "Fog Start", &DebugOptions::ApplyFogStart); }
 void DebugOptions::FogEnd(float v) { Set(_fogEnd, v, "Fog End", &DebugOptions::ApplyFogEnd); }
-void DebugOptions::VeticalFogActive(bool v) {
-    Set(_verticalFogActive, v, "Vertical Fog Active", &DebugOptions::ApplyVerticalFogActive);
-}
+void DebugOptions::VeticalFogActive(bool v) { Set(_verticalFogActive, v, "Vertical Fog Active", &DebugOptions::ApplyVerticalFogActive); }
 void DebugOptions::VerticalFogColor(const std::string& v) {
     Set(_verticalFogColor, v, "Vertical Fog Color", &DebugOptions::ApplyVerticalFogColor);
 }
@@ -164,7 +186,8 @@ void DebugOptions::ApplyBuyShopItem(const std::string& id) {
     Vantorix::Data::ShopItem* item = Vantorix::Data::ShopPurchases::Find(id);
     if (!item) throw std::runtime_error("the shop has no item \"" + id + "\"");
     Vantorix::Data::ShopPurchases::Apply();
-    if (item->m_DynamicData.m_State == Vantorix::Data::ShopItem::State::Purchased) throw std::runtime_error("\"" + id + "\" is bought already");
+    if (item->m_DynamicData.m_State == Vantorix::Data::ShopItem::State::Purchased)
+        throw std::runtime_error("\"" + id + "\" is bought already");
     if (item->m_DynamicData.m_State == Vantorix::Data::ShopItem::State::Locked) item->Unlock();
     if (!Vantorix::Data::ShopPurchases::Buy(*item)) throw std::runtime_error("\"" + id + "\" cannot be bought with the coins held");
 }

@@ -110,7 +110,7 @@ private:
     float _skyBoxIntensity = 1;
     float _skyBoxSaturation = 1;
 
-    std::set<std::string> _edited;  // labels of the scene options set since the process began
+    std::set<std::string> _edited; // labels of the scene options set since the process began
     int _levelListener = 0;
     eng::Ref<Vantorix::Managers::LevelManager> _listenedManager;
 };

@@ -45,7 +45,8 @@ int GateChooser::Choose(const std::vector<GateView>& gates, float runSpeed, floa
         }
     }
     // Keep the current pick unless the new one is clearly better, so the bot does not swing.
-    if (current >= 0 && current < static_cast<int>(gates.size()) && current != best && gates[static_cast<size_t>(current)].row == nearestRow) {
+    if (current >= 0 && current < static_cast<int>(gates.size()) && current != best &&
+        gates[static_cast<size_t>(current)].row == nearestRow) {
         const float cw = ExpectedWorth(gates[static_cast<size_t>(current)], runSpeed, shotsPerSecond);
         if (bestWorth - cw < 1.0f + 0.1f * std::abs(cw)) return current;
     }

@@ -9,12 +9,12 @@
 namespace Vantorix::Debug {
 
 struct GateView {
-    std::string type;  // the gate type's name: "FireRate", "Range", "Year", ...
-    float value = 0;   // the shown value (bullets collected for a bullet gate)
-    float step = 0;    // what one hit adds
+    std::string type; // the gate type's name: "FireRate", "Range", "Year", ...
+    float value = 0; // the shown value (bullets collected for a bullet gate)
+    float step = 0; // what one hit adds
     float lateral = 0; // sideways offset from the runner's track centre, local units
-    float ahead = 0;   // distance ahead along the track
-    int row = 0;       // gates of one row share this
+    float ahead = 0; // distance ahead along the track
+    int row = 0; // gates of one row share this
 };
 
 class GateChooser {

@@ -21,7 +21,7 @@ private:
     int m_Levels = 0;
     int m_Played = 0;
     int m_SceneId = -1;
-    bool m_Counted = false;  // the current level scene has been played
+    bool m_Counted = false; // the current level scene has been played
 };
 
 } // namespace Vantorix::Debug

@@ -11,6 +11,7 @@
 #include "data/PlayerData.h"
 #include "debug/MonkeyWalletCheck.h"
 #include "flow/GameManager.h"
+#include "flow/PauseManager.h"
 #include "flow/State.h"
 #include "platform/base/Log.h"
 #include "platform/input/Touch.h"
@@ -26,13 +27,12 @@
 #include "platform/ui/Selectable.h"
 #include "runner/TrackTally.h"
 #include "runner_kit/Runner.h"
-#include "flow/PauseManager.h"
-#include "ui/PauseScreen.h"
 #include "ui/AdsScreen.h"
 #include "ui/CompletedScreen.h"
 #include "ui/FailedScreen.h"
 #include "ui/GameScreen.h"
 #include "ui/JoystickScreen.h"
+#include "ui/PauseScreen.h"
 #include "ui/ShopScreen.h"
 #include "ui/SplashScreen.h"
 #include "ui/TapToPlayScreen.h"
@@ -75,7 +75,8 @@ T* Known() {
 template <class S>
 void AddIfShown(std::string& out, const char* name) {
     const S* s = Known<S>();
-    if (s && s->isActiveAndEnabled() && s->state() == Vantorix::Core::UI::ScreenState::Shown) out += out.empty() ? name : std::string(",") + name;
+    if (s && s->isActiveAndEnabled() && s->state() == Vantorix::Core::UI::ScreenState::Shown)
+        out += out.empty() ? name : std::string(",") + name;
 }
 
 std::string ShownScreens() {
@@ -298,7 +299,8 @@ void MonkeyChecker::WatchCrashes() {
     for (; m_CrashesSeen < total; ++m_CrashesSeen) {
         if (!m_CrashLoop.Crash(t)) continue;
         char what[200];
-        std::snprintf(what, sizeof what, "crash loop: %d or more crashes within %.0f s, again and again for over %.0f s (%d crashes so far)",
+        std::snprintf(what, sizeof what,
+                      "crash loop: %d or more crashes within %.0f s, again and again for over %.0f s (%d crashes so far)",
                       m_Limits.crashCount, m_Limits.crashWindow, m_Limits.crashLoopSeconds, total);
         Report("crash-loop", what);
     }
@@ -330,7 +332,7 @@ void MonkeyChecker::WatchTransforms() {
                                   name.c_str(), scene->name().c_str(), p.x, p.y, p.z);
                     Report("non-finite", what);
                 }
-                continue;  // its children inherit it; one line is enough
+                continue; // its children inherit it; one line is enough
             }
             for (const eng::Transform* c : item.t->children()) stack.push_back({c, world});
         }
@@ -373,8 +375,8 @@ void MonkeyChecker::SaveWritten(const std::string& path) {
     const int64_t saved = doc[at].get<int64_t>();
     const int64_t wallet = MonkeyWallet::Balance();
     if (saved != wallet)
-        Report("save", "the save just written (" + path + ") holds " + std::to_string(saved) + " coins, the wallet " +
-                           std::to_string(wallet));
+        Report("save",
+               "the save just written (" + path + ") holds " + std::to_string(saved) + " coins, the wallet " + std::to_string(wallet));
 }
 
 } // namespace Vantorix::Debug

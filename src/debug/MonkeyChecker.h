@@ -44,11 +44,11 @@ private:
 class MonkeyChecker : public eng::RuntimeModule {
 public:
     struct Limits {
-        double deadEndSeconds = 45;   // off the run: no change of screen or loop state after input
-        double stallSeconds = 20;     // in the run: no progress along the track
+        double deadEndSeconds = 45; // off the run: no change of screen or loop state after input
+        double stallSeconds = 20; // in the run: no progress along the track
         double crashWindow = 5, crashLoopSeconds = 5;
         int crashCount = 3;
-        int linesPerKind = 10;        // printed; the rest are counted
+        int linesPerKind = 10; // printed; the rest are counted
     };
     struct Violation {
         std::string kind;
@@ -92,8 +92,8 @@ private:
 
     // Off the run.
     std::string m_LoopSignature;
-    std::set<std::string> m_ScreensSeen;  // in this loop state
-    double m_InputSince = -1;  // first input since the last change (-1: none yet)
+    std::set<std::string> m_ScreensSeen; // in this loop state
+    double m_InputSince = -1; // first input since the last change (-1: none yet)
     bool m_DeadEndTold = false;
     // In the run.
     bool m_WasInRun = false;
@@ -107,7 +107,7 @@ private:
     std::map<std::string, bool> m_NonFiniteTold;
     // The wallet.
     bool m_WalletTold = false;
-    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);  // the save observer's guard
+    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true); // the save observer's guard
     const void* m_Observed = nullptr;
     int m_SavesChecked = 0;
 };

@@ -39,7 +39,7 @@ glm::vec2 MonkeyInput::ButtonOrRandomPoint() {
     struct Shown {
         std::string button;
         glm::vec2 at;
-        double pressed;  // last time a tap was aimed at it
+        double pressed; // last time a tap was aimed at it
     };
     std::vector<Shown> shown;
     for (eng::Button* b : eng::FindObjectsOfType<eng::Button>()) {
@@ -85,15 +85,15 @@ void MonkeyInput::PlanNext(double now) {
     ++m_Actions;
     const double roll = Chance();
     double end = now;
-    if (roll < 0.45) {  // a tap on something that looks pressable
+    if (roll < 0.45) { // a tap on something that looks pressable
         PlanTap(now, ButtonOrRandomPoint());
-    } else if (roll < 0.60) {  // a tap anywhere
+    } else if (roll < 0.60) { // a tap anywhere
         PlanTap(now, RandomPoint());
-    } else if (roll < 0.68) {  // a double tap
+    } else if (roll < 0.68) { // a double tap
         const glm::vec2 p = Chance() < 0.5 ? ButtonOrRandomPoint() : RandomPoint();
         PlanTap(now, p);
         PlanTap(now + Between(0.18, 0.3), p + glm::vec2(static_cast<float>(Between(-8, 8)), static_cast<float>(Between(-8, 8))));
-    } else if (roll < 0.85) {  // a drag, mostly sideways as when steering
+    } else if (roll < 0.85) { // a drag, mostly sideways as when steering
         const glm::vec2 from = RandomPoint();
         glm::vec2 to = RandomPoint();
         if (Chance() < 0.6) to.y = from.y + static_cast<float>(Between(-60, 60));
@@ -105,20 +105,21 @@ void MonkeyInput::PlanNext(double now) {
             m_Plan.push_back({now + length * t, {eng::InputEvent::Kind::FingerMove, kFinger, from + (to - from) * t, {}}});
         }
         m_Plan.push_back({now + length + 0.02, {eng::InputEvent::Kind::FingerUp, kFinger, to, {}}});
-    } else if (roll < 0.92) {  // a long hold, a little unsteady
+    } else if (roll < 0.92) { // a long hold, a little unsteady
         const glm::vec2 p = Chance() < 0.5 ? ButtonOrRandomPoint() : RandomPoint();
         const double length = Between(1.0, 5.0);
         m_Plan.push_back({now, {eng::InputEvent::Kind::FingerDown, kFinger, p, {}}});
         for (double t = 0.5; t < length; t += 0.5)
-            m_Plan.push_back({now + t, {eng::InputEvent::Kind::FingerMove, kFinger,
-                                        p + glm::vec2(static_cast<float>(Between(-4, 4)), static_cast<float>(Between(-4, 4))), {}}});
+            m_Plan.push_back({now + t,
+                              {eng::InputEvent::Kind::FingerMove,
+                               kFinger,
+                               p + glm::vec2(static_cast<float>(Between(-4, 4)), static_cast<float>(Between(-4, 4))),
+                               {}}});
         m_Plan.push_back({now + length, {eng::InputEvent::Kind::FingerUp, kFinger, p, {}}});
-    } else {  // a key: the pause key most often, then the panel's, the picture's and letters
+    } else { // a key: the pause key most often, then the panel's, the picture's and letters
         std::string key;
-        if (Chance() < 0.55)
-            key = kKeys[std::min<size_t>(std::size(kKeys) - 1, static_cast<size_t>(Chance() * std::size(kKeys)))];
-        else
-            key = std::string(1, static_cast<char>('A' + std::min(25, static_cast<int>(Chance() * 26))));
+        if (Chance() < 0.55) key = kKeys[std::min<size_t>(std::size(kKeys) - 1, static_cast<size_t>(Chance() * std::size(kKeys)))];
+        else key = std::string(1, static_cast<char>('A' + std::min(25, static_cast<int>(Chance() * 26))));
         m_Plan.push_back({now, {eng::InputEvent::Kind::KeyDown, 0, {}, key}});
         m_Plan.push_back({now + Between(0.05, 0.2), {eng::InputEvent::Kind::KeyUp, 0, {}, key}});
     }

@@ -28,7 +28,7 @@ public:
 
 private:
     struct Planned {
-        double at = 0;  // unscaled time
+        double at = 0; // unscaled time
         eng::InputEvent event;
     };
     void PlanNext(double now);
@@ -36,17 +36,16 @@ private:
     glm::vec2 RandomPoint();
     // A point on a shown, interactable button a finger can reach, else a random point.
     glm::vec2 ButtonOrRandomPoint();
-    double Chance();  // 0 <= x < 1
+    double Chance(); // 0 <= x < 1
     double Between(double a, double b) { return a + (b - a) * Chance(); }
 
     uint64_t m_Rng = 0;
-    std::deque<Planned> m_Plan;  // in time order
+    std::deque<Planned> m_Plan; // in time order
     double m_NextAction = 0.5;
     long long m_Actions = 0;
     // When a tap was last aimed at each button, by name and place: a button shown anew (a switch
     // swapping its on and off objects, say) is the same button to a person.
     std::map<std::string, double> m_Pressed;
-
 };
 
 } // namespace Vantorix::Debug

@@ -18,8 +18,8 @@ std::string Fault() {
         books += " " + source + " " + std::to_string(sum);
     }
     if (booked != balance)
-        return "the wallet holds " + std::to_string(balance) + " coins but its books say " + std::to_string(booked) +
-               " (start " + std::to_string(Wallet::SessionStartBalance()) + ";" + books + ")";
+        return "the wallet holds " + std::to_string(balance) + " coins but its books say " + std::to_string(booked) + " (start " +
+               std::to_string(Wallet::SessionStartBalance()) + ";" + books + ")";
     return {};
 }
 

@@ -18,14 +18,14 @@
 #include "platform/scene/Find.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/FieldIO.h"
-#include "runner_kit/BaseEffector.h"
-#include "runner/FigureSkin.h"
-#include "runner/RunnerCollisionController.h"
-#include "runner/RunnerTrail.h"
-#include "runner/RunnerPlayer.h"
-#include "runner/HighScoreController.h"
-#include "runner_kit/Runner.h"
 #include "platform/time/Time.h"
+#include "runner/FigureSkin.h"
+#include "runner/HighScoreController.h"
+#include "runner/RunnerCollisionController.h"
+#include "runner/RunnerPlayer.h"
+#include "runner/RunnerTrail.h"
+#include "runner_kit/BaseEffector.h"
+#include "runner_kit/Runner.h"
 #include "upgrades/IncrementalManager.h"
 
 namespace Vantorix::Debug {
@@ -53,10 +53,8 @@ void RunReport::WatchUpgrades() {
         Level::Upgrade u{id, 0, v.m_Cost};
         if (auto* mm = Vantorix::IncrementalIdle::IncrementalManager::Instance())
             if (auto* p = mm->GetProperty(id)) u.level = p->m_CurrentValueIndex + 1;
-        if (!m_Levels.empty() && !m_Levels.back().played)
-            m_Levels.back().upgradesBought.push_back(u);
-        else
-            m_PendingUpgrades.push_back(u);
+        if (!m_Levels.empty() && !m_Levels.back().played) m_Levels.back().upgradesBought.push_back(u);
+        else m_PendingUpgrades.push_back(u);
     });
 }
 
@@ -102,7 +100,7 @@ void RunReport::TrackCoins(Level& l) {
 void RunReport::CountSounds() {
     const auto& played = eng::Audio::played();
     const uint64_t count = eng::Audio::playCount();
-    if (m_SoundsSeen > count) m_SoundsSeen = 0;  // the record was cleared
+    if (m_SoundsSeen > count) m_SoundsSeen = 0; // the record was cleared
     // The record keeps only the latest plays; those since the last look are at its end.
     const uint64_t fresh = std::min<uint64_t>(count - m_SoundsSeen, played.size());
     auto& into = m_Levels.empty() ? m_PendingSounds : m_Levels.back().soundsPlayed;
@@ -165,7 +163,7 @@ void RunReport::AfterFrame() {
     Level& l = m_Levels.back();
     TrackOutcome(l);
     TrackCoins(l);
-    if (passed.size() < l.gatesAtStart) l.gatesAtStart = 0;  // the list was cleared for this level
+    if (passed.size() < l.gatesAtStart) l.gatesAtStart = 0; // the list was cleared for this level
     l.gates.clear();
     for (size_t i = l.gatesAtStart; i < passed.size(); ++i) l.gates.emplace_back(passed[i].type, passed[i].value);
     l.lastState = eng::EnumName(runner->GetState());

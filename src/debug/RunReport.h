@@ -59,22 +59,22 @@ public:
         double trackPosition = 0;
         float runSpeed = 0;
         nlohmann::ordered_json stats = nlohmann::ordered_json::object();
-        size_t gatesAtStart = 0;  // passed gates already listed when the level began
+        size_t gatesAtStart = 0; // passed gates already listed when the level began
         // What the track did and what was done to it during this level.
         TrackTally track;
         int enemiesKilled = 0;
-        TrackTally trackAtStart;  // the counts already made when the level began
+        TrackTally trackAtStart; // the counts already made when the level began
         int killedAtStart = 0;
-        std::map<std::string, int> padsAtStart, padsUsed;  // pad kind -> motion changes
+        std::map<std::string, int> padsAtStart, padsUsed; // pad kind -> motion changes
         // The merge phase, read from the level's own grid, holders and exit figure.
         int itemsFreed = 0;
-        std::map<std::string, int> itemsFreedByType;  // item type name -> items freed
+        std::map<std::string, int> itemsFreedByType; // item type name -> items freed
         int itemsInGrid = 0;
         int merges = 0;
         int highestItemLevel = 0;
         float dpsAtMergeEnd = 0;
         std::vector<int> weaponsMounted;
-        float exitFireRate = 0, exitRange = 0;  // what the exit run's gates changed on the figure
+        float exitFireRate = 0, exitRange = 0; // what the exit run's gates changed on the figure
         int exitBullets = 0;
         bool simulationFinished = false;
         // From play to the next level: whether it was won, the ending's score, and the coins.
@@ -97,7 +97,7 @@ public:
             int level = 0;
             int64_t cost = 0;
         };
-        std::vector<Upgrade> upgradesBought;  // on the wait screen before this level
+        std::vector<Upgrade> upgradesBought; // on the wait screen before this level
         std::map<std::string, int> soundsPlayed;
         // What the runner wore from the shop when the level was played (or last seen).
         std::string equippedSkin;
@@ -115,13 +115,13 @@ private:
     void TrackOutcome(Level& l);
     static void TrackCoins(Level& l);
     static void TrackLooks(Level& l);
-    eng::Handle m_UpgradeSource;  // the upgrade manager listened to
+    eng::Handle m_UpgradeSource; // the upgrade manager listened to
     int m_UpgradeListener = 0;
-    std::vector<Level::Upgrade> m_PendingUpgrades;  // bought before the next level's entry exists
+    std::vector<Level::Upgrade> m_PendingUpgrades; // bought before the next level's entry exists
     int m_LevelLimit = 0;
-    bool m_Ended = false;  // past the level limit
-    uint64_t m_SoundsSeen = 0;                 // audio plays already counted
-    std::map<std::string, int> m_PendingSounds;  // played before the first level began
+    bool m_Ended = false; // past the level limit
+    uint64_t m_SoundsSeen = 0; // audio plays already counted
+    std::map<std::string, int> m_PendingSounds; // played before the first level began
     void CountSounds();
 };
 

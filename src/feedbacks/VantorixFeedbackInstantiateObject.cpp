@@ -78,22 +78,22 @@ void VantorixFeedbackInstantiateObject::Place(eng::GameObject* go, const glm::ve
 glm::vec3 VantorixFeedbackInstantiateObject::GetPosition(const glm::vec3& _position) const {
     glm::vec3 p = _position;
     switch (PositionMode) {
-        case PositionModes::FeedbackPosition: p = transform()->position(); break;
-        case PositionModes::Transform: p = TargetTransform ? TargetTransform->position() : _position; break;
-        case PositionModes::WorldPosition: p = TargetPosition; break;
-        case PositionModes::LocalPosition: p = m_Parent ? m_Parent->position() : _position; break;
-        case PositionModes::Script: p = _position; break;
+    case PositionModes::FeedbackPosition: p = transform()->position(); break;
+    case PositionModes::Transform: p = TargetTransform ? TargetTransform->position() : _position; break;
+    case PositionModes::WorldPosition: p = TargetPosition; break;
+    case PositionModes::LocalPosition: p = m_Parent ? m_Parent->position() : _position; break;
+    case PositionModes::Script: p = _position; break;
     }
     return p + VfxPositionOffset;
 }
 
 glm::vec3 VantorixFeedbackInstantiateObject::GetRotation(const glm::vec3& _rotation) const {
     switch (m_RotationMode) {
-        case RotationModes::FeedbackPosition: return Wrapped(transform()->eulerAngles());
-        case RotationModes::Transform: return TargetTransform ? Wrapped(TargetTransform->eulerAngles()) : _rotation;
-        case RotationModes::WorldPosition: return m_TargetRotation;
-        case RotationModes::LocalPosition: return m_Parent ? Wrapped(m_Parent->eulerAngles()) + m_TargetRotation : _rotation;
-        case RotationModes::Script: return _rotation;
+    case RotationModes::FeedbackPosition: return Wrapped(transform()->eulerAngles());
+    case RotationModes::Transform: return TargetTransform ? Wrapped(TargetTransform->eulerAngles()) : _rotation;
+    case RotationModes::WorldPosition: return m_TargetRotation;
+    case RotationModes::LocalPosition: return m_Parent ? Wrapped(m_Parent->eulerAngles()) + m_TargetRotation : _rotation;
+    case RotationModes::Script: return _rotation;
     }
     return _rotation;
 }

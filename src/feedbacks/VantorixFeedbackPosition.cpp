@@ -82,11 +82,11 @@ void VantorixFeedbackPosition::DeterminePositions() {
 glm::vec3 VantorixFeedbackPosition::GetPosition(eng::Transform* _target) const {
     if (!_target) return glm::vec3(0.0f);
     switch (Space) {
-        case Spaces::World: return _target->position();
-        case Spaces::Local: return _target->localPosition();
-        case Spaces::RectTransform:
-            if (auto* rt = dynamic_cast<eng::RectTransform*>(_target)) return glm::vec3(rt->anchoredPosition(), 0.0f);
-            return glm::vec3(0.0f);
+    case Spaces::World: return _target->position();
+    case Spaces::Local: return _target->localPosition();
+    case Spaces::RectTransform:
+        if (auto* rt = dynamic_cast<eng::RectTransform*>(_target)) return glm::vec3(rt->anchoredPosition(), 0.0f);
+        return glm::vec3(0.0f);
     }
     return glm::vec3(0.0f);
 }
@@ -94,16 +94,16 @@ glm::vec3 VantorixFeedbackPosition::GetPosition(eng::Transform* _target) const {
 void VantorixFeedbackPosition::SetPosition(size_t _index, const glm::vec3& _newPosition) {
     eng::GameObject* t = Target(_index);
     switch (Space) {
-        case Spaces::World:
-            if (t) t->transform()->position(_newPosition);
-            break;
-        case Spaces::Local:
-            if (t) t->transform()->localPosition(_newPosition);
-            break;
-        case Spaces::RectTransform:
-            if (_index < _rectTransforms.size())
-                if (eng::RectTransform* rt = _rectTransforms[_index].get()) rt->anchoredPosition(glm::vec2(_newPosition));
-            break;
+    case Spaces::World:
+        if (t) t->transform()->position(_newPosition);
+        break;
+    case Spaces::Local:
+        if (t) t->transform()->localPosition(_newPosition);
+        break;
+    case Spaces::RectTransform:
+        if (_index < _rectTransforms.size())
+            if (eng::RectTransform* rt = _rectTransforms[_index].get()) rt->anchoredPosition(glm::vec2(_newPosition));
+        break;
     }
 }
 
@@ -147,35 +147,36 @@ void VantorixFeedbackPosition::Animate(size_t _index, float _feedbacksIntensity)
     // A handle is kept until its move clears it; one left by a stopped routine does not block.
     auto guarded = [&] { return !AllowAdditivePlays && IsMoving(_index); };
     switch (Mode) {
-        case Modes::AtoB:
-            if (guarded()) return;
-            _coroutines[_index] = StartRoutine(MoveFromTo(_index, _initialPositions[_index], DestinationPosition, duration, &AnimatePositionCurve));
-            break;
-        case Modes::AlongCurve: {
-            if (guarded()) return;
-            const float m = Timing.ConstantIntensity ? 1.0f : _feedbacksIntensity;
-            _coroutines[_index] = StartRoutine(MoveAlongCurve(_index, _initialPositions[_index], duration, m));
-            break;
-        }
-        case Modes::ToDestination:
-            _initialPositions[_index] = GetPosition(t->transform());
-            _destinationPositions[_index] = RelativePosition ? _initialPositions[_index] + DestinationPosition : DestinationPosition;
-            if (eng::Transform* d = DestinationPositionTransform.get()) _destinationPositions[_index] = GetPosition(d);
-            StartRoutine(MoveFromTo(_index, _initialPositions[_index], _destinationPositions[_index], duration, &AnimatePositionCurve));
-            break;
-        case Modes::RandomDestination:
-            _initialPositions[_index] = GetPosition(t->transform());
-            _destinationPositions[_index] =
-                RelativePosition ? _initialPositions[_index] + RandomDestinationPosition() : RandomDestinationPosition();
-            StartRoutine(MoveFromTo(_index, _initialPositions[_index], _destinationPositions[_index], duration, &AnimatePositionCurve));
-            break;
-        case Modes::RandomAtoB: {
-            if (guarded()) return;
-            const glm::vec3 a = RandomInitialPosition();
-            const glm::vec3 b = RandomDestinationPosition();
-            _coroutines[_index] = StartRoutine(MoveFromTo(_index, a, b, duration, &AnimatePositionCurve));
-            break;
-        }
+    case Modes::AtoB:
+        if (guarded()) return;
+        _coroutines[_index] =
+            StartRoutine(MoveFromTo(_index, _initialPositions[_index], DestinationPosition, duration, &AnimatePositionCurve));
+        break;
+    case Modes::AlongCurve: {
+        if (guarded()) return;
+        const float m = Timing.ConstantIntensity ? 1.0f : _feedbacksIntensity;
+        _coroutines[_index] = StartRoutine(MoveAlongCurve(_index, _initialPositions[_index], duration, m));
+        break;
+    }
+    case Modes::ToDestination:
+        _initialPositions[_index] = GetPosition(t->transform());
+        _destinationPositions[_index] = RelativePosition ? _initialPositions[_index] + DestinationPosition : DestinationPosition;
+        if (eng::Transform* d = DestinationPositionTransform.get()) _destinationPositions[_index] = GetPosition(d);
+        StartRoutine(MoveFromTo(_index, _initialPositions[_index], _destinationPositions[_index], duration, &AnimatePositionCurve));
+        break;
+    case Modes::RandomDestination:
+        _initialPositions[_index] = GetPosition(t->transform());
+        _destinationPositions[_index] =
+            RelativePosition ? _initialPositions[_index] + RandomDestinationPosition() : RandomDestinationPosition();
+        StartRoutine(MoveFromTo(_index, _initialPositions[_index], _destinationPositions[_index], duration, &AnimatePositionCurve));
+        break;
+    case Modes::RandomAtoB: {
+        if (guarded()) return;
+        const glm::vec3 a = RandomInitialPosition();
+        const glm::vec3 b = RandomDestinationPosition();
+        _coroutines[_index] = StartRoutine(MoveFromTo(_index, a, b, duration, &AnimatePositionCurve));
+        break;
+    }
     }
 }
 

@@ -96,8 +96,7 @@ protected:
 
     virtual eng::Routine MoveAlongCurve(size_t _index, glm::vec3 _initialPosition, float _duration, float _intensityMultiplier);
     virtual void ComputeNewCurvePosition(size_t _index, glm::vec3 _initialPosition, float _percent, float intensityMultiplier);
-    virtual eng::Routine MoveFromTo(size_t _index, glm::vec3 _pointA, glm::vec3 _pointB, float _duration,
-                                    const eng::AnimationCurve* curve);
+    virtual eng::Routine MoveFromTo(size_t _index, glm::vec3 _pointA, glm::vec3 _pointB, float _duration, const eng::AnimationCurve* curve);
     virtual glm::vec3 GetPosition(eng::Transform* _target) const;
     virtual void SetPosition(size_t _index, const glm::vec3& _newPosition);
 

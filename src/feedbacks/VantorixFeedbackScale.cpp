@@ -43,16 +43,16 @@ void VantorixFeedbackScale::CustomPlayFeedback(const glm::vec3&, float intensity
     }
     // A finished or stopped animation does not hold later plays back, even a zero-length one.
     if (!AllowAdditivePlays && IsAnimating()) return;
-    _coroutine = StartRoutine(AnimateScale(AnimateScaleTarget.get(), glm::vec3(0.0f), FeedbackDuration(), &AnimateScaleX,
-                                           &AnimateScaleY, &AnimateScaleZ, m * RemapCurveZero, m * RemapCurveOne));
+    _coroutine = StartRoutine(AnimateScale(AnimateScaleTarget.get(), glm::vec3(0.0f), FeedbackDuration(), &AnimateScaleX, &AnimateScaleY,
+                                           &AnimateScaleZ, m * RemapCurveZero, m * RemapCurveOne));
 }
 
 float VantorixFeedbackScale::FrameTime() const {
     return TimeScale == TimeScales::Unscaled ? eng::Time::unscaledDeltaTime() : FeedbackDeltaTime();
 }
 
-glm::vec3 VantorixFeedbackScale::CurveScale(eng::Transform* target, float s, const eng::AnimationCurve* const curves[3],
-                                            float zero, float one) const {
+glm::vec3 VantorixFeedbackScale::CurveScale(eng::Transform* target, float s, const eng::AnimationCurve* const curves[3], float zero,
+                                            float one) const {
     const bool on[3] = {AnimateX, AnimateY, AnimateZ};
     glm::vec3 out = target->localScale();
     for (int a = 0; a < 3; ++a) {

@@ -66,9 +66,9 @@ protected:
     void CustomReset() override;
 
     virtual eng::Routine ScaleToDestination();
-    virtual eng::Routine AnimateScale(eng::Transform* targetTransform, glm::vec3 vector, float duration,
-                                      const eng::AnimationCurve* curveX, const eng::AnimationCurve* curveY,
-                                      const eng::AnimationCurve* curveZ, float remapCurveZero, float remapCurveOne);
+    virtual eng::Routine AnimateScale(eng::Transform* targetTransform, glm::vec3 vector, float duration, const eng::AnimationCurve* curveX,
+                                      const eng::AnimationCurve* curveY, const eng::AnimationCurve* curveZ, float remapCurveZero,
+                                      float remapCurveOne);
 
 private:
     float FrameTime() const;

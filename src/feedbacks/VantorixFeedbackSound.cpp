@@ -70,29 +70,26 @@ void VantorixFeedbackSound::PlaySound(eng::AudioClip* _sfx, const glm::vec3& _po
     if (!Timing.ConstantIntensity) volume *= intensity;
     if (!std::isfinite(volume)) volume = 0.0f;
     switch (PlayMethod) {
-        case PlayMethods::Event:
-            eng::SoundEvent::Trigger(_sfx, SfxAudioMixerGroup.get(), volume, pitch);
-            break;
-        case PlayMethods::OnDemand: {
-            eng::GameObject* go = eng::GameObject::Create("TempAudio");
-            go->transform()->position(_position);
-            eng::AudioSource* src = go->AddComponent<eng::AudioSource>();
-            src->m_PlayOnEnable = false;
-            _tempAudioSource = src;
-            PlayAudioSource(src, _sfx, volume, pitch, start, SfxAudioMixerGroup.get());
-            eng::Object::Destroy(go, _sfx->length());
-            break;
-        }
-        case PlayMethods::Cached:
-            if (eng::AudioSource* src = _cachedAudioSource.get())
-                PlayAudioSource(src, _sfx, volume, pitch, start, SfxAudioMixerGroup.get());
-            break;
-        case PlayMethods::Pool: {
-            eng::AudioSource* src = GetAudioSourceFromPool();
-            _tempAudioSource = src;
-            if (src) PlayAudioSource(src, _sfx, volume, pitch, start, SfxAudioMixerGroup.get());
-            break;
-        }
+    case PlayMethods::Event: eng::SoundEvent::Trigger(_sfx, SfxAudioMixerGroup.get(), volume, pitch); break;
+    case PlayMethods::OnDemand: {
+        eng::GameObject* go = eng::GameObject::Create("TempAudio");
+        go->transform()->position(_position);
+        eng::AudioSource* src = go->AddComponent<eng::AudioSource>();
+        src->m_PlayOnEnable = false;
+        _tempAudioSource = src;
+        PlayAudioSource(src, _sfx, volume, pitch, start, SfxAudioMixerGroup.get());
+        eng::Object::Destroy(go, _sfx->length());
+        break;
+    }
+    case PlayMethods::Cached:
+        if (eng::AudioSource* src = _cachedAudioSource.get()) PlayAudioSource(src, _sfx, volume, pitch, start, SfxAudioMixerGroup.get());
+        break;
+    case PlayMethods::Pool: {
+        eng::AudioSource* src = GetAudioSourceFromPool();
+        _tempAudioSource = src;
+        if (src) PlayAudioSource(src, _sfx, volume, pitch, start, SfxAudioMixerGroup.get());
+        break;
+    }
     }
 }
 

@@ -65,8 +65,8 @@ protected:
     virtual eng::AudioSource* CreateAudioSource(eng::GameObject* _owner, const std::string& _audioSourceName);
     virtual float GetDuration() const;
     virtual void PlaySound(eng::AudioClip* _sfx, const glm::vec3& _position, float intensity);
-    virtual void PlayAudioSource(eng::AudioSource* _audioSource, eng::AudioClip* _sfx, float _volume, float _pitch,
-                                 int timeSamples, eng::AudioMixerGroup* audioMixerGroup);
+    virtual void PlayAudioSource(eng::AudioSource* _audioSource, eng::AudioClip* _sfx, float _volume, float _pitch, int timeSamples,
+                                 eng::AudioMixerGroup* audioMixerGroup);
     virtual eng::AudioSource* GetAudioSourceFromPool() const;
 
 private:

@@ -9,7 +9,9 @@ public:
     bool m_IsAdsActive = true;
 
     template <class V>
-    void Fields(V& v) { v("m_IsAdsActive", m_IsAdsActive); }
+    void Fields(V& v) {
+        v("m_IsAdsActive", m_IsAdsActive);
+    }
 
     float m_RateUsCooldown() const;
     void m_RateUsCooldown(float value);

@@ -91,8 +91,7 @@ void GameManager::RegisterLevels() {
         start = 1;
     }
     if (start > static_cast<int>(origin.size())) return;
-    for (int r = 0; r < kLoopRepeats; ++r)
-        m_Levels.insert(m_Levels.end(), origin.begin() + (start - 1), origin.end());
+    for (int r = 0; r < kLoopRepeats; ++r) m_Levels.insert(m_Levels.end(), origin.begin() + (start - 1), origin.end());
 }
 
 std::string GameManager::GetLevel(int _index) const {

@@ -133,7 +133,7 @@ private:
     int64_t _creditedCoins = 0;
 };
 
-ENG_ENUM_NAMES(GameManager::State, Initializing, Awaiting, ClearingLevel, LevelSetingUp, WaitingTapToPlay,
-               WaitingPlayerAct, Playing, Finishing, Completed, Failed, NextLevel, RestartLevel)
+ENG_ENUM_NAMES(GameManager::State, Initializing, Awaiting, ClearingLevel, LevelSetingUp, WaitingTapToPlay, WaitingPlayerAct, Playing,
+               Finishing, Completed, Failed, NextLevel, RestartLevel)
 
 } // namespace Vantorix::Managers

@@ -48,8 +48,8 @@ eng::Routine ActionLevelClear::Action() {
     gm->m_State = GMState::ClearingLevel;
     gm->m_LevelLoadProgression = 0;
     if (SceneManager::sceneCount() >= 3) {
-        const std::string name = gm->m_IsDebug() && !gm->m_DebugSceneName.empty() ? gm->m_DebugSceneName
-                                                                                    : SceneManager::GetSceneAt(2)->name();
+        const std::string name =
+            gm->m_IsDebug() && !gm->m_DebugSceneName.empty() ? gm->m_DebugSceneName : SceneManager::GetSceneAt(2)->name();
         co_await DoUnloadScene(name);
     }
     co_await WaitForNextFrame();

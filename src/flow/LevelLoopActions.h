@@ -47,7 +47,9 @@ class ActionWaitPlayerAct : public StateAction {
 public:
     bool m_IsActive = false;
     template <class V>
-    void Fields(V& v) { v("m_IsActive", m_IsActive); }
+    void Fields(V& v) {
+        v("m_IsActive", m_IsActive);
+    }
     eng::Routine Action() override;
     void Reset() override {}
 };

@@ -8,7 +8,9 @@ namespace Vantorix::LevelLoop {
 class LevelLoopStateDB : public Vantorix::Core::Data::Database<LevelLoopStateDB, Vantorix::Core::LevelLoop::State> {
 public:
     template <class V>
-    void Fields(V& v) { Database::Fields(v); }
+    void Fields(V& v) {
+        Database::Fields(v);
+    }
 };
 
 } // namespace Vantorix::LevelLoop

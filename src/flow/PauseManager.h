@@ -38,7 +38,7 @@ private:
     void Changed(bool _wasPaused, bool _newReason);
     bool _byPlayer = false;
     bool _bySettings = false;
-    float _timeScale = 1.0f;  // the scale to go back to
+    float _timeScale = 1.0f; // the scale to go back to
     int _focusListener = 0;
 };
 

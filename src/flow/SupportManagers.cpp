@@ -58,13 +58,9 @@ void PerformanceManager::OnDisable() {
     _lowMemoryListener = 0;
 }
 
-void LevelManager::OnEnable() {
-    EventManager::StartListening("LevelSetupEnd", EventListener::Of(this, &LevelManager::OnLevelSetupEnd));
-}
+void LevelManager::OnEnable() { EventManager::StartListening("LevelSetupEnd", EventListener::Of(this, &LevelManager::OnLevelSetupEnd)); }
 
-void LevelManager::OnDisable() {
-    EventManager::StopListening("LevelSetupEnd", EventListener::Of(this, &LevelManager::OnLevelSetupEnd));
-}
+void LevelManager::OnDisable() { EventManager::StopListening("LevelSetupEnd", EventListener::Of(this, &LevelManager::OnLevelSetupEnd)); }
 
 void LevelManager::OnLevelSetupEnd(const EventParams*) { FindLevelObjects(); }
 
@@ -115,12 +111,8 @@ void AdsManager::ShowRateUs() {
     }
 }
 
-void TutorialManager::ShowTutorial(const std::string& _id) {
-    EventManager::TriggerEvent("OnTutorialShow", EventParams{{"id", _id}});
-}
+void TutorialManager::ShowTutorial(const std::string& _id) { EventManager::TriggerEvent("OnTutorialShow", EventParams{{"id", _id}}); }
 
-void TutorialManager::HideTutorial(const std::string& _id) {
-    EventManager::TriggerEvent("OnTutorialHide", EventParams{{"id", _id}});
-}
+void TutorialManager::HideTutorial(const std::string& _id) { EventManager::TriggerEvent("OnTutorialHide", EventParams{{"id", _id}}); }
 
 } // namespace Vantorix::Managers

@@ -10,7 +10,9 @@ public:
     eng::Ref<MergeableItem> m_MergeableItem;
 
     template <class V>
-    void Fields(V& v) { v("m_MergeableItem", m_MergeableItem); }
+    void Fields(V& v) {
+        v("m_MergeableItem", m_MergeableItem);
+    }
     bool takesFrameHooks() const override { return false; }
 
     // A destroyed item counts as gone.

@@ -63,8 +63,7 @@ void ItemController::ActivateRopeSet(const std::vector<eng::Ref<eng::GameObject>
 }
 
 void ItemController::UpdateHitText() {
-    if (eng::Text* text = m_HitPointText.get())
-        text->text(std::to_string(m_CurrentHitCount) + "/" + std::to_string(m_MaxHitCount));
+    if (eng::Text* text = m_HitPointText.get()) text->text(std::to_string(m_CurrentHitCount) + "/" + std::to_string(m_MaxHitCount));
 }
 
 void ItemController::OnTriggerEntered(eng::Collider& other) {

@@ -16,8 +16,7 @@ MergeableItem* ItemManager::GetMergeableItem(MergeableItemType type, int level) 
     }
     // Once per type and level: a holder row asking for the same missing item must not flood the log.
     if (_reported.insert({static_cast<int>(type), level}).second)
-        eng::Log::Error("This item hasn't created (" + std::string(eng::EnumName(type)) + " level " + std::to_string(level) +
-                        ")");
+        eng::Log::Error("This item hasn't created (" + std::string(eng::EnumName(type)) + " level " + std::to_string(level) + ")");
     return nullptr;
 }
 

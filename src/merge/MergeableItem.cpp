@@ -31,7 +31,7 @@ bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 } // namespace
 
 std::string MergeableItem::FormatNumber(float value) {
-    if (value == 0.0f) return "0";  // also for -0
+    if (value == 0.0f) return "0"; // also for -0
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
     return buf;
@@ -39,8 +39,8 @@ std::string MergeableItem::FormatNumber(float value) {
 
 std::string MergeableItem::WhereText() const {
     const eng::Scene* scene = gameObject()->scene();
-    return (scene ? scene->name() : std::string("no scene")) + ": " + std::string(eng::EnumName(m_MergeableItemType)) +
-           " level " + std::to_string(m_Level);
+    return (scene ? scene->name() : std::string("no scene")) + ": " + std::string(eng::EnumName(m_MergeableItemType)) + " level " +
+           std::to_string(m_Level);
 }
 
 void MergeableItem::OnFirstFrame() { RefreshValueText(); }
@@ -50,14 +50,9 @@ void MergeableItem::RefreshValueText() {
     if (!text) return;
     switch (m_MergeableItemType) {
     case MergeableItemType::FireRate:
-    case MergeableItemType::Range:
-        text->text("%" + FormatNumber(m_Value));
-        break;
-    case MergeableItemType::AdditionalBullet:
-        text->text("+" + FormatNumber(m_Value));
-        break;
-    default:
-        break;
+    case MergeableItemType::Range: text->text("%" + FormatNumber(m_Value)); break;
+    case MergeableItemType::AdditionalBullet: text->text("+" + FormatNumber(m_Value)); break;
+    default: break;
     }
 }
 
@@ -235,13 +230,12 @@ void MergeableItem::TryToMerge() {
         StartRoutine(ReturnCell());
         return;
     }
-    if (partner->m_MergeableItemType != m_MergeableItemType || partner->m_Level != m_Level ||
-        m_Level >= ItemManager::MaximumItemLevel()) {
+    if (partner->m_MergeableItemType != m_MergeableItemType || partner->m_Level != m_Level || m_Level >= ItemManager::MaximumItemLevel()) {
         Refuse();
         return;
     }
     MergeableItem* templ = ItemManager::Find(m_MergeableItemType, m_Level + 1);
-    if (!templ) {  // reported by the catalogue; both items stay
+    if (!templ) { // reported by the catalogue; both items stay
         Refuse();
         return;
     }
@@ -307,7 +301,7 @@ eng::Routine MergeableItem::MoveToSimulationExitPlayerRoutine() {
     float t = 0;
     while (t <= 1) {
         eng::Transform* slot = m_BuffSlotList.get();
-        if (!slot) co_return;  // the figure went away with its level
+        if (!slot) co_return; // the figure went away with its level
         const float k = std::clamp(t, 0.0f, 1.0f);
         MoveBody(glm::mix(start, slot->position(), k));
         TurnBody(glm::slerp(startRot, targetRot, k));

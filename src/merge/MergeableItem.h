@@ -36,7 +36,7 @@ public:
     eng::Ref<eng::FeedbackPlayer> m_SimExitFB;
     eng::Ref<eng::FeedbackPlayer> m_DragStartFB;
     eng::Ref<eng::FeedbackPlayer> m_MergeFB;
-    eng::Ref<eng::FeedbackPlayer> m_RefuseFB;  // dropped on an item it cannot merge with
+    eng::Ref<eng::FeedbackPlayer> m_RefuseFB; // dropped on an item it cannot merge with
 
     template <class V>
     void Fields(V& v) {

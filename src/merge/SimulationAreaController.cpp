@@ -107,8 +107,8 @@ void SimulationAreaController::Setup() {
 MergeableItem* SimulationAreaController::SpawnInto(MergeableItemType type) {
     Cell* cell = GetEmptyCell();
     if (!cell) {
-        Logger::LogWarning("SimulationAreaController", "No free cell in the merge grid of " + LevelName() + " for a " +
-                                                           eng::EnumName(type) + " item");
+        Logger::LogWarning("SimulationAreaController",
+                           "No free cell in the merge grid of " + LevelName() + " for a " + eng::EnumName(type) + " item");
         return nullptr;
     }
     MergeableItem* templ = ItemManager::Find(type, CompletedLevelCount() + 1);
@@ -128,9 +128,7 @@ void SimulationAreaController::SpawnRandomWeapon() {
     }
 }
 
-void SimulationAreaController::SpawnRandomSkill() {
-    SpawnInto(static_cast<MergeableItemType>(eng::Random::Range(1, 4)));
-}
+void SimulationAreaController::SpawnRandomSkill() { SpawnInto(static_cast<MergeableItemType>(eng::Random::Range(1, 4))); }
 
 float SimulationAreaController::CalculateDPS() {
     float sum = 0, percent = 100;

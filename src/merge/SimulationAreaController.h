@@ -19,7 +19,7 @@ public:
     std::vector<eng::Ref<Cell>> m_CellList;
     eng::Ref<eng::Text> m_DPSText;
     eng::Ref<eng::FeedbackPlayer> m_DPSChangeFB;
-    eng::Ref<eng::FeedbackPlayer> m_ItemLandFB;  // an item takes its cell
+    eng::Ref<eng::FeedbackPlayer> m_ItemLandFB; // an item takes its cell
 
     template <class V>
     void Fields(V& v) {

@@ -42,8 +42,8 @@ eng::Transform* SimulationExitPlayer::GetFreeSkillSlot() {
 HandWeaponController* SimulationExitPlayer::SpawnWeapon(int level) {
     Slot* slot = GetFreeSlot();
     if (!slot) {
-        Logger::LogWarning("SimulationExitPlayer", "No free weapon slot on the exit figure of " + LevelName() +
-                                                       " for a level " + std::to_string(level) + " weapon");
+        Logger::LogWarning("SimulationExitPlayer", "No free weapon slot on the exit figure of " + LevelName() + " for a level " +
+                                                       std::to_string(level) + " weapon");
         return nullptr;
     }
     const int index = level - 1;
@@ -52,8 +52,7 @@ HandWeaponController* SimulationExitPlayer::SpawnWeapon(int level) {
     HandWeaponController* templ = m_Weapon.get();
     if (!data || !templ) {
         Logger::LogWarning("SimulationExitPlayer", "The exit figure of " + LevelName() + " has no " +
-                                                       (templ ? "weapon data" : "hand weapon") + " for level " +
-                                                       std::to_string(level));
+                                                       (templ ? "weapon data" : "hand weapon") + " for level " + std::to_string(level));
         return nullptr;
     }
     HandWeaponController* weapon = eng::Instantiate(templ, slot->transform()->position(), glm::quat(1, 0, 0, 0), slot->transform());

@@ -10,6 +10,8 @@ public:
     eng::Ref<HandWeaponController> m_Weapon;
 
     template <class V>
-    void Fields(V& v) { v("m_Weapon", m_Weapon); }
+    void Fields(V& v) {
+        v("m_Weapon", m_Weapon);
+    }
     bool takesFrameHooks() const override { return false; }
 };

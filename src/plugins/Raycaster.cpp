@@ -85,8 +85,7 @@ void Raycaster::UpdateHitObjects(bool hit) {
     eng::GameObject* go = hit ? HitObj.gameObject() : nullptr;
     if (go && std::find(m_HitTags.begin(), m_HitTags.end(), go->tag()) != m_HitTags.end())
         m_HitObject = HitObject{eng::Ref<eng::Transform>(HitObj.transform()), HitObj.point, HitObj.distance};
-    else
-        m_HitObject.reset();
+    else m_HitObject.reset();
 }
 
 } // namespace Vantorix::Plugins::Raycaster

@@ -26,8 +26,8 @@ struct SphereCastSettings {
 };
 
 struct BoxCastSettings {
-    glm::vec3 m_Extens{1.0f};  // the full size of the box
-    glm::quat m_Orientation{1.0f, 0.0f, 0.0f, 0.0f};  // kept for authors; the cast is not turned
+    glm::vec3 m_Extens{1.0f}; // the full size of the box
+    glm::quat m_Orientation{1.0f, 0.0f, 0.0f, 0.0f}; // kept for authors; the cast is not turned
 
     template <class V>
     void Fields(V& v) {
@@ -45,7 +45,7 @@ public:
     enum class UpdateMethod : int32_t { EveryFrame = 0, EveryPhysicsStep = 1, AfterFrame = 2, Manual = 3 };
 
     struct HitObject {
-        eng::Ref<eng::Transform> m_Transform;  // reads absent once the hit object is gone
+        eng::Ref<eng::Transform> m_Transform; // reads absent once the hit object is gone
         glm::vec3 m_Point{0.0f};
         float m_Distance = 0.0f;
     };
@@ -55,7 +55,7 @@ public:
     eng::Color m_OriginColor{1, 1, 0, 1};
     eng::Color m_DirectionColor{0, 0, 1, 1};
     UpdateMethod m_UpdateMethod = UpdateMethod::EveryFrame;
-    float m_UpdateTimeStep = 0.0f;  // seconds between casts with Manual
+    float m_UpdateTimeStep = 0.0f; // seconds between casts with Manual
     int32_t m_HitLayers = static_cast<int32_t>(eng::Physics::DefaultRaycastLayers);
     std::vector<std::string> m_HitTags;
     float m_MaxDistance = 0.0f;

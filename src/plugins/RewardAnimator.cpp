@@ -94,10 +94,8 @@ eng::Routine RewardAnimator::DOSpawnCurrency(std::function<void()> _onStart, std
         if (i < n - 1) StartRoutine(DOAnim(coins.back(), Delay(m_PerCurrencyDelay) * static_cast<float>(i)));
         if (i == 0 && _onStart) _onStart();
     }
-    if (static_cast<int>(coins.size()) == n && n > 0)
-        co_await DOAnim(coins.back(), Delay(m_PerCurrencyDelay) * static_cast<float>(n - 1));
-    else if (_onStart && coins.empty())
-        _onStart();  // nothing to fly: the count-up still runs
+    if (static_cast<int>(coins.size()) == n && n > 0) co_await DOAnim(coins.back(), Delay(m_PerCurrencyDelay) * static_cast<float>(n - 1));
+    else if (_onStart && coins.empty()) _onStart(); // nothing to fly: the count-up still runs
     for (auto& c : coins)
         if (eng::GameObject* go = c.get()) go->SetActive(false);
     --_running;

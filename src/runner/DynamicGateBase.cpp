@@ -23,15 +23,13 @@ using Vantorix::Managers::EventManager;
 using Vantorix::RunnerGenerator::Runner;
 
 std::string DynamicGateBase::FormatG(float value) {
-    if (value == 0.0f) return "0";  // also for -0
+    if (value == 0.0f) return "0"; // also for -0
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
     return buf;
 }
 
-std::string DynamicGateBase::StepLabel(float step) {
-    return (step > 0 ? "+" : "") + FormatG(step);
-}
+std::string DynamicGateBase::StepLabel(float step) { return (step > 0 ? "+" : "") + FormatG(step); }
 
 void DynamicGateBase::OnFirstFrame() {
     if (EventManager::Instance()) {
@@ -52,7 +50,7 @@ void DynamicGateBase::OnFirstFrame() {
     SetMaterial();
     UpdateValueText();
     if (eng::MeshRenderer* mesh = _addValueMesh.get()) {
-        eng::Material* m = _addValue > 0 ? _positiveFrameMaterial.get()
+        eng::Material* m = _addValue > 0   ? _positiveFrameMaterial.get()
                            : _addValue < 0 ? _negativeFrameMaterial.get()
                                            : _neutralFrameMaterial.get();
         if (m) mesh->sharedMaterial(m);
@@ -142,10 +140,8 @@ void DynamicGateBase::OnInteraction(eng::Collider& _collider) {
         _bulletInteracted = true;
         // A gate at its cap takes the shot and changes nothing.
         const float cap = MaxValue();
-        if (_addValue <= 0)
-            _currentValue += _addValue;
-        else if (_currentValue < cap)
-            _currentValue = std::min(_currentValue + _addValue, cap);
+        if (_addValue <= 0) _currentValue += _addValue;
+        else if (_currentValue < cap) _currentValue = std::min(_currentValue + _addValue, cap);
         PlayHitFeedback();
         UpdateValueText();
         SetMaterial();
@@ -174,7 +170,7 @@ eng::Routine DynamicGateBase::FillImage(float fillValue) {
     const float start = image ? image->fillAmount() : 0.0f;
     const float end = fillValue;
     while (timer <= 1) {
-        if (_addBulletCount >= 3) co_return;  // full: the meter stays as the last bullet left it
+        if (_addBulletCount >= 3) co_return; // full: the meter stays as the last bullet left it
         if (eng::Image* img = image.get()) img->fillAmount(start + (end - start) * std::clamp(timer, 0.0f, 1.0f));
         timer += eng::Time::deltaTime() / duration;
         co_await eng::WaitForNextFrame();
@@ -249,8 +245,7 @@ void DynamicGateBase::Event_OnPlayStart(const Vantorix::Managers::EventParams*) 
 void DynamicGateBase::StopListening() {
     if (!_listening) return;
     _listening = false;
-    if (EventManager::Instance())
-        EventManager::StopListening("PlayStart", EventListener::Of(this, &DynamicGateBase::Event_OnPlayStart));
+    if (EventManager::Instance()) EventManager::StopListening("PlayStart", EventListener::Of(this, &DynamicGateBase::Event_OnPlayStart));
 }
 
 void DynamicGateBase::DestroyObj() {

@@ -157,12 +157,14 @@ private:
     bool _listening = false;
     bool _closePending = false;
     bool _valueColorKept = false;
-    eng::Color _valueColor;  // the label's colour below the cap
+    eng::Color _valueColor; // the label's colour below the cap
 };
 
 // The weapon gate placed by level content; the same gate under the name the templates use.
 class WeaponGate : public DynamicGateBase {
 public:
     template <class V>
-    void Fields(V& v) { DynamicGateBase::Fields(v); }
+    void Fields(V& v) {
+        DynamicGateBase::Fields(v);
+    }
 };

@@ -23,7 +23,7 @@ void EndingGroundController::ChangeColor(const eng::Color& _color, int _multipli
 }
 
 void EndingGroundController::Select() {
-    if (_flash) StopRoutine(_flash);  // a second select starts the flash over
+    if (_flash) StopRoutine(_flash); // a second select starts the flash over
     _flash = StartRoutine(DoFlash());
 }
 

@@ -32,5 +32,5 @@ private:
     bool m_Applied = false;
     std::string m_WornId;
     eng::Material* m_WornMaterial = nullptr;
-    std::vector<eng::Ref<eng::Material>> m_Authored;  // slot 0 of each renderer, as made
+    std::vector<eng::Ref<eng::Material>> m_Authored; // slot 0 of each renderer, as made
 };

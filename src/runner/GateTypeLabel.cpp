@@ -8,12 +8,12 @@ ENG_REGISTER_TYPE(GateTypeLabel, "GateTypeLabel");
 
 std::string GateTypeLabel::LabelOf(EGateType type) {
     switch (type) {
-        case EGateType::FireRate: return "FIRE RATE";
-        case EGateType::Range: return "RANGE";
-        case EGateType::Money: return "MONEY";
-        case EGateType::Damage: return "DAMAGE";
-        case EGateType::Year: return "YEAR";
-        case EGateType::AdditionalBullet: return "BULLET";
+    case EGateType::FireRate: return "FIRE RATE";
+    case EGateType::Range: return "RANGE";
+    case EGateType::Money: return "MONEY";
+    case EGateType::Damage: return "DAMAGE";
+    case EGateType::Year: return "YEAR";
+    case EGateType::AdditionalBullet: return "BULLET";
     }
     return "";
 }

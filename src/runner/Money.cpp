@@ -13,7 +13,7 @@ ENG_REGISTER_TYPE(Money, "Money");
 void Money::OnFirstFrame() {
     auto* im = Vantorix::IncrementalIdle::IncrementalManager::Instance();
     auto* p = im ? im->GetProperty("Money") : nullptr;
-    if (!p) return;  // the manager has said which property is missing
+    if (!p) return; // the manager has said which property is missing
     m_Value = p->GetValue(Vantorix::Managers::GameManager::m_CurrentLevelIndex()).m_Value;
 }
 

@@ -13,9 +13,7 @@ void RopeLines::OnAfterFrame() {
         eng::LineRenderer* line = m_Lines[i].get();
         if (!line) continue;
         line->m_UseWorldSpace = true;
-        if (i < pieces.size())
-            line->SetPositions(pieces[i]);
-        else
-            line->positionCount(0);
+        if (i < pieces.size()) line->SetPositions(pieces[i]);
+        else line->positionCount(0);
     }
 }

@@ -45,7 +45,7 @@ T* Required(eng::Collider& other, const char* what) {
     T* c = other.gameObject()->GetComponent<T>();
     if (!c)
         Logger::LogWarning("RunnerCollisionController", "\"" + other.gameObject()->name() + "\" is tagged \"" + other.tag() +
-                                                             "\" but has no " + what + "; the contact is ignored");
+                                                            "\" but has no " + what + "; the contact is ignored");
     return c;
 }
 } // namespace
@@ -133,8 +133,7 @@ void RunnerCollisionController::PassGate(eng::Collider& other) {
     RunnerPlayer* player = r ? Runner::Get<RunnerPlayer>(r->m_RunnerPlayer) : nullptr;
     if (auto* stats = PlayerIncrementalController::Instance()) stats->GateInteracted(type, value);
     if (player && player->gameObject()->activeInHierarchy()) player->GateInteracted(type);
-    if (auto* figure = SimulationExitPlayer::OfRunner(); figure && figure->gameObject()->activeInHierarchy())
-        figure->GateInteracted(type);
+    if (auto* figure = SimulationExitPlayer::OfRunner(); figure && figure->gameObject()->activeInHierarchy()) figure->GateInteracted(type);
     RecordPassedGate(eng::EnumName(type), value);
 }
 

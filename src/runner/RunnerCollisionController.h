@@ -59,5 +59,5 @@ private:
     float _graceLeft = 0;
     float _blinkClock = 0;
     bool _figureShown = true;
-    std::vector<eng::Ref<eng::MeshRenderer>> _hidden;  // figure renderers the blink turned off
+    std::vector<eng::Ref<eng::MeshRenderer>> _hidden; // figure renderers the blink turned off
 };

@@ -5,21 +5,21 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "combat/FanAngles.h"
-#include "platform/pool/Pools.h"
 #include "combat/PlayerIncrementalController.h"
 #include "core/Utilities.h"
 #include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
 #include "platform/base/Log.h"
 #include "platform/input/Touch.h"
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/pool/Pools.h"
 #include "platform/render/Material.h"
+#include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
 #include "runner/CompletedLevelController.h"
 #include "ui/CoreSlider.h"
-#include "upgrades/IncrementalManager.h"
 #include "ui/GameScreen.h"
 #include "ui/TapToPlayScreen.h"
+#include "upgrades/IncrementalManager.h"
 
 ENG_REGISTER_TYPE(RunnerPlayer, "RunnerPlayer");
 ENG_REGISTER_TYPE(AnimationEventFire, "AnimationEventFire");
@@ -80,10 +80,8 @@ void RunnerPlayer::OnDestroy() {
 
 void RunnerPlayer::OnFrame() {
     const bool devFire = Vantorix::Data::Remote::RemoteVariables::DevelopmentKeys() && eng::Keyboard::GetKeyDown("F");
-    if (devFire)
-        m_CanFire = true;
-    else if (!m_CanFire)
-        return;
+    if (devFire) m_CanFire = true;
+    else if (!m_CanFire) return;
     m_CooldownTimer -= eng::Time::deltaTime();
     if (m_CooldownTimer < 0) {
         FireTrigger();
@@ -141,12 +139,12 @@ void RunnerPlayer::FireProjectile() {
 
 void RunnerPlayer::GateInteracted(EGateType type) {
     switch (type) {
-        case EGateType::FireRate: SetFireRate(); break;
-        case EGateType::Range: SetRange(); break;
-        case EGateType::Year: ChangeYear(); break;
-        case EGateType::AdditionalBullet: SetBulletCount(); break;
-        case EGateType::Money:
-        case EGateType::Damage: break;
+    case EGateType::FireRate: SetFireRate(); break;
+    case EGateType::Range: SetRange(); break;
+    case EGateType::Year: ChangeYear(); break;
+    case EGateType::AdditionalBullet: SetBulletCount(); break;
+    case EGateType::Money:
+    case EGateType::Damage: break;
     }
 }
 
@@ -188,9 +186,8 @@ float RunnerPlayer::EraProgress(int year, int index, const std::vector<int>& yea
 void RunnerPlayer::ChangeWeapon() {
     const int n = static_cast<int>(std::min(m_ItemList.size(), m_ThrowableWeaponList.size()));
     if (m_Index < 0 || m_Index >= n) {
-        eng::Log::Error("RunnerPlayer: " + gameObject()->name() + " has no weapon for era index " + std::to_string(m_Index) +
-                        " (" + std::to_string(m_ItemList.size()) + " models, " + std::to_string(m_ThrowableWeaponList.size()) +
-                        " weapon assets)");
+        eng::Log::Error("RunnerPlayer: " + gameObject()->name() + " has no weapon for era index " + std::to_string(m_Index) + " (" +
+                        std::to_string(m_ItemList.size()) + " models, " + std::to_string(m_ThrowableWeaponList.size()) + " weapon assets)");
         return;
     }
     if (eng::GameObject* old = m_CurrentItem.get()) old->SetActive(false);
@@ -233,10 +230,8 @@ void RunnerPlayer::ChangeYear() {
         }
     }
     if (slider) {
-        if (m_Index < static_cast<int>(m_YearList.size()) - 1)
-            slider->SetValueLerp(EraProgress(m_Year, m_Index, m_YearList), 0.3f);
-        else
-            slider->SetValue(1);
+        if (m_Index < static_cast<int>(m_YearList.size()) - 1) slider->SetValueLerp(EraProgress(m_Year, m_Index, m_YearList), 0.3f);
+        else slider->SetValue(1);
         slider->SetImages(m_Index);
     }
     UpdateYearText();
@@ -252,10 +247,8 @@ void RunnerPlayer::DelayedSlider(CoreSlider* slider, float delay) {
         CoreSlider* s = target.get();
         RunnerPlayer* rp = self.get();
         if (!s || !rp || !s->isActiveAndEnabled()) return;
-        if (last)
-            s->SetValue(1);
-        else
-            s->SetValueLerp(progress, 0.3f);
+        if (last) s->SetValue(1);
+        else s->SetValueLerp(progress, 0.3f);
         s->SetImages(rp->m_Index);
     });
 }
@@ -296,10 +289,8 @@ void RunnerPlayer::Event_OnPlayStart(const Vantorix::Managers::EventParams*) {
 void RunnerPlayer::Event_OnPropertyUpgraded(const std::string& id, const Vantorix::IncrementalIdle::IncrementalValue&) {
     if (gameObject()->activeInHierarchy())
         if (eng::FeedbackPlayer* fb = m_IncrementalFB.get()) fb->PlayFeedbacks();
-    if (id == "Year")
-        ChangeYear();
-    else if (id == "FireRate")
-        SetFireRate();
+    if (id == "Year") ChangeYear();
+    else if (id == "FireRate") SetFireRate();
 }
 
 void AnimationEventFire::FireEventTrigger() {

@@ -120,7 +120,9 @@ class AnimationEventFire : public eng::Component {
 public:
     eng::Ref<RunnerPlayer> m_RunnerPlayer;
     template <class V>
-    void Fields(V& v) { v("m_RunnerPlayer", m_RunnerPlayer); }
+    void Fields(V& v) {
+        v("m_RunnerPlayer", m_RunnerPlayer);
+    }
     bool takesFrameHooks() const override { return false; }
     void FireEventTrigger();
 };

@@ -11,7 +11,7 @@
 class RunnerTrail : public eng::Component {
 public:
     std::string m_Category = "Trails";
-    eng::Ref<eng::Transform> m_Anchor;  // where the trail starts; this object when unset
+    eng::Ref<eng::Transform> m_Anchor; // where the trail starts; this object when unset
 
     template <class V>
     void Fields(V& v) {

@@ -8,8 +8,8 @@
 // and the bonus blocks broken at the end with the coins they paid.
 struct TrackTally {
     std::map<std::string, int> crashes;
-    int barriersBroken = 0;   // gate barriers whose last piece went
-    int ropeBarriersCut = 0;  // rope barriers whose last rope went
+    int barriersBroken = 0; // gate barriers whose last piece went
+    int ropeBarriersCut = 0; // rope barriers whose last rope went
     int ropesCut = 0;
     int coinsPickedUp = 0;
     double coinsFromPickups = 0;
@@ -27,6 +27,6 @@ struct TrackTally {
     static void Clear() { Get() = TrackTally{}; }
 
 private:
-    std::vector<double> _recentCrashes;  // the last three at most
+    std::vector<double> _recentCrashes; // the last three at most
     bool _inLoop = false;
 };

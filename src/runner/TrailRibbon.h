@@ -18,7 +18,7 @@ public:
     float m_Spacing = 0.35f;
     float m_Width = 0.45f;
     float m_Thickness = 0.02f;
-    float m_Alpha = 0.85f;  // of the newest slab; the oldest fades to nothing
+    float m_Alpha = 0.85f; // of the newest slab; the oldest fades to nothing
     eng::Ref<eng::Material> m_Material;
 
     template <class V>
@@ -42,6 +42,6 @@ public:
 
 private:
     void MakeSlabs();
-    std::deque<glm::vec3> m_Points;  // newest first
+    std::deque<glm::vec3> m_Points; // newest first
     std::vector<eng::Ref<eng::MeshRenderer>> m_Slabs;
 };

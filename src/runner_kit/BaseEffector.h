@@ -11,7 +11,7 @@ class Runner;
 // A track object that makes a runner passing through it jump, fly or change speed.
 class BaseEffector : public Interactable {
 public:
-    float m_EffectDuration = 1.0f;  // seconds
+    float m_EffectDuration = 1.0f; // seconds
 
     template <class V>
     void Fields(V& v) {

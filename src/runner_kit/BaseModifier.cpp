@@ -14,8 +14,8 @@ void BaseModifier::StartModify(const Params& _params, std::function<void()> _cal
 
 void BaseModifier::ParamError(const char* key, const std::string& problem) const {
     const eng::TypeInfo* type = eng::TypeRegistry::Of(*this);
-    eng::Log::Error((type ? type->name : std::string("modifier")) + " '" + gameObject()->name() + "': parameter \"" + key +
-                    "\" " + problem);
+    eng::Log::Error((type ? type->name : std::string("modifier")) + " '" + gameObject()->name() + "': parameter \"" + key + "\" " +
+                    problem);
 }
 
 bool BaseModifier::ReadParam(const Params& _params, const char* key, float& out) const {

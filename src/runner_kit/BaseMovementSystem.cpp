@@ -59,8 +59,7 @@ eng::Routine BaseRunnerSystem::DoLift(float _height, float _duration, bool _land
     co_await DoHeightRamp(0.0f, _speed);
 }
 
-eng::Routine BaseRunnerSystem::DoTimedSpeed(float _speed, float _min, float _max, float _acceleration, float _duration,
-                                            bool _recover) {
+eng::Routine BaseRunnerSystem::DoTimedSpeed(float _speed, float _min, float _max, float _acceleration, float _duration, bool _recover) {
     co_await DoSpeedRamp(std::clamp(_speed, std::min(_min, _max), _max), _acceleration);
     if (!_recover) co_return;
     co_await eng::WaitForSeconds(_duration);

@@ -16,8 +16,7 @@ public:
     bool takesFrameHooks() const override { return false; }
     // An index outside the junction's branches is a content fault: logged, and the follower
     // stays on its spline.
-    int SelectConnectedControlPoint(eng::SplineFollower& caller, const eng::SplineJunction& connection,
-                                    int currentControlPoint) override;
+    int SelectConnectedControlPoint(eng::SplineFollower& caller, const eng::SplineJunction& connection, int currentControlPoint) override;
 };
 
 } // namespace Vantorix::RunnerGenerator

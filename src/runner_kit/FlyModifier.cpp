@@ -13,8 +13,7 @@ void FlyModifier::StartModify(float _flyHeight, float _duration, bool _recover, 
 eng::Routine FlyModifier::DOModify(Params _params, std::function<void()> _callback) {
     float height = 0, duration = 0;
     bool recover = false;
-    if (!ReadParam(_params, "Height", height) || !ReadParam(_params, "Duration", duration) ||
-        !ReadParam(_params, "Recover", recover))
+    if (!ReadParam(_params, "Height", height) || !ReadParam(_params, "Duration", duration) || !ReadParam(_params, "Recover", recover))
         co_return;
     if (height > 0)
         if (Runner* r = m_Runner.get()) {

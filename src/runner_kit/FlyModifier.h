@@ -7,7 +7,7 @@ namespace Vantorix::RunnerGenerator {
 // Flies the character to "Height"; with "Recover" it lands again after "Duration" seconds.
 class FlyModifier : public BaseModifier {
 public:
-    float m_JumpSpeed = 2.0f;  // each height ramp takes 1 / m_JumpSpeed seconds
+    float m_JumpSpeed = 2.0f; // each height ramp takes 1 / m_JumpSpeed seconds
     Runner::AnimationState m_LastState = Runner::AnimationState::Running;
 
     template <class V>

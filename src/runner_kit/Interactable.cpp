@@ -89,8 +89,7 @@ void Gate::OnInteraction(eng::Collider& _collider) {
     eng::GameObject* go = _collider.gameObject();
     if (!HasInteracted(go)) m_InteractedObjects.emplace_back(go);
     for (auto& g : m_RelatedGates)
-        if (Gate* other = g.get(); other && other != this && !other->HasInteracted(go))
-            other->m_InteractedObjects.emplace_back(go);
+        if (Gate* other = g.get(); other && other != this && !other->HasInteracted(go)) other->m_InteractedObjects.emplace_back(go);
 }
 
 // ---- NumericGate

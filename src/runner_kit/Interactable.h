@@ -19,7 +19,7 @@ public:
     eng::Ref<eng::GameObject> m_Container;
     eng::Ref<eng::FeedbackPlayer> m_InteractionFeedback;
     eng::Ref<eng::FeedbackPlayer> m_IdleFeedback;
-    int32_t m_InteractionLayers = -1;  // bit mask of layers; -1 is every layer
+    int32_t m_InteractionLayers = -1; // bit mask of layers; -1 is every layer
     std::vector<std::string> m_InteractionTags;
     bool m_DestroyOnInteraction = false;
     float m_DestroyDelay = 0.0f;

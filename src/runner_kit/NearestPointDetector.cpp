@@ -5,8 +5,7 @@
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/spline/Spline.h"
 
-ENG_REGISTER_TYPE(Vantorix::RunnerGenerator::NearestPointDetector, "NearestPointDetector",
-                  "Vantorix.RunnerGenerator.NearestPointDetector");
+ENG_REGISTER_TYPE(Vantorix::RunnerGenerator::NearestPointDetector, "NearestPointDetector", "Vantorix.RunnerGenerator.NearestPointDetector");
 
 namespace Vantorix::RunnerGenerator {
 

@@ -13,7 +13,7 @@ namespace Vantorix::RunnerGenerator {
 // place inside the group as an offset.
 class NearestPointDetector : public eng::Component {
 public:
-    glm::vec3 m_OffsetPos{0.0f};  // local position inside the group, captured by the group
+    glm::vec3 m_OffsetPos{0.0f}; // local position inside the group, captured by the group
 
     template <class V>
     void Fields(V& v) {

@@ -94,8 +94,7 @@ void Runner::SetState(GameState state) {
         if (m_RunnerCollisionController)
             if (auto* col = m_RunnerCollisionController->gameObject()->GetComponent<eng::Collider>()) col->enabled(false);
         break;
-    default:
-        break;
+    default: break;
     }
     if (auto* cams = CameraController::Instance()) cams->ChangeCamera(_state);
 }
@@ -141,8 +140,7 @@ eng::Routine Runner::CenterPlayer() {
     endPos.x = 0.0f;
     if (m_MovementSystem) m_MovementSystem->HorizontalPos = 0.0f;
     while (timer <= 1.0f) {
-        if (auto* c = m_MovementContainer.get())
-            c->transform()->localPosition(glm::mix(startPos, endPos, std::clamp(timer, 0.0f, 1.0f)));
+        if (auto* c = m_MovementContainer.get()) c->transform()->localPosition(glm::mix(startPos, endPos, std::clamp(timer, 0.0f, 1.0f)));
         timer += eng::Time::deltaTime() / duration;
         co_await eng::WaitForNextFrame();
     }
@@ -159,8 +157,7 @@ eng::Routine Runner::MoveToEndOfSim() {
     const double startPos = m_SplineController->percent();
     const double endPos = startPos + 0.03;
     while (timer <= 1.0f) {
-        if (auto* f = m_SplineController.get())
-            f->percent(startPos + (endPos - startPos) * std::clamp(timer, 0.0f, 1.0f));
+        if (auto* f = m_SplineController.get()) f->percent(startPos + (endPos - startPos) * std::clamp(timer, 0.0f, 1.0f));
         timer += eng::Time::deltaTime() / duration;
         co_await eng::WaitForNextFrame();
     }

@@ -7,8 +7,7 @@
 #include "core/Utilities.h"
 #include "platform/serialize/TypeRegistry.h"
 
-ENG_REGISTER_TYPE(Vantorix::RunnerGenerator::RunnerDifficultyData, "RunnerDifficultyData",
-                  "Vantorix.RunnerGenerator.RunnerDifficultyData");
+ENG_REGISTER_TYPE(Vantorix::RunnerGenerator::RunnerDifficultyData, "RunnerDifficultyData", "Vantorix.RunnerGenerator.RunnerDifficultyData");
 
 namespace Vantorix::RunnerGenerator {
 
@@ -31,8 +30,8 @@ void RunnerDifficultyData::OnLoaded() {
                               std::pair{"m_HardGroupRate", m_HardGroupRate}})
         if (rate > kMaximumRate)
             Vantorix::Core::Logger::LogWarning("RunnerDifficultyData", resourcePath() + ": " + name + " " + std::to_string(rate) +
-                                                           " is above " + std::to_string(kMaximumRate) + "; " +
-                                                           std::to_string(kMaximumRate) + " is used");
+                                                                           " is above " + std::to_string(kMaximumRate) + "; " +
+                                                                           std::to_string(kMaximumRate) + " is used");
 }
 
 } // namespace Vantorix::RunnerGenerator

@@ -17,7 +17,7 @@ public:
 
     PlacementOrder m_PlacementOrder = PlacementOrder::Random;
     glm::vec2 m_SpaceAfter{0.0f}, m_SpaceBefore{0.0f};
-    int m_EasyGroupRate = 0, m_MediumGroupRate = 0, m_HardGroupRate = 0;  // repeats of each tier's groups
+    int m_EasyGroupRate = 0, m_MediumGroupRate = 0, m_HardGroupRate = 0; // repeats of each tier's groups
     GroupList m_OrderedGroup;
     GroupList m_EasyGroups, m_MediumGroups, m_HardGroups;
 

@@ -27,7 +27,7 @@ public:
     float m_ObjectOffsetY = 0.0f;
     eng::Ref<RunnerEnvironmentData> m_EnvironmentData;
     int m_TotalEnvironmentSpot = 0;
-    eng::Ref<eng::Spline> m_Path;  // the track spline
+    eng::Ref<eng::Spline> m_Path; // the track spline
     eng::Ref<eng::GameObject> m_LevelContainer, m_EnvironmentContainer;
     std::vector<eng::Ref<eng::GameObject>> m_SpawnedEnvironments;
 

@@ -4,8 +4,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/serialize/TypeRegistry.h"
 
-ENG_REGISTER_TYPE(Vantorix::RunnerGenerator::RunnerObjectGroup, "RunnerObjectGroup",
-                  "Vantorix.RunnerGenerator.RunnerObjectGroup");
+ENG_REGISTER_TYPE(Vantorix::RunnerGenerator::RunnerObjectGroup, "RunnerObjectGroup", "Vantorix.RunnerGenerator.RunnerObjectGroup");
 
 namespace Vantorix::RunnerGenerator {
 

@@ -11,7 +11,7 @@ namespace Vantorix::RunnerGenerator {
 class RunnerObjectGroup : public eng::Component {
 public:
     std::vector<eng::Ref<NearestPointDetector>> m_Objects;
-    int m_AssignedSpot = -1;  // the object spot of the track the group was placed on
+    int m_AssignedSpot = -1; // the object spot of the track the group was placed on
 
     template <class V>
     void Fields(V& v) {

@@ -36,8 +36,8 @@ bool SpeedEffector::Affect(Runner& _runner) {
     if (!std::isfinite(target)) {
         char value[32];
         std::snprintf(value, sizeof value, "%g", static_cast<double>(m_Speed));
-        eng::Log::Error("SpeedEffector '" + gameObject()->name() + "': m_Speed " + value + " with " +
-                        eng::EnumName(m_Operator) + " gives no speed; the runner keeps its own");
+        eng::Log::Error("SpeedEffector '" + gameObject()->name() + "': m_Speed " + value + " with " + eng::EnumName(m_Operator) +
+                        " gives no speed; the runner keeps its own");
         return false;
     }
     const eng::SplineFollower* follower = _runner.m_SplineController.get();

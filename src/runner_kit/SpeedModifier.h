@@ -8,7 +8,7 @@ namespace Vantorix::RunnerGenerator {
 class SpeedModifier : public BaseModifier {
 public:
     bool m_Recover = true;
-    float m_AccelerationSpeed = 1.0f;  // a speed ramp takes 1 / m_AccelerationSpeed seconds
+    float m_AccelerationSpeed = 1.0f; // a speed ramp takes 1 / m_AccelerationSpeed seconds
     float m_MaxSpeed = 8.0f;
     float m_MinSpeed = 1.0f;
 

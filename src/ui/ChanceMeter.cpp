@@ -91,10 +91,8 @@ eng::Routine ChanceMeter::DoIndicator() {
     _forward = true;
     for (;;) {
         if (!m_IsWorking) co_return;
-        if (_t >= 1)
-            _forward = false;
-        else if (_t <= 0)
-            _forward = true;
+        if (_t >= 1) _forward = false;
+        else if (_t <= 0) _forward = true;
         eng::Transform* ind = m_Indicator.get();
         eng::Transform* a = m_StartPos.get();
         eng::Transform* b = m_EndPos.get();
@@ -105,7 +103,7 @@ eng::Routine ChanceMeter::DoIndicator() {
             ind->position(p);
         }
         float step = eng::Time::deltaTime() * m_IndicatorSpeed();
-        if (!std::isfinite(step)) step = 0;  // a broken tuning value holds the indicator still
+        if (!std::isfinite(step)) step = 0; // a broken tuning value holds the indicator still
         _t += _forward ? step : -step;
         co_await eng::WaitForNextFrame();
     }
@@ -135,9 +133,7 @@ const ChanceMeter::Multiplier* ChanceMeter::ZoneUnderIndicator() const {
     return nullptr;
 }
 
-int64_t ChanceMeter::BonusReward() const {
-    return Vantorix::Data::Wallet::Multiply(m_BaseReward, m_SelectedMultiplyValue);
-}
+int64_t ChanceMeter::BonusReward() const { return Vantorix::Data::Wallet::Multiply(m_BaseReward, m_SelectedMultiplyValue); }
 
 void ChanceMeter::OnBtnClickRewardClaim() {
     StopMeter();

@@ -10,11 +10,11 @@ ENG_REGISTER_TYPE(CoreButton, "CoreButton", "Vantorix.Core.UI.CoreButton");
 
 eng::Color CoreButton::ColorFor(SelectionState _state) const {
     switch (_state) {
-        case SelectionState::Highlighted: return colors().m_HighlightedColor;
-        case SelectionState::Pressed: return colors().m_PressedColor;
-        case SelectionState::Selected: return colors().m_SelectedColor;
-        case SelectionState::Disabled: return colors().m_DisabledColor;
-        default: return colors().m_NormalColor;
+    case SelectionState::Highlighted: return colors().m_HighlightedColor;
+    case SelectionState::Pressed: return colors().m_PressedColor;
+    case SelectionState::Selected: return colors().m_SelectedColor;
+    case SelectionState::Disabled: return colors().m_DisabledColor;
+    default: return colors().m_NormalColor;
     }
 }
 

@@ -31,10 +31,10 @@ void CoreSlider::SetImages(int index) {
     const int needed = std::max(last, 0) + 1;
     // Short lists or a bad weapon count would read past the end; refuse with one message.
     if (last < 0 || static_cast<int>(m_SpriteList.size()) < needed || static_cast<int>(p.m_EvolveYearList.size()) < needed) {
-        Vantorix::Core::Logger::LogError(
-            "CoreSlider", "The era list needs " + std::to_string(needed) + " icons and years (has " +
-                              std::to_string(m_SpriteList.size()) + " icons, " + std::to_string(p.m_EvolveYearList.size()) +
-                              " years, weapon count " + std::to_string(p.m_MaximumItemLevel) + ")");
+        Vantorix::Core::Logger::LogError("CoreSlider", "The era list needs " + std::to_string(needed) + " icons and years (has " +
+                                                           std::to_string(m_SpriteList.size()) + " icons, " +
+                                                           std::to_string(p.m_EvolveYearList.size()) + " years, weapon count " +
+                                                           std::to_string(p.m_MaximumItemLevel) + ")");
         return;
     }
     index = std::max(index, 0);

@@ -33,8 +33,7 @@ int64_t ToCoins(float v) {
 int64_t CurrencyBar::GetCurrency() const {
     const PlayerData* pd = PlayerData::Instance();
     if (!pd) return 0;
-    return m_DataType == PlayerDataType::TempData ? pd->m_Data->m_InGameCurrencies.m_Coin.m_Value
-                                                  : pd->m_Data->m_Currencies.m_Coin.m_Value;
+    return m_DataType == PlayerDataType::TempData ? pd->m_Data->m_InGameCurrencies.m_Coin.m_Value : pd->m_Data->m_Currencies.m_Coin.m_Value;
 }
 
 void CurrencyBar::OnEnable() {
@@ -49,10 +48,8 @@ void CurrencyBar::OnFrame() {
 }
 
 void CurrencyBar::OnDisable() {
-    if (auto* f = m_ShowFeedback.get())
-        f->ResetFeedbacks();
-    else
-        eng::Log::Error("[CurrencyBar] " + gameObject()->name() + " has no m_ShowFeedback");
+    if (auto* f = m_ShowFeedback.get()) f->ResetFeedbacks();
+    else eng::Log::Error("[CurrencyBar] " + gameObject()->name() + " has no m_ShowFeedback");
 }
 
 void CurrencyBar::UpdateCurrency(bool _lerp) {

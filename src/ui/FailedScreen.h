@@ -7,7 +7,9 @@ namespace Vantorix::UI {
 class FailedScreen : public Vantorix::Core::UI::Screen<FailedScreen> {
 public:
     template <class V>
-    void Fields(V& v) { Screen::Fields(v); }
+    void Fields(V& v) {
+        Screen::Fields(v);
+    }
 
     FailedScreen();
     void OnClickRestartBtn();

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/ui/UIParticleEmitter.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Routine.h"
+#include "platform/ui/UIParticleEmitter.h"
 #include "ui/CoreSlider.h"
 #include "ui/Screen.h"
 

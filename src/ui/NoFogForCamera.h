@@ -8,7 +8,9 @@ public:
     bool AllowFog = false;
 
     template <class V>
-    void Fields(V& v) { v("AllowFog", AllowFog); }
+    void Fields(V& v) {
+        v("AllowFog", AllowFog);
+    }
     bool takesFrameHooks() const override { return false; }
 
     void OnCameraBeforeRender(eng::Camera&) override;

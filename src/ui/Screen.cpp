@@ -16,8 +16,8 @@ float ScreenLayout::DisplayDiagonal(float widthPx, float heightPx, float dpi) {
 float ScreenLayout::MatchWeightFor(float diagonalInches) { return diagonalInches < 7.5f ? 0.0f : 1.0f; }
 
 float ScreenLayout::CurrentDisplayDiagonal() {
-    return DisplayDiagonal(static_cast<float>(eng::Application::screenWidth()),
-                           static_cast<float>(eng::Application::screenHeight()), eng::Application::dpi());
+    return DisplayDiagonal(static_cast<float>(eng::Application::screenWidth()), static_cast<float>(eng::Application::screenHeight()),
+                           eng::Application::dpi());
 }
 
 eng::Camera* ScreenLayout::FindUICamera() {

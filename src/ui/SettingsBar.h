@@ -37,7 +37,7 @@ public:
 private:
     void Release();
     bool Shown = false;
-    bool _holding = false;  // this panel holds the game paused
+    bool _holding = false; // this panel holds the game paused
 };
 
 } // namespace Vantorix::UI

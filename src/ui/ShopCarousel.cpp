@@ -36,8 +36,8 @@ void ShopCarousel::SetScrollRectWidth() {
     const eng::GridLayoutGroup* grid = m_PageGrid.get();
     if (!strip || !grid) return;
     const float pages = static_cast<float>(m_Pages.size());
-    const float width = (grid->cellSize().x + grid->spacing().x) * pages +
-                        static_cast<float>(grid->padding().m_Left + grid->padding().m_Right);
+    const float width =
+        (grid->cellSize().x + grid->spacing().x) * pages + static_cast<float>(grid->padding().m_Left + grid->padding().m_Right);
     strip->sizeDelta({width, strip->sizeDelta().y});
 }
 

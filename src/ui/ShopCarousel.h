@@ -15,7 +15,7 @@ public:
     static constexpr float kSlideSeconds = 0.2f;
 
     eng::Ref<eng::RectTransform> m_PageContainer;
-    eng::Ref<eng::GridLayoutGroup> m_PageGrid;  // its cell width is a page's width
+    eng::Ref<eng::GridLayoutGroup> m_PageGrid; // its cell width is a page's width
     std::vector<eng::Ref<ShopCarouselPage>> m_Pages;
     int m_ActivePageIndex = 0;
 

@@ -8,10 +8,12 @@ namespace Vantorix::UI {
 // One page of the shop's carousel.
 class ShopCarouselPage : public eng::Component {
 public:
-    eng::Ref<eng::RectTransform> m_Rect;  // its own rect, taken when it is made
+    eng::Ref<eng::RectTransform> m_Rect; // its own rect, taken when it is made
 
     template <class V>
-    void Fields(V& v) { eng::Component::Fields(v); }
+    void Fields(V& v) {
+        eng::Component::Fields(v);
+    }
     bool takesFrameHooks() const override { return false; }
     void OnCreate() override;
 };

@@ -31,7 +31,7 @@ void ShopCategoryList::Build() {
         eng::GameObject* made = eng::Instantiate(row, content->transform());
         auto* view = made->GetComponent<ShopItemView>();
         view->m_Item = item;
-        made->SetActive(true);  // the template itself is kept switched off
+        made->SetActive(true); // the template itself is kept switched off
         view->Refresh();
         ++m_Rows;
     }

@@ -13,7 +13,7 @@ class ShopCategoryList : public eng::Component {
 public:
     std::string m_Category;
     eng::Ref<eng::GameObject> m_RowTemplate;
-    eng::Ref<eng::GameObject> m_Content;  // parent of the rows; this object when unset
+    eng::Ref<eng::GameObject> m_Content; // parent of the rows; this object when unset
 
     template <class V>
     void Fields(V& v) {

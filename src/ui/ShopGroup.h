@@ -8,7 +8,7 @@ namespace Vantorix::UI {
 // A tab of the shop that holds tabs of its own.
 class ShopGroup : public ShopTab {
 public:
-    std::vector<eng::Ref<ShopTab>> m_Tabs;  // the first is the default
+    std::vector<eng::Ref<ShopTab>> m_Tabs; // the first is the default
 
     template <class V>
     void Fields(V& v) {

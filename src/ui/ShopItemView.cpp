@@ -31,8 +31,8 @@ int64_t ShopItemView::RemainingPrice() const {
 
 bool ShopItemView::CanBuy() const {
     const Item* item = m_Item.get();
-    return item && item->m_DynamicData.m_State == Item::State::Unlocked &&
-           item->m_StaticData.m_PayoutMethod == Item::PayoutMethod::Coin && Vantorix::Data::Local::PlayerData::CoinBalance() >= RemainingPrice();
+    return item && item->m_DynamicData.m_State == Item::State::Unlocked && item->m_StaticData.m_PayoutMethod == Item::PayoutMethod::Coin &&
+           Vantorix::Data::Local::PlayerData::CoinBalance() >= RemainingPrice();
 }
 
 void ShopItemView::UnlockIfReached() {

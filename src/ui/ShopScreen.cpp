@@ -10,9 +10,8 @@ ENG_REGISTER_TYPE(Vantorix::UI::ShopScreen, "ShopScreen", "Vantorix.UI.ShopScree
 
 namespace Vantorix::UI {
 
-[[maybe_unused]] static const bool kHandlers =
-    Vantorix::Core::UI::UIHandlers::Add("OnClickOpenShopBtn", &ShopScreen::OnClickOpenShopBtn) &&
-    Vantorix::Core::UI::UIHandlers::Add("OnClickCloseShopBtn", &ShopScreen::OnClickCloseShopBtn);
+[[maybe_unused]] static const bool kHandlers = Vantorix::Core::UI::UIHandlers::Add("OnClickOpenShopBtn", &ShopScreen::OnClickOpenShopBtn) &&
+                                               Vantorix::Core::UI::UIHandlers::Add("OnClickCloseShopBtn", &ShopScreen::OnClickCloseShopBtn);
 
 void ShopScreen::Show() {
     Screen::Show();

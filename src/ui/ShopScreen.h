@@ -11,7 +11,7 @@ namespace Vantorix::UI {
 // open and comes back when it closes.
 class ShopScreen : public Vantorix::Core::UI::Screen<ShopScreen> {
 public:
-    std::vector<eng::Ref<ShopGroup>> m_Groups;  // the first is the default
+    std::vector<eng::Ref<ShopGroup>> m_Groups; // the first is the default
     std::vector<eng::Ref<eng::GameObject>> m_Covers;
 
     template <class V>
@@ -36,7 +36,7 @@ public:
 
 private:
     eng::Ref<ShopGroup> m_LastActiveGroup;
-    std::vector<eng::Ref<eng::GameObject>> m_Covered;  // switched off by this opening
+    std::vector<eng::Ref<eng::GameObject>> m_Covered; // switched off by this opening
 };
 
 } // namespace Vantorix::UI

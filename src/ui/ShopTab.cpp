@@ -34,7 +34,8 @@ void ShopTab::OnClickOpenBtn() {
     // The group that lists this tab, above it in the layout.
     for (eng::Transform* t = transform()->parent(); t; t = t->parent()) {
         auto* group = t->gameObject()->GetComponent<ShopGroup>();
-        if (group && std::any_of(group->m_Tabs.begin(), group->m_Tabs.end(), [this](const eng::Ref<ShopTab>& r) { return r.get() == this; })) {
+        if (group &&
+            std::any_of(group->m_Tabs.begin(), group->m_Tabs.end(), [this](const eng::Ref<ShopTab>& r) { return r.get() == this; })) {
             group->ShowTab(this);
             return;
         }

@@ -11,10 +11,10 @@ namespace Vantorix::UI {
 class ShopTab : public eng::Component {
 public:
     eng::Ref<eng::GameObject> m_Container;
-    eng::Ref<Vantorix::Core::UI::CoreButton> m_Button;  // bound in the layout; kept for authors
+    eng::Ref<Vantorix::Core::UI::CoreButton> m_Button; // bound in the layout; kept for authors
     eng::Ref<eng::FeedbackPlayer> m_BtnShowFeedback;
     eng::Ref<eng::FeedbackPlayer> m_BtnHideFeedback;
-    eng::Ref<eng::GameObject> m_SelectedMark;  // optional; shown while the tab is open
+    eng::Ref<eng::GameObject> m_SelectedMark; // optional; shown while the tab is open
 
     template <class V>
     void Fields(V& v) {

@@ -35,8 +35,7 @@ void TapToPlayScreen::OnClickPlayBtn() {
     auto* db = Vantorix::LevelLoop::LevelLoopStateDB::Instance();
     auto* state = db ? db->GetItem("WaitTapToPlay") : nullptr;
     if (!state) return;
-    if (auto* action = dynamic_cast<Vantorix::LevelLoop::ActionWaitTapToPlay*>(state->m_Action.get()))
-        action->m_IsTapToPlayPassed = true;
+    if (auto* action = dynamic_cast<Vantorix::LevelLoop::ActionWaitTapToPlay*>(state->m_Action.get())) action->m_IsTapToPlayPassed = true;
 }
 
 } // namespace Vantorix::UI

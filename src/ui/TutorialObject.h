@@ -10,7 +10,9 @@ public:
     using EventParams = Vantorix::Managers::EventParams;
 
     template <class V>
-    void Fields(V& v) { Tutorial::Fields(v); }
+    void Fields(V& v) {
+        Tutorial::Fields(v);
+    }
 
     void Setup() override;
     void OnDestroy() override;

@@ -44,8 +44,7 @@ bool UIButtonBinding::Validate() {
         _reported.clear();
         return true;
     }
-    const std::string problem =
-        target ? "no handler \"" + m_Handler + "\" on " + target->name() : std::string("no target component");
+    const std::string problem = target ? "no handler \"" + m_Handler + "\" on " + target->name() : std::string("no target component");
     // Once per problem: a retargeted binding that is still wrong says so again.
     if (problem != _reported) {
         _reported = problem;

@@ -59,7 +59,7 @@ public:
 private:
     eng::Ref<eng::Button> _bound;
     int _listener = 0;
-    std::string _reported;  // the last problem logged, so each is logged once
+    std::string _reported; // the last problem logged, so each is logged once
 };
 
 } // namespace Vantorix::Core::UI

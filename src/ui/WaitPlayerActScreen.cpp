@@ -1,8 +1,8 @@
 #include "ui/WaitPlayerActScreen.h"
 
 #include "flow/GameManager.h"
-#include "ui/ShopScreen.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "ui/ShopScreen.h"
 #include "ui/UIButtonBinding.h"
 
 namespace Vantorix::UI {

@@ -53,8 +53,7 @@ void IncrementalManager::Init() {
         // table, and the saved record follows, so the next save stores what is in effect.
         if (p->ClampIndex()) {
             Vantorix::Core::Logger::LogWarning(record.m_Id, "Saved level index " + std::to_string(record.m_LevelIndex) +
-                                                                " is outside the table; using " +
-                                                                std::to_string(p->m_CurrentValueIndex));
+                                                                " is outside the table; using " + std::to_string(p->m_CurrentValueIndex));
             record.m_LevelIndex = p->m_CurrentValueIndex;
         }
     }

@@ -47,7 +47,9 @@ public:
     std::string m_CSVFile;
 
     template <class V>
-    void Fields(V& v) { v("m_CSVFile", m_CSVFile); }
+    void Fields(V& v) {
+        v("m_CSVFile", m_CSVFile);
+    }
 
     // Shorthands for onPropertyUpgraded.Add / Remove.
     int AddUpgradeListener(UpgradeListener listener) { return onPropertyUpgraded.Add(std::move(listener)); }
@@ -57,9 +59,7 @@ public:
     std::vector<IncrementalProperty>& m_IncrementalProperties();
     void m_IncrementalProperties(std::vector<IncrementalProperty> value) { m_IncrementalProperties() = std::move(value); }
     std::vector<Vantorix::Data::Local::IncrementalProperty>& m_PlayerPropertyData();
-    void m_PlayerPropertyData(std::vector<Vantorix::Data::Local::IncrementalProperty> value) {
-        m_PlayerPropertyData() = std::move(value);
-    }
+    void m_PlayerPropertyData(std::vector<Vantorix::Data::Local::IncrementalProperty> value) { m_PlayerPropertyData() = std::move(value); }
 
     void Init();
     void IncrementValue(const std::string& _propertyId);

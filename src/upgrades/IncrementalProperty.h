@@ -59,7 +59,6 @@ public:
     IncrementalValue GetValue(int _index) const;
     // Keeps m_CurrentValueIndex inside the table; true when it had to move.
     bool ClampIndex();
-
 };
 
 } // namespace Vantorix::IncrementalIdle

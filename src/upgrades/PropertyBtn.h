@@ -69,7 +69,9 @@ protected:
 class IncrementalPropertyButton : public PropertyBtn {
 public:
     template <class V>
-    void Fields(V& v) { PropertyBtn::Fields(v); }
+    void Fields(V& v) {
+        PropertyBtn::Fields(v);
+    }
 };
 
 } // namespace Vantorix::UI

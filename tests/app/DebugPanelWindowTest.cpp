@@ -27,8 +27,8 @@ std::string ReadAll(const fs::path& p) {
 struct PanelWindow : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("game-panel-test-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("game-panel-test-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         // The backquote pressed a second into the run, the picture taken after it.
@@ -50,10 +50,10 @@ struct PanelWindow : ::testing::Test {
     }
     std::string Run(const std::string& assets) {
         const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' " +
-                                Shell(GAME_EXECUTABLE) + " --assets-dir " + Shell(assets) + " --data-dir " + Shell((dir / "data").string()) +
-                                " --input-script " + Shell((dir / "keys.json").string()) + " --log " + Shell((dir / "log.txt").string()) +
-                                " --screenshot " + Shell((dir / "shot.png").string()) + " --at-seconds 1.5 --quiet > " +
-                                Shell((dir / "out.txt").string()) + " 2>&1";
+                                Shell(GAME_EXECUTABLE) + " --assets-dir " + Shell(assets) + " --data-dir " +
+                                Shell((dir / "data").string()) + " --input-script " + Shell((dir / "keys.json").string()) + " --log " +
+                                Shell((dir / "log.txt").string()) + " --screenshot " + Shell((dir / "shot.png").string()) +
+                                " --at-seconds 1.5 --quiet > " + Shell((dir / "out.txt").string()) + " 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadAll(dir / "out.txt");
         return ReadAll(dir / "log.txt");
     }

@@ -30,12 +30,12 @@ std::string ReadAll(const fs::path& p) {
 // Where the coin colour (#F5C518) shows, as counts over regions given in 0..1 of the picture.
 struct CoinPixels {
     int width = 0, height = 0;
-    long total = 0;                // pixels of the coin colour in the whole picture
-    long underPanel = 0;           // over the panel drawn before the emitter
-    long overPanel = 0;            // over the panel drawn after it
-    double farthest = 0;           // from the display centre, in picture widths
-    double meanX = 0, meanY = 0;   // in 0..1 of the picture
-    long red = 0;                  // the world sparks' colour
+    long total = 0; // pixels of the coin colour in the whole picture
+    long underPanel = 0; // over the panel drawn before the emitter
+    long overPanel = 0; // over the panel drawn after it
+    double farthest = 0; // from the display centre, in picture widths
+    double meanX = 0, meanY = 0; // in 0..1 of the picture
+    long red = 0; // the world sparks' colour
 };
 
 bool Coin(const unsigned char* p) { return std::abs(p[0] - 245) < 40 && std::abs(p[1] - 197) < 40 && p[2] < 90; }
@@ -80,9 +80,9 @@ TEST(UiParticlesWindow, ACoinBurstTiedToTheWorldIsSmallDotsAtItsPlaceInTheWidget
     fs::create_directories(dir);
     const fs::path assets = fs::path(WINDOW_TEST_ASSETS).parent_path() / "particle-assets";
     const std::string shot = (dir / "shot.png").string();
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' " + Shell(GAME_EXECUTABLE) +
-                            " --assets-dir " + Shell(assets.string()) + " --data-dir " + Shell(dir.string()) + " --screenshot " +
-                            Shell(shot) + " --at-seconds 1 --quiet > " + Shell((dir / "out.txt").string()) + " 2>&1";
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' " +
+                            Shell(GAME_EXECUTABLE) + " --assets-dir " + Shell(assets.string()) + " --data-dir " + Shell(dir.string()) +
+                            " --screenshot " + Shell(shot) + " --at-seconds 1 --quiet > " + Shell((dir / "out.txt").string()) + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(dir / "out.txt");
     const CoinPixels m = Measure(shot);
     ASSERT_GT(m.width, 0);

@@ -46,8 +46,8 @@ TEST(WindowScreenshot, ShowsTheBoxTheFogTheButtonAndTheWorldLabels) {
     fs::create_directories(dir);
     const std::string shot = (dir / "shot.png").string();
     // System GL drivers keep memory to the end; only our own leaks matter, and the unit tests find those.
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' " + Shell(GAME_EXECUTABLE) +
-                            " --assets-dir " + Shell(WINDOW_TEST_ASSETS) + " --data-dir " + Shell(dir.string()) +
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' " +
+                            Shell(GAME_EXECUTABLE) + " --assets-dir " + Shell(WINDOW_TEST_ASSETS) + " --data-dir " + Shell(dir.string()) +
                             " --screenshot " + Shell(shot) + " --at-seconds 0.2 --quiet > " + Shell((dir / "out.txt").string()) + " 2>&1";
     const int rc = std::system(cmd.c_str());
     ASSERT_EQ(rc, 0) << "game run failed; see " << (dir / "out.txt");
@@ -60,22 +60,22 @@ TEST(WindowScreenshot, ShowsTheBoxTheFogTheButtonAndTheWorldLabels) {
     EXPECT_NEAR(sky.g, 0xCE, 6);
     EXPECT_NEAR(sky.b, 0xFA, 6);
 
-    const Pixel box = s.At(0.35f, 0.55f);  // the near red box's lit front
+    const Pixel box = s.At(0.35f, 0.55f); // the near red box's lit front
     EXPECT_GT(box.r, 140);
     EXPECT_LT(box.g, 60);
     EXPECT_LT(box.b, 60);
 
-    const Pixel fogged = s.At(0.5f, 0.19f);  // the mid box, half lost in the fog
+    const Pixel fogged = s.At(0.5f, 0.19f); // the mid box, half lost in the fog
     EXPECT_GT(fogged.b, 100) << "fog blends toward the sky colour";
     EXPECT_LT(fogged.b, 0xFA - 20) << "but not all the way";
     EXPECT_GT(fogged.r, fogged.g) << "some red is left";
 
-    const Pixel button = s.At(0.3f, 0.84f);  // the button's panel beside its label
+    const Pixel button = s.At(0.3f, 0.84f); // the button's panel beside its label
     EXPECT_LT(button.r, 80);
     EXPECT_GT(button.g, 150);
     EXPECT_LT(button.b, 110);
 
-    bool labelSeen = false;  // some white of "PLAY" inside the button
+    bool labelSeen = false; // some white of "PLAY" inside the button
     for (float x = 0.40f; x < 0.60f && !labelSeen; x += 0.005f) {
         const Pixel p = s.At(x, 0.843f);
         labelSeen = p.r > 220 && p.g > 220 && p.b > 220;

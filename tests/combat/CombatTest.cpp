@@ -5,11 +5,11 @@
 #include "combat/FanAngles.h"
 #include "combat/HandWeaponController.h"
 #include "combat/IDamagable.h"
-#include "platform/pool/Pools.h"
 #include "combat/PlayerIncrementalController.h"
 #include "combat/Projectile.h"
 #include "combat/WeaponPointPositioner.h"
 #include "platform/assets/Resources.h"
+#include "platform/pool/Pools.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Find.h"
 #include "runner/RunnerWorld.h"
@@ -52,35 +52,43 @@ struct Target : Component, IDamagable {
 } // namespace
 
 TEST(FanAngles, OddFansHaveACentreShotEvenFansStraddleIt) {
-    struct Case { int count; float spacing; std::vector<float> angles; };
-    for (const Case& c : std::vector<Case>{{1, 5, {0}},
-                                           {2, 5, {2.5f, -2.5f}},
-                                           {3, 5, {0, -5, 5}},
-                                           {4, 10, {5, -5, 15, -15}},
-                                           {5, 10, {0, -10, 10, -20, 20}}})
+    struct Case {
+        int count;
+        float spacing;
+        std::vector<float> angles;
+    };
+    for (const Case& c : std::vector<Case>{
+             {1, 5, {0}}, {2, 5, {2.5f, -2.5f}}, {3, 5, {0, -5, 5}}, {4, 10, {5, -5, 15, -15}}, {5, 10, {0, -10, 10, -20, 20}}})
         for (int i = 0; i < c.count; ++i) EXPECT_FLOAT_EQ(FanAngle(i, c.count, c.spacing), c.angles[i]) << c.count << " shots, #" << i;
 }
 
 TEST(WeaponPoint, MapsTheRunnersSidewaysRangeAroundTheRestOffset) {
     using Vantorix::Game::WeaponPointPositioner;
-    struct Case { float x, expect; };
+    struct Case {
+        float x, expect;
+    };
     for (const Case& c : std::vector<Case>{{-10, -10}, {0, 2}, {10, 10}, {5, 6}, {-5, -4}})
         EXPECT_FLOAT_EQ(WeaponPointPositioner::Map(c.x, 2), c.expect) << "runner x " << c.x;
 }
 
 TEST_F(Combat, GatesAndCrashesMoveTheCollectedStatsWithinTheirBounds) {
-    struct Step { EGateType type; float value; float fireRate, range; int year, bullet; };
+    struct Step {
+        EGateType type;
+        float value;
+        float fireRate, range;
+        int year, bullet;
+    };
     const std::vector<Step> steps = {
-        {EGateType::FireRate, 20, 1.0f, 0, 0, 0},     // 20 x 0.05
-        {EGateType::FireRate, -60, 0, 0, 0, 0},       // never below 0
+        {EGateType::FireRate, 20, 1.0f, 0, 0, 0}, // 20 x 0.05
+        {EGateType::FireRate, -60, 0, 0, 0, 0}, // never below 0
         {EGateType::Range, 5, 0, 5, 0, 0},
         {EGateType::Range, -8, 0, 0, 0, 0},
-        {EGateType::Year, 40.9f, 0, 0, 40, 0},        // truncated
-        {EGateType::Year, -15, 0, 0, 25, 0},          // a crash
+        {EGateType::Year, 40.9f, 0, 0, 40, 0}, // truncated
+        {EGateType::Year, -15, 0, 0, 25, 0}, // a crash
         {EGateType::Year, -15, 0, 0, 10, 0},
-        {EGateType::Year, -15, 0, 0, 0, 0},           // never below 0
+        {EGateType::Year, -15, 0, 0, 0, 0}, // never below 0
         {EGateType::AdditionalBullet, 2, 0, 0, 0, 2},
-        {EGateType::AdditionalBullet, -3, 0, 0, 0, -1},  // bullets have no lower bound
+        {EGateType::AdditionalBullet, -3, 0, 0, 0, -1}, // bullets have no lower bound
         {EGateType::Damage, 50, 0, 0, 0, -1},
     };
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -151,7 +159,7 @@ TEST_F(Combat, HandWeaponFiresFansAtItsRateAfterASecond) {
     EXPECT_EQ(weapon->m_BulletCount, 3);
     EXPECT_TRUE(weapon->m_WeaponObjectList[0]->gameObject()->activeSelf());
     weapon->m_FireRate = 2;
-    Frames(45);  // 0.9 s: nothing yet
+    Frames(45); // 0.9 s: nothing yet
     auto live = [] { return FindObjectsOfType<Projectile>().size(); };
     EXPECT_EQ(live(), 0u);
     Frames(10);
@@ -181,7 +189,10 @@ TEST_F(Combat, HandWeaponFiresFansAtItsRateAfterASecond) {
 // Long shots and the long hand-held weapons point the way they fly: a rod or capsule lying
 // across the flight reads as a disc standing on the track.
 TEST_F(Combat, LongShotAndWeaponModelsLieAlongTheFlightDirection) {
-    struct Case { const char* templ; const char* part; };
+    struct Case {
+        const char* templ;
+        const char* part;
+    };
     for (const Case& c : std::vector<Case>{{"Projectiles/Arrow", "Model"},
                                            {"Projectiles/Spear", "Model"},
                                            {"Projectiles/Bullet", "Model"},
@@ -202,6 +213,7 @@ TEST_F(Combat, LongShotAndWeaponModelsLieAlongTheFlightDirection) {
         auto* mesh = part->gameObject()->GetComponent<MeshRenderer>();
         ASSERT_NE(mesh, nullptr) << c.templ << " " << c.part;
         const glm::vec3 size = mesh->bounds().size();
-        EXPECT_GT(size.z, 1.5f * std::max(size.x, size.y)) << c.templ << " " << c.part << ": " << size.x << " x " << size.y << " x " << size.z;
+        EXPECT_GT(size.z, 1.5f * std::max(size.x, size.y))
+            << c.templ << " " << c.part << ": " << size.x << " x " << size.y << " x " << size.z;
     }
 }

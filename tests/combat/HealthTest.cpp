@@ -8,7 +8,6 @@
 #include "combat/EnemyHealth.h"
 #include "combat/HealthFixer.h"
 #include "combat/ImpactEffect.h"
-#include "platform/pool/Pools.h"
 #include "combat/Projectile.h"
 #include "combat/Weapon.h"
 #include "data/PlayerData.h"
@@ -81,7 +80,7 @@ TEST_F(Blocks, HealthGrowsRowByRowAndLockersDoNotCountTowardTheRows) {
     EXPECT_EQ(Healths(), (std::vector<float>{11.25f, 11.25f, 2.5f, 11.25f, 11.25f, 11.25f, 2.5f, 11.25f}));
     EXPECT_EQ(blocks[0]->_healthText->text(), "11.25");
 
-    fixer->_basicObstacleColumnCount = 0;  // a broken row size still gives every block a health
+    fixer->_basicObstacleColumnCount = 0; // a broken row size still gives every block a health
     fixer->_isObstacleHealthFixed = false;
     Raise("LevelSetupEnd");
     EXPECT_FLOAT_EQ(blocks[1]->_maxHealth, 15 * 1.25f);
@@ -100,7 +99,7 @@ TEST_F(Blocks, PastTheFirstPassOfTheLevelListBlocksGrowByLevelUpToTheCap) {
     rv->m_LevelOrderData.m_LevelList = {"A", "B", "C", "D"};
     auto& p = rv->m_Parameters;
     p.m_CompletedLevelBuggyObstacleHealthMultiplier = {1, 1.5f};
-    pd->m_Data->m_CompletedLevelCount = 1;  // the last entry: 1.5
+    pd->m_Data->m_CompletedLevelCount = 1; // the last entry: 1.5
     Group("B");
     Frames(1);
     struct Case {
@@ -108,7 +107,7 @@ TEST_F(Blocks, PastTheFirstPassOfTheLevelListBlocksGrowByLevelUpToTheCap) {
         float growth, cap, health;
     };
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    for (const Case& c : std::vector<Case>{{3, 0.5f, 1000, 15},  // the last level of the first pass
+    for (const Case& c : std::vector<Case>{{3, 0.5f, 1000, 15}, // the last level of the first pass
                                            {4, 0.5f, 1000, 22.5f},
                                            {6, 0.5f, 1000, 50.625f},
                                            {6, 0.5f, 2, 30},
@@ -155,7 +154,7 @@ TEST_F(Blocks, HitEffectsAreRecycledNotLeftBehind) {
         auto* p = go->GetComponent<Projectile>();
         p->_speed = 20;
         p->_maxRange = 10;
-        Frames(15);  // 0.3 s: the shot hits, its effect plays
+        Frames(15); // 0.3 s: the shot hits, its effect plays
         EXPECT_LE(Pools::CountSpawned(fx), 3) << "shot " << shot;
     }
     EXPECT_LT(blocks[0]->_currentHealth, 1e6f) << "the shots landed";

@@ -12,9 +12,7 @@ namespace {
 struct Receiver {
     std::vector<std::string> calls;
     std::string name;
-    void OnEvent(const EventParams* p) {
-        calls.push_back(name + ":" + std::to_string(EventManager::Get<int>(p, "levelindex", -1)));
-    }
+    void OnEvent(const EventParams* p) { calls.push_back(name + ":" + std::to_string(EventManager::Get<int>(p, "levelindex", -1))); }
     void Other(const EventParams*) { calls.push_back(name + ":other"); }
 };
 
@@ -37,7 +35,7 @@ TEST_F(EventBus, MulticastInRegistrationOrderAndRemovalOfOneCopy) {
     // A listener made afresh from the same receiver and operation finds the registration.
     a.calls.clear();
     EventManager::StopListening("PlayStart", EventListener::Of(&a, &Receiver::OnEvent));
-    EventManager::StopListening("PlayStart", EventListener::Of(&a, &Receiver::Other));   // never registered
+    EventManager::StopListening("PlayStart", EventListener::Of(&a, &Receiver::Other)); // never registered
     EventManager::StopListening("NoSuchEvent", EventListener::Of(&a, &Receiver::OnEvent));
     EventManager::TriggerEvent("PlayStart");
     EXPECT_EQ(a.calls, (std::vector<std::string>{"a:-1"})) << "one removal leaves one registration";
@@ -123,11 +121,11 @@ TEST(Singletons, FirstCreatedStaysAndTheSecondOnlyWarns) {
 
     std::vector<std::string> seen;
     EventManager::StartListening("OnTutorialShow", EventListener(&seen, "s", [&](const EventParams* p) {
-        seen.push_back("show " + EventManager::Get<std::string>(p, "id"));
-    }));
+                                     seen.push_back("show " + EventManager::Get<std::string>(p, "id"));
+                                 }));
     EventManager::StartListening("OnTutorialHide", EventListener(&seen, "h", [&](const EventParams* p) {
-        seen.push_back("hide " + EventManager::Get<std::string>(p, "id"));
-    }));
+                                     seen.push_back("hide " + EventManager::Get<std::string>(p, "id"));
+                                 }));
     second->ShowTutorial("merge");
     second->HideTutorial("merge");
     EXPECT_EQ(seen, (std::vector<std::string>{"show merge", "hide merge"}));

@@ -13,10 +13,10 @@
 #include "platform/scene/SceneManager.h"
 #include "support/TestRuntime.h"
 
+using testing_support::TestRuntime;
 using Vantorix::Core::Logger;
 using Vantorix::Core::Data::PrettyValue;
 using Vantorix::Core::Utilities::Utilities;
-using testing_support::TestRuntime;
 
 namespace {
 struct LoggerFixture : ::testing::Test {
@@ -79,13 +79,23 @@ TEST_F(LoggerFixture, SecondLoggerWarnsAndIsIgnored) {
 }
 
 TEST(PrettyValueText, ShortNumberTable) {
-    const std::vector<std::pair<int64_t, std::string>> longs = {
-        {0, "0"}, {999, "999"}, {1000, "1K"}, {1500, "1.5K"}, {1234567, "1.2M"}, {2000000000, "2B"}, {-1500, "-1500"},
-        // The decimal amount rounds half up, not its nearest binary float.
-        {1050, "1.1K"}, {1550, "1.6K"}, {9950, "10K"}, {99950, "100K"}, {1049, "1K"}, {3000000000, "3B"}};
+    const std::vector<std::pair<int64_t, std::string>> longs = {{0, "0"},
+                                                                {999, "999"},
+                                                                {1000, "1K"},
+                                                                {1500, "1.5K"},
+                                                                {1234567, "1.2M"},
+                                                                {2000000000, "2B"},
+                                                                {-1500, "-1500"},
+                                                                // The decimal amount rounds half up, not its nearest binary float.
+                                                                {1050, "1.1K"},
+                                                                {1550, "1.6K"},
+                                                                {9950, "10K"},
+                                                                {99950, "100K"},
+                                                                {1049, "1K"},
+                                                                {3000000000, "3B"}};
     for (const auto& [n, s] : longs) EXPECT_EQ(Utilities::GetPrettyValue(n), s) << n;
-    const std::vector<std::pair<float, std::string>> floats = {{0.0f, ""}, {12.4f, "12"}, {0.6f, "1"}, {1500.0f, "1.5K"},
-                                                                 {1050.0f, "1.1K"}, {9950.0f, "10K"}, {99950.0f, "100K"}};
+    const std::vector<std::pair<float, std::string>> floats = {{0.0f, ""},        {12.4f, "12"},    {0.6f, "1"},       {1500.0f, "1.5K"},
+                                                               {1050.0f, "1.1K"}, {9950.0f, "10K"}, {99950.0f, "100K"}};
     for (const auto& [n, s] : floats) EXPECT_EQ(Utilities::GetPrettyValue(n), s) << n;
     EXPECT_THROW(Utilities::GetPrettyValue(int64_t{1000000000000000000}), std::out_of_range);
 

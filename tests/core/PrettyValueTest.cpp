@@ -34,7 +34,7 @@ TEST(PrettyValueText, BoundariesRollOverToTheNextUnit) {
         {999950000000, "1T"},
         {999950000000000, "1Q"},
         {999949999999999999, "999.9Q"},
-        {999999999999999999, "1000Q"},  // no unit after the last
+        {999999999999999999, "1000Q"}, // no unit after the last
         {-1500, "-1500"},
         {-999950, "-999950"},
         {kLeast, "-9223372036854775808"},

@@ -49,7 +49,5 @@ struct DataFixture : ::testing::Test {
         ss << in.rdbuf();
         return ss.str();
     }
-    void WriteFile(const std::string& text, const std::string& name = "data.json") const {
-        std::ofstream(dataDir / name) << text;
-    }
+    void WriteFile(const std::string& text, const std::string& name = "data.json") const { std::ofstream(dataDir / name) << text; }
 };

@@ -46,14 +46,13 @@ TEST_F(SaveData, FirstStartThenRoundTripWithEveryFieldAndKeyOrder) {
     ASSERT_TRUE(PlayerData::SaveData());
     EXPECT_NE(&D(), old) << "saving replaces the live record with a copy";
     EXPECT_EQ(D(), before);
-    EXPECT_EQ(File(),
-              R"({"m_CurrentLevelIndex":7,"m_HighScore":12.5,"m_CompletedLevelCount":3,"m_LevelLoopCount":1,)"
-              R"("m_TutorialHasShown":true,"m_Settings":{"m_IsSoundOn":true,"m_IsHapticOn":false},)"
-              R"("m_Currencies":{"m_Coin":{"m_Value":5000000000,"m_MaxValue":0}},)"
-              R"("m_InGameCurrencies":{"m_Coin":{"m_Value":42,"m_MaxValue":0}},)"
-              R"("m_IncrementalData":{"m_Data":[{"m_Id":"FireRate","m_LevelIndex":2},{"m_Id":"Year","m_LevelIndex":4}]},)"
-              R"("m_ShopPaid":[],"m_PendingWin":{"m_Active":false,"m_LevelIndex":0,"m_Coins":0,"m_RewardPaid":false},)"
-              R"("m_HasSteered":true,"m_Equipped":[{"m_CategoryId":"Skins","m_Id":"Skin_Red"}]})");
+    EXPECT_EQ(File(), R"({"m_CurrentLevelIndex":7,"m_HighScore":12.5,"m_CompletedLevelCount":3,"m_LevelLoopCount":1,)"
+                      R"("m_TutorialHasShown":true,"m_Settings":{"m_IsSoundOn":true,"m_IsHapticOn":false},)"
+                      R"("m_Currencies":{"m_Coin":{"m_Value":5000000000,"m_MaxValue":0}},)"
+                      R"("m_InGameCurrencies":{"m_Coin":{"m_Value":42,"m_MaxValue":0}},)"
+                      R"("m_IncrementalData":{"m_Data":[{"m_Id":"FireRate","m_LevelIndex":2},{"m_Id":"Year","m_LevelIndex":4}]},)"
+                      R"("m_ShopPaid":[],"m_PendingWin":{"m_Active":false,"m_LevelIndex":0,"m_Coins":0,"m_RewardPaid":false},)"
+                      R"("m_HasSteered":true,"m_Equipped":[{"m_CategoryId":"Skins","m_Id":"Skin_Red"}]})");
     EXPECT_FALSE(std::filesystem::exists(dataDir / "data.json.tmp"));
 
     PlayerData::Instance()->m_Data = std::make_shared<GameData>();
@@ -161,10 +160,12 @@ TEST_F(SaveData, NumberPastTheFieldsRangeIsRefusedSoTheNextSaveReadsBack) {
 }
 
 TEST_F(SaveData, NumberPastDoubleResetsOnlyItsFieldAndTheFileIsKeptAside) {
-    for (const char* number : {"-1e400", "1e400", "1" "0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-                                                      "0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-                                                      "0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-                                                      "000000000000000000000000000000000000000000000000000000000000000000000000000"}) {
+    for (const char* number : {"-1e400", "1e400",
+                               "1"
+                               "0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                               "0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                               "0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                               "000000000000000000000000000000000000000000000000000000000000000000000000000"}) {
         SCOPED_TRACE(number);
         std::filesystem::remove(dataDir / "data.unreadable-1.json");
         t.warnings.clear();
@@ -287,8 +288,8 @@ TEST(LocalRecords, EveryRecordClonesToAnEqualSeparateCopy) {
     copy->m_IncrementalData.m_Data[0].m_LevelIndex = 9;
     EXPECT_EQ(d.m_IncrementalData.m_Data[0].m_LevelIndex, 3) << "nested lists are copied, not shared";
 
-    const Vantorix::Core::Data::Local::LocalData* parts[] = {&d.m_Settings, &d.m_Currencies, &d.m_Currencies.m_Coin,
-                                                             &d.m_IncrementalData, &d.m_IncrementalData.m_Data[0]};
+    const Vantorix::Core::Data::Local::LocalData* parts[] = {&d.m_Settings, &d.m_Currencies, &d.m_Currencies.m_Coin, &d.m_IncrementalData,
+                                                             &d.m_IncrementalData.m_Data[0]};
     for (const auto* part : parts) {
         auto c = part->Clone();
         ASSERT_NE(c, nullptr);

@@ -48,9 +48,7 @@ TEST_F(Tuning, RemoteTextsReplaceTheRecordsWithDefaultsForMissingKeys) {
 
 TEST_F(Tuning, BrokenTextsAreReportedAndDoNotWipeTheRecords) {
     rv->m_UseRemote = true;
-    rv->m_OutPuts = {{"Parameters", R"({"m_SavePeriod": "soon", "m_RunnerSpeed": 9})"},
-                     {"Incremental", "{not json"},
-                     {"LevelOrder", "[]"}};
+    rv->m_OutPuts = {{"Parameters", R"({"m_SavePeriod": "soon", "m_RunnerSpeed": 9})"}, {"Incremental", "{not json"}, {"LevelOrder", "[]"}};
     rv->Initialize();
     EXPECT_EQ(rv->m_Parameters.m_SavePeriod, 60) << "a wrong-typed key takes its default";
     EXPECT_EQ(rv->m_Parameters.m_RunnerSpeed, 9);
@@ -93,15 +91,16 @@ struct Shop : DataFixture {
         DataFixture::SetUp();
         auto item = [&](const char* id, int price, int unlock, const char* cat) {
             t.Write(std::string("Resources/Programming/Assets/Shop/") + id + ".asset.json",
-                    std::string(R"({"type": "ShopItem", "fields": {"m_StaticData": {"m_Id": ")") + id +
-                        R"(", "m_CategoryId": ")" + cat + R"(", "m_Price": )" + std::to_string(price) +
-                        R"(}, "m_DynamicData": {"m_UnlockLevel": )" + std::to_string(unlock) + "}}}");
+                    std::string(R"({"type": "ShopItem", "fields": {"m_StaticData": {"m_Id": ")") + id + R"(", "m_CategoryId": ")" + cat +
+                        R"(", "m_Price": )" + std::to_string(price) + R"(}, "m_DynamicData": {"m_UnlockLevel": )" + std::to_string(unlock) +
+                        "}}}");
         };
         item("A", 100, 5, "Skins");
         item("B", 0, 6, "Trails");
         item("C", 50, 7, "Skins");
-        t.Write("Resources/Programming/Assets/Shop/ShopData.asset.json",
-                R"({"type": "ShopData", "fields": {"m_Items": [{"asset": "Programming/Assets/Shop/A"}, {"asset": "Programming/Assets/Shop/B"}, {"asset": "Programming/Assets/Shop/C"}], "m_Categories": ["Skins", "Trails"]}})");
+        t.Write(
+            "Resources/Programming/Assets/Shop/ShopData.asset.json",
+            R"({"type": "ShopData", "fields": {"m_Items": [{"asset": "Programming/Assets/Shop/A"}, {"asset": "Programming/Assets/Shop/B"}, {"asset": "Programming/Assets/Shop/C"}], "m_Categories": ["Skins", "Trails"]}})");
         db = ShopData::Instance();
         ASSERT_NE(db, nullptr);
     }

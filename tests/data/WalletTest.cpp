@@ -54,7 +54,7 @@ TEST_F(WalletTest, EveryChangeIsBookedAndSpendingBeyondTheBalanceIsRefused) {
     ExpectBalanced("after refusals");
 
     EXPECT_TRUE(Wallet::SetBalance(50000, Wallet::Debug));
-    PlayerData::SaveData();  // the record is replaced by a copy; the ledger stays with the wallet
+    PlayerData::SaveData(); // the record is replaced by a copy; the ledger stays with the wallet
     EXPECT_EQ(Wallet::Earn(40, Wallet::Reward), 40);
     EXPECT_EQ(Booked(Wallet::Upgrade), -300);
     EXPECT_EQ(Booked(Wallet::Shop), -700);
@@ -93,7 +93,7 @@ TEST_F(WalletTest, ALevelPaysWhatItCountedOnceAndItsRewardIsThatTimesTheMultipli
     EXPECT_EQ(Wallet::LevelCoins(), 30) << "what the reward screen shows is what was credited";
     EXPECT_EQ(Wallet::Balance(), 130);
     EXPECT_EQ(Wallet::CreditLevel(), 0) << "a second report pays nothing";
-    t.Frames(60);  // the block's delayed count comes due: already credited
+    t.Frames(60); // the block's delayed count comes due: already credited
     EXPECT_EQ(Wallet::AddLevelCoins(7, Wallet::Enemy), 0) << "an income after the credit would change the shown number";
     EXPECT_EQ(Wallet::Balance(), 130);
 

@@ -6,18 +6,18 @@
 #include <nlohmann/json.hpp>
 
 #include "core/EventManager.h"
-#include "platform/base/Files.h"
 #include "debug/AutoPlayer.h"
 #include "debug/RunReport.h"
+#include "platform/base/Files.h"
 #include "platform/input/Touch.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/spline/Spline.h"
 #include "platform/spline/SplineFollower.h"
-#include "platform/physics/Collider.h"
-#include "platform/scene/SceneManager.h"
-#include "runner/TrackTally.h"
 #include "runner/DynamicGateBase.h"
 #include "runner/RunnerCollisionController.h"
+#include "runner/TrackTally.h"
 #include "runner_kit/HorizontalMovementSystem.h"
 #include "runner_kit/Runner.h"
 #include "support/TestRuntime.h"
@@ -61,8 +61,7 @@ struct BotScene : ::testing::Test {
         runner->m_MovementContainer = move;
         runner->m_RotationContainer = move;
         runner->m_MovementSystem = hms;
-        bot = static_cast<Vantorix::Debug::AutoPlayer*>(
-            t.rt().AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>(seed, style)));
+        bot = static_cast<Vantorix::Debug::AutoPlayer*>(t.rt().AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>(seed, style)));
         t.Frames(1);
     }
 };
@@ -263,7 +262,7 @@ TEST_F(ReportScene, TrackCountsArePerLevel) {
     TrackTally::Clear();
     const std::string path = t.assets() + "/report.json";
     auto* report = static_cast<Vantorix::Debug::RunReport*>(t.rt().AddModule(std::make_unique<Vantorix::Debug::RunReport>(path)));
-    ++TrackTally::Get().crashes["Enemy"];  // before any level: counted nowhere
+    ++TrackTally::Get().crashes["Enemy"]; // before any level: counted nowhere
     Level("Level01");
     t.Frames(1);
     TrackTally& tally = TrackTally::Get();

@@ -6,14 +6,14 @@
 #include "debug/AutoPlayer.h"
 #include "debug/GateChooser.h"
 #include "flow/GameFixture.h"
-#include "platform/scene/Find.h"
 #include "platform/render/VirtualCamera.h"
+#include "platform/scene/Find.h"
+#include "platform/ui/EventSystem.h"
 #include "runner/DynamicGateBase.h"
 #include "runner/GateObstacle.h"
 #include "runner/TrackTally.h"
 #include "runner_kit/CameraController.h"
 #include "runner_kit/Runner.h"
-#include "platform/ui/EventSystem.h"
 
 // The bot in the real game: its taps reach the play buttons only the way a finger's do, through
 // the bridge that hands touches to the widgets.
@@ -74,9 +74,9 @@ TEST_F(BotInRealGame, PlaysTheFirstStretchToTheMergeAreaTakingTheBetterGateOfEac
             auto* other = dynamic_cast<DynamicGateBase*>(r.get());
             if (!other || other == gate) continue;
             const eng::Transform* row = gate->transform()->parent();
-            EXPECT_GE(worth(gate), worth(other)) << "in " << (row ? row->gameObject()->name() : std::string("a row")) << ", "
-                                                 << gate->gameObject()->name() << " (" << gate->GetValue() << ") was taken over "
-                                                 << other->gameObject()->name() << " (" << other->GetValue() << ")";
+            EXPECT_GE(worth(gate), worth(other))
+                << "in " << (row ? row->gameObject()->name() : std::string("a row")) << ", " << gate->gameObject()->name() << " ("
+                << gate->GetValue() << ") was taken over " << other->gameObject()->name() << " (" << other->GetValue() << ")";
         }
     }
     EXPECT_GE(rows, 3);

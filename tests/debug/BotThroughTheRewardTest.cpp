@@ -35,17 +35,17 @@ TEST_F(BotThroughTheReward, ThreeLevelsPayOnceEachAndTheWalletMatchesTheReport) 
         auto* trigger = CompletedLevelController::Instance();
         ASSERT_NE(trigger, nullptr);
         trigger->LevelFinish();
-        GM()->CompleteLevel();  // a weapon still on the track reports it too
+        GM()->CompleteLevel(); // a weapon still on the track reports it too
         ASSERT_TRUE(RunUntil("LevelCompleteStart:" + i));
         auto* screen = Vantorix::UI::CompletedScreen::Instance();
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(RunUntil("NextLevelStart:" + i, 900)) << "the meter's reward leads on to the next level";
         EXPECT_TRUE(screen->rewardChosen());
         EXPECT_EQ(screen->m_ChanceMeter.get()->zoneHandlerRegistrations(), 1);
-        GM()->CompleteLevel();  // late again, after the reward
+        GM()->CompleteLevel(); // late again, after the reward
     }
     ASSERT_TRUE(RunUntil("WaitPlayerActStart:3", 1200));
-    Frames(120);  // the bot shops before it plays
+    Frames(120); // the bot shops before it plays
 
     const auto& levels = report->levels();
     ASSERT_GE(levels.size(), 3u);
@@ -70,11 +70,12 @@ TEST_F(BotThroughTheReward, ThreeLevelsPayOnceEachAndTheWalletMatchesTheReport) 
     EXPECT_GT(bought, 0) << "the bot buys upgrades with what it earned";
     EXPECT_EQ(levels[1].upgradesBought.empty() && levels[2].upgradesBought.empty() && levels[3].upgradesBought.empty(), false);
     EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, expected);
-    EXPECT_EQ(levels[2].balanceAfter, expected + [&] {
-        int64_t c = 0;
-        for (const auto& u : levels.back().upgradesBought) c += u.cost;
-        return c;
-    }() - (levels.size() > 3 ? levels[3].levelCoins + levels[3].rewardCoins : 0));
+    EXPECT_EQ(
+        levels[2].balanceAfter, expected + [&] {
+            int64_t c = 0;
+            for (const auto& u : levels.back().upgradesBought) c += u.cost;
+            return c;
+        }() - (levels.size() > 3 ? levels[3].levelCoins + levels[3].rewardCoins : 0));
 
     if (::testing::Test::HasFailure()) fprintf(stderr, "%s\n", report->ToJson().dump(1).c_str());
     ASSERT_TRUE(Vantorix::Data::Local::PlayerData::SaveData());

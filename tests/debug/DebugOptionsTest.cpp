@@ -8,9 +8,9 @@
 #include "flow/PerformanceManager.h"
 #include "platform/assets/Resources.h"
 #include "platform/render/Light.h"
-#include "platform/scene/FrameRateCounter.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/FrameRateCounter.h"
 
 using namespace Vantorix::Managers;
 using Vantorix::Debug::DebugOptions;
@@ -80,8 +80,8 @@ TEST_F(DebugOptionsGame, TheConsoleShowsTheCounterAndTheOptionsInTheirCategories
     const auto rows = eng::DebugPanel::PropertiesByCategory(*options);
     std::vector<std::string> categories;
     for (const auto& [name, props] : rows) categories.push_back(name);
-    EXPECT_EQ(categories, (std::vector<std::string>{"Game Settings", "Light Settings", "Fog Settings", "Vertical Fog Settings",
-                                                    "SkyBox Settings"}));
+    EXPECT_EQ(categories,
+              (std::vector<std::string>{"Game Settings", "Light Settings", "Fog Settings", "Vertical Fog Settings", "SkyBox Settings"}));
     ASSERT_EQ(rows[0].second.size(), 3u);
     EXPECT_EQ(rows[0].second[0]->name, "CurrentLevel");
     EXPECT_EQ(rows[0].second[1]->name, "CoinAmount");
@@ -127,8 +127,14 @@ TEST_F(DebugOptionsGame, EachOptionAppliesToTheLevelLogsAndNotifies) {
         {"VerticalFogDensity", "0.02", "Vertical Fog Density", [&] { return fogMat->GetFloat("Vector1_BF525535") == 0.02f; }},
         {"VerticalFogPosY", "2.5", "Vertical Fog Position",
          [&] { return fog->transform()->position() == glm::vec3(fogAt.x, 2.5f, fogAt.z); }},
-        {"SkyBoxColor_1", "FF0000", "Skybox Color 1", [] { return eng::RenderSettings::skybox()->GetColor("_TopColor") == eng::Color{1, 0, 0, 1}; }},
-        {"SkyBoxColor_2", "FF0000", "Skybox Color 2", [] { return eng::RenderSettings::skybox()->GetColor("_BottomColor") == eng::Color{1, 0, 0, 1}; }},
+        {"SkyBoxColor_1", "FF0000", "Skybox Color 1",
+         [] {
+             return eng::RenderSettings::skybox()->GetColor("_TopColor") == eng::Color{1, 0, 0, 1};
+         }},
+        {"SkyBoxColor_2", "FF0000", "Skybox Color 2",
+         [] {
+             return eng::RenderSettings::skybox()->GetColor("_BottomColor") == eng::Color{1, 0, 0, 1};
+         }},
         {"SkyBoxIntensity", "1.5", "Skybox Intensity", [] { return eng::RenderSettings::skybox()->GetFloat("_Intensity") == 1.5f; }},
         {"SkyBoxSaturation", "0.5", "Skybox Saturation", [] { return eng::RenderSettings::skybox()->GetFloat("_Saturation") == 0.5f; }},
     };

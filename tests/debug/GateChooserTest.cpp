@@ -14,8 +14,7 @@ TEST(GateChooser, PicksTheBestGateOfTheNearestRow) {
     const std::vector<Case> cases = {
         {"positive beats negative", {{"Range", -3, 0, -1.5f, 10, 0}, {"Range", 2, 0, 1.5f, 10, 0}}, 1},
         {"a year gate beats a small range gate", {{"Year", 10, 0, -1.5f, 10, 0}, {"Range", 2, 0, 1.5f, 10, 0}}, 0},
-        {"only the nearest row counts",
-         {{"Range", 1, 0, -1.5f, 10, 0}, {"Range", 0, 0, 1.5f, 10, 0}, {"Year", 50, 0, 1.5f, 30, 1}}, 0},
+        {"only the nearest row counts", {{"Range", 1, 0, -1.5f, 10, 0}, {"Range", 0, 0, 1.5f, 10, 0}, {"Year", 50, 0, 1.5f, 30, 1}}, 0},
         {"rows behind are ignored", {{"Year", 50, 0, 1.5f, -2, 0}, {"Range", 1, 0, -1.5f, 12, 1}}, 1},
         {"a far gate that can still be shot up wins", {{"FireRate", -2, 1, -1.5f, 20, 0}, {"FireRate", 0, 0, 1.5f, 20, 0}}, 0},
         {"an empty bullet gate gives nothing", {{"AdditionalBullet", 0, 0, -1.5f, 10, 0}, {"Money", 5, 0, 1.5f, 10, 0}}, 1},

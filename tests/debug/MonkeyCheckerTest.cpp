@@ -22,7 +22,7 @@ TEST(CrashLoopWatch, ToldOnceWhenCrashesKeepClosingTriplesPastTheLimit) {
     struct Case {
         const char* name;
         std::vector<double> crashes;
-        int toldAt;  // index of the crash that is told, -1: none
+        int toldAt; // index of the crash that is told, -1: none
     };
     const Case cases[] = {
         {"three quick crashes are no loop yet", {0, 1, 2}, -1},
@@ -72,7 +72,7 @@ struct Checked : ::testing::Test {
 } // namespace
 
 TEST_F(Checked, DeadEndClockRunsFromTheFirstTouchAndGoingRoundIsNoProgress) {
-    Seconds(60);  // nobody touched the screen: not stuck
+    Seconds(60); // nobody touched the screen: not stuck
     EXPECT_TRUE(checker->violations().empty());
     auto* input = eng::InputModule::Get();
     input->PushFingerDown(0, {10, 10});
@@ -82,7 +82,7 @@ TEST_F(Checked, DeadEndClockRunsFromTheFirstTouchAndGoingRoundIsNoProgress) {
     EXPECT_TRUE(checker->violations().empty());
     Seconds(2);
     ASSERT_EQ(Kinds(), std::vector<std::string>{"dead-end"});
-    Seconds(60);  // the same dead end is told once
+    Seconds(60); // the same dead end is told once
     EXPECT_EQ(checker->violations().size(), 1u);
 
     // A first pause is progress; pausing and resuming over and over after that goes round
@@ -122,7 +122,7 @@ TEST_F(Checked, NonFinitePlacementsAndLoggedErrorsAreViolations) {
     auto* nan = eng::GameObject::Create("Lost");
     nan->transform()->localPosition({std::nanf(""), 0, 0});
     t.Frames(3);
-    ASSERT_EQ(Kinds(), (std::vector<std::string>{"non-finite", "non-finite"}));  // once per object
+    ASSERT_EQ(Kinds(), (std::vector<std::string>{"non-finite", "non-finite"})); // once per object
     const std::string both = checker->violations()[0].what + checker->violations()[1].what;
     EXPECT_NE(both.find("\"Huge\""), std::string::npos);
     EXPECT_NE(both.find("\"Lost\""), std::string::npos);
@@ -184,7 +184,7 @@ TEST_F(CheckedGame, EverySaveIsReadBackAndANegativeWalletIsTold) {
 
     D().m_Currencies.m_Coin.m_Value = -5;
     Frames(3);
-    EXPECT_EQ(Kinds(), (std::vector<std::string>{"save", "wallet"}));  // once while it lasts
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"save", "wallet"})); // once while it lasts
 }
 
 TEST_F(CheckedGame, MonkeyTapsOnlyButtonsAFingerCanReachAndIsTheSameForASeed) {
@@ -223,7 +223,7 @@ TEST_F(CheckedGame, MonkeyTapsOnlyButtonsAFingerCanReachAndIsTheSameForASeed) {
             if (shopOpen && (name == "SkinsTabButton" || name == "TrailsTabButton")) open.push_back({name, rt->GetWorldCorners()});
         }
     };
-    collect(false);  // where the wait screen's buttons are, before the shop covers them
+    collect(false); // where the wait screen's buttons are, before the shop covers them
     shop->Show();
     Frames(30);
     collect(true);

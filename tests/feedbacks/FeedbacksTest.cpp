@@ -69,7 +69,7 @@ TEST_F(FeedbackSteps, PointToPointMovesEaseEndOnTheDestinationAndCanRunBackward)
     player->PlayFeedbacks();
     RunTo(start, 0.1);
     EXPECT_NEAR(a->transform()->position().x, 1.0f, 0.05f) << "the default curve is half way at half the time";
-    player->PlayFeedbacks();  // a second play while the first moves is refused
+    player->PlayFeedbacks(); // a second play while the first moves is refused
     RunTo(start, 0.3);
     EXPECT_FLOAT_EQ(a->transform()->position().x, 2.0f);
     EXPECT_FALSE(a->activeSelf()) << "deactivated on arrival";
@@ -171,13 +171,13 @@ TEST_F(FeedbackSteps, ScaleModesPeakAndEndWhereTheyShould) {
         f->Mode = c.mode;
         f->RemapCurveZero = c.zero;
         f->RemapCurveOne = c.one;
-        f->AnimateScaleDuration = 1.0f;  // so that the peak at 30 % falls on a frame
+        f->AnimateScaleDuration = 1.0f; // so that the peak at 30 % falls on a frame
         f->Initialization(host);
         const double start = eng::Time::time();
         f->Play({}, c.intensity);
         RunTo(start, 0.3);
         EXPECT_NEAR(g->transform()->localScale().x, c.peak, 0.01f);
-        f->Play({}, c.intensity);  // refused while the first runs
+        f->Play({}, c.intensity); // refused while the first runs
         RunTo(start, 1.2);
         EXPECT_FLOAT_EQ(g->transform()->localScale().y, c.end);
         EXPECT_FALSE(f->IsAnimating());
@@ -397,9 +397,9 @@ TEST(ShippedSoundTemplates, EachPlaysItsClip) {
     for (const char* dir : {"templates/Feedbacks", "Resources/Audio", "audio"})
         fs::copy(src / dir, fs::path(t.assets()) / dir, fs::copy_options::recursive);
     GameObject::Create("Sounds")->AddComponent<eng::SoundManager>();
-    const std::pair<const char*, const char*> cases[] = {{"MergeFeedback", "merge"},    {"ItemLandFeedback", "item_land"},
+    const std::pair<const char*, const char*> cases[] = {{"MergeFeedback", "merge"},      {"ItemLandFeedback", "item_land"},
                                                          {"DpsChangeFeedback", "dps_up"}, {"MeterTickFeedback", "meter_tick"},
-                                                         {"ClaimFeedback", "claim"},    {"PurchaseFeedback", "purchase"}};
+                                                         {"ClaimFeedback", "claim"},      {"PurchaseFeedback", "purchase"}};
     for (const auto& [name, clip] : cases) {
         SCOPED_TRACE(name);
         GameObject* tmpl = eng::SceneManager::GetTemplate(std::string("Feedbacks/") + name);

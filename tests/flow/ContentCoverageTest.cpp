@@ -45,7 +45,7 @@ bool IsGameplayComponent(const eng::TypeInfo& t) {
 
 struct Content {
     std::vector<fs::path> files;
-    std::vector<std::string> templates;  // names as Instantiate takes them
+    std::vector<std::string> templates; // names as Instantiate takes them
 };
 
 Content ShippedContent() {

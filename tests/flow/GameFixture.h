@@ -29,13 +29,13 @@ struct GameFixture : ::testing::Test {
     std::vector<std::string> events, infos, warnings, errors;
     int logId = 0;
 
-    static inline const std::vector<std::string> kStates = {"LevelClear", "LevelSetup", "WaitTapToPlay", "WaitPlayerAct", "Play",
-                                                            "Finish", "LevelComplete", "LevelFail", "NextLevel"};
+    static inline const std::vector<std::string> kStates = {"LevelClear", "LevelSetup",    "WaitTapToPlay", "WaitPlayerAct", "Play",
+                                                            "Finish",     "LevelComplete", "LevelFail",     "NextLevel"};
 
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("game-flow-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir =
+            std::filesystem::temp_directory_path() / ("game-flow-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                                      "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         eng::Application::ResetForTests();
@@ -72,8 +72,8 @@ struct GameFixture : ::testing::Test {
             for (const char* suffix : {"Start", "End"}) {
                 const std::string name = s + suffix;
                 EventManager::StartListening(name, EventListener(this, name, [this, name](const EventParams* p) {
-                    events.push_back(name + ":" + std::to_string(EventManager::Get<int>(p, "levelindex", -1)));
-                }));
+                                                 events.push_back(name + ":" + std::to_string(EventManager::Get<int>(p, "levelindex", -1)));
+                                             }));
             }
     }
     void Frames(int n) { rt->RunFrames(n, 1.0f / 60.0f); }

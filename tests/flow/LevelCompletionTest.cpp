@@ -53,15 +53,15 @@ TEST_F(GameFixture, ALevelsCoinsAreCreditedOnceHoweverOftenItsWinIsReported) {
     EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 120) << "the second report credits nothing";
 
     ASSERT_TRUE(RunUntil("LevelCompleteStart:0"));
-    D().m_InGameCurrencies.m_Coin.m_Value = 0;  // the reward screen has counted them out
+    D().m_InGameCurrencies.m_Coin.m_Value = 0; // the reward screen has counted them out
     GM()->NextLevel();
-    GM()->CompleteLevel();  // late, from a weapon still on the old track
+    GM()->CompleteLevel(); // late, from a weapon still on the old track
     EXPECT_EQ(GM()->m_State, GMState::NextLevel) << "the loop is not pulled back";
     EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 120);
 
     PlayLevel(*this, 1);
     D().m_InGameCurrencies.m_Coin.m_Value = 30;
-    D().m_CompletedLevelCount = 5;  // at the highest item level already
+    D().m_CompletedLevelCount = 5; // at the highest item level already
     ASSERT_NE(CompletedLevelController::Instance(), nullptr);
     CompletedLevelController::Instance()->LevelFinish();
     GM()->CompleteLevel();
@@ -80,7 +80,7 @@ TEST_F(GameFixture, ALevelPaysOnceInAnyOrderAndAFullWalletHoldsAtTheLimit) {
     GM()->CompleteLevel();
     ASSERT_TRUE(RunUntil("LevelCompleteStart:0"));
     GM()->CompleteLevel();
-    GM()->NextLevel();  // before the reward effect emptied the level's count
+    GM()->NextLevel(); // before the reward effect emptied the level's count
     ASSERT_TRUE(RunUntil("NextLevelEnd:1", 600));
     Frames(2);
     EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 70);
@@ -94,7 +94,7 @@ TEST_F(GameFixture, ALevelPaysOnceInAnyOrderAndAFullWalletHoldsAtTheLimit) {
     GM()->CompleteLevel();
     EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, max);
     ASSERT_TRUE(RunUntil("LevelCompleteStart:1"));
-    GM()->NextLevel();  // the coins are still held: not paid again
+    GM()->NextLevel(); // the coins are still held: not paid again
     ASSERT_TRUE(RunUntil("NextLevelEnd:2", 600));
     Frames(2);
     EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, max);
@@ -115,7 +115,7 @@ TEST_F(GameFixture, ACollectPaysTheLevelsCoinsOnceMoreAndEveryWinCountsOnce) {
     const int64_t start = Wallet::Balance();
     Wallet::AddLevelCoins(15, Wallet::Block);
     Wallet::AddLevelCoins(5, Wallet::Pickup, 0.5f);
-    GM()->CompleteLevel();  // as a hand weapon running into a bonus block does
+    GM()->CompleteLevel(); // as a hand weapon running into a bonus block does
     EXPECT_EQ(Wallet::Balance(), start + 20) << "the coin still on its way belongs to the level";
     EXPECT_EQ(D().m_CompletedLevelCount, 1);
 
@@ -146,7 +146,7 @@ TEST_F(GameFixture, ACollectPaysTheLevelsCoinsOnceMoreAndEveryWinCountsOnce) {
     ASSERT_TRUE(RunUntil("LevelCompleteStart:1"));
     EXPECT_EQ(screen->m_FireRateText.get()->text(), popup(1)) << "the popup shows the second win";
     Frames(2);
-    GM()->NextLevel();  // left with nothing chosen
+    GM()->NextLevel(); // left with nothing chosen
     ASSERT_TRUE(RunUntil("WaitPlayerActStart:2", 900));
 
     const auto& levels = report->levels();
@@ -154,8 +154,8 @@ TEST_F(GameFixture, ACollectPaysTheLevelsCoinsOnceMoreAndEveryWinCountsOnce) {
     EXPECT_EQ(levels[0].levelCoins, 20);
     EXPECT_EQ(levels[0].multiplierClaimed, 1);
     EXPECT_EQ(levels[0].rewardCoins, 20);
-    const std::map<std::string, int64_t> paid = {{"pickup", 5}, {"enemy", 0},   {"block", 15}, {"reward", 20},
-                                                 {"upgrade", 0}, {"shop", 0}, {"debug", 0}};
+    const std::map<std::string, int64_t> paid = {{"pickup", 5},  {"enemy", 0}, {"block", 15}, {"reward", 20},
+                                                 {"upgrade", 0}, {"shop", 0},  {"debug", 0}};
     EXPECT_EQ(levels[0].ledger, paid);
     EXPECT_EQ(levels[0].balanceAfter, start + 40);
     EXPECT_EQ(levels[1].multiplierClaimed, 0);

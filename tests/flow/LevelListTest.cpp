@@ -16,7 +16,7 @@ TEST_F(GameFixture, LevelListRepeatsTheTailAndWrapsPastItsEnd) {
         {3, 204, {"A", "B", "C", "D", "C", "D", "C"}, 0},
         {5, 4, {"A", "B", "C", "D"}, 0},
         {4, 104, {"A", "B", "C", "D", "D", "D"}, 0},
-        {0, 404, {"A", "B", "C", "D", "A", "B"}, 1},  // below 1 is taken as 1
+        {0, 404, {"A", "B", "C", "D", "A", "B"}, 1}, // below 1 is taken as 1
     };
     const Strings saved = RV().m_LevelOrderData.m_LevelList;
     const int savedStart = RV().m_Parameters.m_StartLoopLevel;

@@ -10,12 +10,10 @@ TEST_F(GameFixture, BootRunsToTheTapWithTheLevelLoaded) {
     Boot();
     // The load progress is 0 from the clear until the level scene reports, and never shows 1.
     std::vector<float> progress;
-    EventManager::StartListening("LevelClearEnd", EventListener(&progress, "clear", [&](const EventParams*) {
-        progress.push_back(GM()->m_LevelLoadProgression);
-    }));
-    EventManager::StartListening("LevelSetupEnd", EventListener(&progress, "setup", [&](const EventParams*) {
-        progress.push_back(GM()->m_LevelLoadProgression);
-    }));
+    EventManager::StartListening(
+        "LevelClearEnd", EventListener(&progress, "clear", [&](const EventParams*) { progress.push_back(GM()->m_LevelLoadProgression); }));
+    EventManager::StartListening(
+        "LevelSetupEnd", EventListener(&progress, "setup", [&](const EventParams*) { progress.push_back(GM()->m_LevelLoadProgression); }));
     ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
     ASSERT_EQ(progress.size(), 2u);
     EXPECT_EQ(progress[0], 0.0f);
@@ -56,11 +54,12 @@ TEST_F(GameFixture, OneLevelRoundTripAndTheSkippedTapOnTheNext) {
     EXPECT_EQ(GM()->m_State, GMState::Completed) << "the complete state waits for the screen";
     GM()->NextLevel();
     ASSERT_TRUE(RunUntil("WaitPlayerActStart:1"));
-    EXPECT_EQ(events, (Strings{"LevelClearStart:0", "LevelClearEnd:0", "LevelSetupStart:0", "LevelSetupEnd:0",
-                               "WaitTapToPlayStart:0", "WaitTapToPlayEnd:0", "WaitPlayerActStart:0", "WaitPlayerActEnd:0",
-                               "PlayStart:0", "PlayEnd:0", "FinishStart:0", "FinishEnd:0", "LevelCompleteStart:0",
-                               "LevelCompleteEnd:0", "NextLevelStart:0", "NextLevelEnd:1", "LevelClearStart:1",
-                               "LevelClearEnd:1", "LevelSetupStart:1", "LevelSetupEnd:1", "WaitPlayerActStart:1"}));
+    EXPECT_EQ(events,
+              (Strings{"LevelClearStart:0",   "LevelClearEnd:0",      "LevelSetupStart:0",    "LevelSetupEnd:0",    "WaitTapToPlayStart:0",
+                       "WaitTapToPlayEnd:0",  "WaitPlayerActStart:0", "WaitPlayerActEnd:0",   "PlayStart:0",        "PlayEnd:0",
+                       "FinishStart:0",       "FinishEnd:0",          "LevelCompleteStart:0", "LevelCompleteEnd:0", "NextLevelStart:0",
+                       "NextLevelEnd:1",      "LevelClearStart:1",    "LevelClearEnd:1",      "LevelSetupStart:1",  "LevelSetupEnd:1",
+                       "WaitPlayerActStart:1"}));
     EXPECT_EQ(SceneNames(), (Strings{"LoaderScene", "UIScene", "Level02"}));
     EXPECT_EQ(D().m_CurrentLevelIndex, 1);
     EXPECT_EQ(D().m_Currencies.m_Coin.m_Value, 120) << "coins still held when the next level begins are not paid twice";
@@ -81,8 +80,8 @@ TEST_F(GameFixture, FailedLevelReplaysTheSameIndex) {
     events.clear();
     GM()->RestartLevel();
     ASSERT_TRUE(RunUntil("WaitPlayerActStart:0", 600));
-    EXPECT_EQ(events, (Strings{"LevelFailEnd:0", "LevelClearStart:0", "LevelClearEnd:0", "LevelSetupStart:0",
-                               "LevelSetupEnd:0", "WaitPlayerActStart:0"}));
+    EXPECT_EQ(events, (Strings{"LevelFailEnd:0", "LevelClearStart:0", "LevelClearEnd:0", "LevelSetupStart:0", "LevelSetupEnd:0",
+                               "WaitPlayerActStart:0"}));
     EXPECT_EQ(SceneNames(), (Strings{"LoaderScene", "UIScene", "Level01"}));
     EXPECT_EQ(D().m_CurrentLevelIndex, 0);
 }
@@ -131,7 +130,8 @@ TEST_F(GameFixture, StartDelayWaitsGameTime) {
     StateNamed("LevelSetup")->m_StartDelay = 0.5f;
     double clearEnd = -1, setupStart = -1;
     EventManager::StartListening("LevelClearEnd", EventListener(&clearEnd, "t", [&](const EventParams*) { clearEnd = eng::Time::time(); }));
-    EventManager::StartListening("LevelSetupStart", EventListener(&setupStart, "t", [&](const EventParams*) { setupStart = eng::Time::time(); }));
+    EventManager::StartListening("LevelSetupStart",
+                                 EventListener(&setupStart, "t", [&](const EventParams*) { setupStart = eng::Time::time(); }));
     ASSERT_TRUE(RunUntil("LevelSetupStart:0"));
     EXPECT_NEAR(setupStart - clearEnd, 0.5, 1.0 / 60 + 1e-6);
     StateNamed("LevelSetup")->m_StartDelay = 0;

@@ -55,8 +55,7 @@ bool WorldBounds(const eng::Collider& c, eng::Bounds& out) {
 
 std::string Text(const eng::Bounds& b) {
     std::ostringstream s;
-    s << "(" << b.min.x << ", " << b.min.y << ", " << b.min.z << ") .. (" << b.max.x << ", " << b.max.y << ", " << b.max.z
-      << ")";
+    s << "(" << b.min.x << ", " << b.min.y << ", " << b.min.z << ") .. (" << b.max.x << ", " << b.max.y << ", " << b.max.z << ")";
     return s.str();
 }
 

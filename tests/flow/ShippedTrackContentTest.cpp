@@ -61,8 +61,8 @@ TEST_F(GameFixture, ShippedLevelsCarryTheirObstaclesAndTheirEnding) {
     EXPECT_NEAR(end->transform()->position().z, length - 3, 0.5) << "at the end of the track";
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_TRUE(errors.empty()) << errors.front();
-    for (const char* name : {"Level01", "Level02", "Level03", "Level04", "Level05", "Level06", "Level07", "Level08", "Level09",
-                             "Level10"}) {
+    for (const char* name :
+         {"Level01", "Level02", "Level03", "Level04", "Level05", "Level06", "Level07", "Level08", "Level09", "Level10"}) {
         SCOPED_TRACE(name);
         eng::Scene* scene = eng::SceneManager::GetSceneByName(name);
         if (!scene) {

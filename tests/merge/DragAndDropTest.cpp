@@ -30,9 +30,7 @@ struct Touching : MergeWorld {
         drag->enabled(true);
         Frames(1);
     }
-    glm::vec2 ScreenOf(const glm::vec3& world) const {
-        return glm::vec2(WorldToScreenPoint(Touch::MainCameraView(), world));
-    }
+    glm::vec2 ScreenOf(const glm::vec3& world) const { return glm::vec2(WorldToScreenPoint(Touch::MainCameraView(), world)); }
     InputModule* input() const { return InputModule::Get(); }
     // A finger slides from one world point to another over n frames and lifts.
     void Slide(const glm::vec3& from, const glm::vec3& to, int frames = 40) {

@@ -13,7 +13,7 @@ TEST_F(ExitFigure, GateChangesOnTheMountedWeaponsAreSummedPerStat) {
         stats->GateInteracted(type, value);
         figure->GateInteracted(type);
     };
-    pass(EGateType::AdditionalBullet, 1);  // nothing mounted yet
+    pass(EGateType::AdditionalBullet, 1); // nothing mounted yet
     EXPECT_EQ(figure->GateStatChanges().bullets, 0);
 
     Put(MergeableItemType::Weapon, 1, 0);

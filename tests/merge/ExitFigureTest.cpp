@@ -44,7 +44,7 @@ TEST_F(ExitFigure, GatesMakeTheMountedWeaponsRereadTheirStats) {
 TEST_F(ExitFigure, StopFiringSilencesTheWeaponsAndSwitchesOffTheFeedbackObjects) {
     GameObject* fx = GameObject::Create("ShotFx", figure->transform());
     fx->AddComponent<FeedbackPlayer>();
-    figure->StopFiring();  // nothing mounted yet
+    figure->StopFiring(); // nothing mounted yet
     EXPECT_FALSE(fx->activeSelf());
     EXPECT_TRUE(figure->gameObject()->activeSelf());
     HandWeaponController* w = figure->SpawnWeapon(2);

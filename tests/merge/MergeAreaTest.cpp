@@ -138,8 +138,9 @@ TEST_F(Grid, TheLastFreeCellNeverLeavesAGridWithNothingToMerge) {
         int level;
     };
     // Eleven items no two of which merge (the level-5 weapon is at the merge limit).
-    const std::vector<Item> stuck = {{T::Weapon, 5}, {T::Weapon, 1}, {T::Weapon, 2}, {T::Weapon, 3}, {T::Weapon, 4}, {T::FireRate, 1},
-                                     {T::FireRate, 2}, {T::FireRate, 3}, {T::FireRate, 4}, {T::FireRate, 5}, {T::Range, 2}};
+    const std::vector<Item> stuck = {{T::Weapon, 5},   {T::Weapon, 1},   {T::Weapon, 2},   {T::Weapon, 3},
+                                     {T::Weapon, 4},   {T::FireRate, 1}, {T::FireRate, 2}, {T::FireRate, 3},
+                                     {T::FireRate, 4}, {T::FireRate, 5}, {T::Range, 2}};
     std::vector<Item> tenOfThem(stuck.begin(), stuck.begin() + 10);
     std::vector<Item> withAPair = stuck;
     withAPair[10] = {T::Weapon, 1};
@@ -162,7 +163,8 @@ TEST_F(Grid, TheLastFreeCellNeverLeavesAGridWithNothingToMerge) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (size_t i = 0; i < c.grid.size(); ++i) Put(c.grid[i].type, c.grid[i].level, static_cast<int>(i));
-        MergeableItem* arriving = Spawn<MergeableItem>("Items/" + std::string(EnumName(c.arriving.type)) + std::to_string(c.arriving.level), {0, 1, 20});
+        MergeableItem* arriving =
+            Spawn<MergeableItem>("Items/" + std::string(EnumName(c.arriving.type)) + std::to_string(c.arriving.level), {0, 1, 20});
         const MergeableItem* match = area->MatchForLastCell(*arriving);
         EXPECT_EQ(match != nullptr, c.changed);
         if (match && c.changed) {
@@ -206,7 +208,8 @@ TEST_F(Grid, AnItemThatFindsTheGridFullTakesTheCellAMergeFrees) {
     EXPECT_EQ(CellAt(3)->item(), late);
     EXPECT_NEAR(glm::distance(late->transform()->position(), CellAt(3)->transform()->position() + glm::vec3(0, 0.6f, 0)), 0.0f, 0.05f);
     // Ten level-1 weapons, the level-2 one merged from two, and the late one.
-    const float expected = 11 * ItemManager::Find(MergeableItemType::Weapon, 1)->m_Value + ItemManager::Find(MergeableItemType::Weapon, 2)->m_Value;
+    const float expected =
+        11 * ItemManager::Find(MergeableItemType::Weapon, 1)->m_Value + ItemManager::Find(MergeableItemType::Weapon, 2)->m_Value;
     EXPECT_EQ(area->m_DPSText->text(), "DPS: " + MergeableItem::FormatNumber(expected));
     EXPECT_NE(area->m_DPSText->text(), before);
 

@@ -21,7 +21,8 @@ struct MergeWorld : RunnerWorld {
         RunnerWorld::SetUp();
         namespace fs = std::filesystem;
         const fs::path src(GAME_ASSETS_DIR);
-        fs::copy(src / "Resources/Merge", fs::path(t.assets()) / "Resources/Merge", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(src / "Resources/Merge", fs::path(t.assets()) / "Resources/Merge",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         std::string err;
         ASSERT_TRUE(eng::Layers::LoadSettings((src / "ProjectSettings.json").string(), &err)) << err;
         t.Write("Resources/Programming/Assets/PlayerData.asset.json", R"({"type": "PlayerData"})");

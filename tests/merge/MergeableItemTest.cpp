@@ -124,7 +124,7 @@ TEST_F(Items, AFreedItemRidesTheLaneIntoTheFirstFreeCellUnlessTheMergePhaseHasBe
     MergeableItem* rider = Spawn<MergeableItem>("Items/Range1", {0, 1.5f, 40});
     rider->transform()->rotation(glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 0, 1)));
     rider->StartJourney();
-    Frames(28);  // half a second to the lane
+    Frames(28); // half a second to the lane
     EXPECT_NEAR(rider->transform()->position().x, MergeableItem::kConveyorX, 0.02f);
     EXPECT_NEAR(rider->transform()->position().y, 1.0f, 0.02f);
     Frames(150);
@@ -142,7 +142,10 @@ TEST_F(Items, AFreedItemRidesTheLaneIntoTheFirstFreeCellUnlessTheMergePhaseHasBe
 }
 
 TEST(RopeOrder, RearrangeAlternatesBetweenTheTwoHalves) {
-    struct Case { int n; std::vector<int> order; };
+    struct Case {
+        int n;
+        std::vector<int> order;
+    };
     for (const Case& c : std::vector<Case>{{4, {3, 1, 2, 0}}, {6, {5, 2, 4, 1, 3, 0}}, {5, {3, 1, 2, 0, 4}}, {1, {0}}, {0, {}}}) {
         std::vector<int> list(static_cast<size_t>(c.n));
         for (int i = 0; i < c.n; ++i) list[static_cast<size_t>(i)] = i;
@@ -169,7 +172,7 @@ TEST_F(Items, RopesGoEveryFewHitsAndTheLastCutSendsTheItemOnItsWay) {
 
     GameObject* shot = Mover("Projectile", {0, 0, 0});
     GameObject* runnerBody = Mover("Runner", {0, 0, 0});
-    holder->OnTriggerEntered(*runnerBody->GetComponent<Collider>());  // not a shot
+    holder->OnTriggerEntered(*runnerBody->GetComponent<Collider>()); // not a shot
     EXPECT_EQ(holder->m_HitPointText->text(), "6/6");
     const std::vector<std::string> counts = {"5/6", "4/6", "3/6", "2/6", "1/6", "0/6"};
     const std::vector<size_t> ropesLeft = {2, 2, 1, 1, 1, 0};

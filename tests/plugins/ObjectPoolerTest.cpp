@@ -7,8 +7,8 @@
 #include "plugins/ObjectPooler.h"
 #include "support/TestRuntime.h"
 
-using Vantorix::Plugins::Pool::ObjectPooler;
 using eng::GameObject;
+using Vantorix::Plugins::Pool::ObjectPooler;
 
 namespace {
 struct Pooler : ::testing::Test {
@@ -27,7 +27,7 @@ struct Pooler : ::testing::Test {
         p->PoolSize = size;
         p->MutualizeWaitingPools = share;
         p->PoolCanExpand = expand;
-        go->SetActive(true);  // filled when created
+        go->SetActive(true); // filled when created
         return p;
     }
 };

@@ -88,10 +88,10 @@ TEST_F(Raycasting, SingleModeReportsOnlyAListedTagOfThisCastsHit) {
         float maxDistance;
         std::string reported;
     };
-    for (const Case& c : {Case{{"Enemy"}, true, 20, "Enemy"}, Case{{"Gate"}, true, 20, "none"},  // the first hit is not listed
+    for (const Case& c : {Case{{"Enemy"}, true, 20, "Enemy"}, Case{{"Gate"}, true, 20, "none"}, // the first hit is not listed
                           Case{{"Gate", "Enemy"}, true, 20, "Enemy"}, Case{{"Gate"}, false, 20, "Gate"},
-                          Case{{"Enemy"}, false, 20, "none"},  // the earlier enemy hit is not kept
-                          Case{{"Gate"}, false, 3, "none"}}) {  // nothing hit at all
+                          Case{{"Enemy"}, false, 20, "none"}, // the earlier enemy hit is not kept
+                          Case{{"Gate"}, false, 3, "none"}}) { // nothing hit at all
         SCOPED_TRACE(c.reported + " of " + std::to_string(c.tags.size()) + " tag(s), reach " + std::to_string(c.maxDistance));
         r->m_HitTags = c.tags;
         r->m_MaxDistance = c.maxDistance;
@@ -123,14 +123,13 @@ TEST_F(Raycasting, ShapesReachAsFarSidewaysAsTheirSize) {
     };
     const glm::quat none(1, 0, 0, 0);
     const glm::quat turned = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
-    for (const Case& c : {Case{Raycaster::Type::Line, 0, {}, none, {}},
-                          Case{Raycaster::Type::Sphere, 0.5f, {}, none, {}},
-                          Case{Raycaster::Type::Sphere, 1.0f, {}, none, {"A", "B"}},
-                          // A full size of 2 is a half-extent of 1: C, 1.3 to the side, stays out.
-                          Case{Raycaster::Type::Box, 0, {2, 2, 2}, none, {"A", "B"}},
-                          // Turned by 45 degrees the box would reach 1.41 to the side; it is not turned.
-                          Case{Raycaster::Type::Box, 0, {2, 2, 2}, turned, {"A", "B"}},
-                          Case{Raycaster::Type::Box, 0, {4, 4, 4}, none, {"A", "B", "C"}}}) {
+    for (const Case& c :
+         {Case{Raycaster::Type::Line, 0, {}, none, {}}, Case{Raycaster::Type::Sphere, 0.5f, {}, none, {}},
+          Case{Raycaster::Type::Sphere, 1.0f, {}, none, {"A", "B"}},
+          // A full size of 2 is a half-extent of 1: C, 1.3 to the side, stays out.
+          Case{Raycaster::Type::Box, 0, {2, 2, 2}, none, {"A", "B"}},
+          // Turned by 45 degrees the box would reach 1.41 to the side; it is not turned.
+          Case{Raycaster::Type::Box, 0, {2, 2, 2}, turned, {"A", "B"}}, Case{Raycaster::Type::Box, 0, {4, 4, 4}, none, {"A", "B", "C"}}}) {
         SCOPED_TRACE(eng::EnumName(c.type) + " radius " + std::to_string(c.radius) + " size " + std::to_string(c.extents.x));
         r->m_Type = c.type;
         r->m_SphereCastSettings.m_Radius = c.radius;
@@ -165,7 +164,7 @@ TEST_F(Raycasting, EachScheduleCastsAtItsMoment) {
         M method;
         float step;
         float dt;
-        std::vector<float> distances;  // after frames 1, 2, ...
+        std::vector<float> distances; // after frames 1, 2, ...
     };
     const std::vector<Case> cases = {
         // Frames of 0.01 s and physics steps of 0.02 s on the fresh clock: a step (and a cast)

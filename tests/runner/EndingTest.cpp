@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "data/DataFixture.h"
-#include "flow/GameFixture.h"
-#include "platform/scene/Instantiate.h"
 #include "data/PlayerData.h"
+#include "flow/GameFixture.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/scene/SceneManager.h"
 #include "runner/EndingGroundController.h"
 #include "runner/HighScoreController.h"

@@ -5,11 +5,11 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "combat/Projectile.h"
-#include "platform/scene/Find.h"
-#include "platform/ui/Graphic.h"
 #include "data/PlayerData.h"
 #include "platform/assets/Resources.h"
 #include "platform/render/Material.h"
+#include "platform/scene/Find.h"
+#include "platform/ui/Graphic.h"
 #include "runner/CompletedLevelController.h"
 #include "runner/RunnerCollisionController.h"
 #include "runner/RunnerPlayer.h"
@@ -50,7 +50,11 @@ struct Figure : RunnerWorld {
 
 TEST_F(Figure, LevelSetupPicksTheEraWeaponFromTheYear) {
     MakePlayer();
-    struct Case { int year; int index; float progress; };
+    struct Case {
+        int year;
+        int index;
+        float progress;
+    };
     for (const Case& c : std::vector<Case>{{15, 1, 0.5f}, {25, 2, 1}, {0, 0, 0}, {10, 1, 0}, {19, 1, 0.9f}}) {
         stats->_collectedYear = c.year;
         Raise("LevelSetupEnd");
@@ -83,7 +87,7 @@ TEST_F(Figure, ALowerYearChangesWeaponAndResetsThenLerpsTheSlider) {
     MakePlayer();
     stats->_collectedYear = 12;
     Raise("LevelSetupEnd");
-    Frames(30);  // the delayed tap-to-play slider update and its lerp
+    Frames(30); // the delayed tap-to-play slider update and its lerp
     EXPECT_NEAR(slider->fillAmount(), 0.2f, 1e-4);
     GameObject* before = player->m_CurrentItem.get();
 
@@ -93,7 +97,7 @@ TEST_F(Figure, ALowerYearChangesWeaponAndResetsThenLerpsTheSlider) {
     EXPECT_NE(player->m_CurrentItem.get(), before);
     EXPECT_FALSE(before->activeSelf());
     EXPECT_LT(slider->fillAmount(), 0.1f) << "reset to 0 before it moves";
-    Frames(20);  // 0.4 s
+    Frames(20); // 0.4 s
     EXPECT_NEAR(slider->fillAmount(), 0.5f, 1e-4);
 }
 
@@ -121,7 +125,7 @@ TEST_F(Figure, FanOfThreeWithCurrentRangeAndSpeed) {
     EXPECT_NEAR(yaws[2], 10, 1e-3);
 
     player->m_Projectile = nullptr;
-    player->FireProjectile();  // no template: nothing
+    player->FireProjectile(); // no template: nothing
     EXPECT_EQ(FindObjectsOfType<Projectile>().size(), 3u);
 }
 
@@ -129,7 +133,10 @@ TEST_F(Figure, FireRateIsClampedAndSetsAQuadraticCooldown) {
     MakePlayer();
     Raise("LevelSetupEnd");
     const float base = player->m_CurrentWeaponData->m_BaseFireRate;
-    struct Case { float collected; float rate; };
+    struct Case {
+        float collected;
+        float rate;
+    };
     for (const Case& c : std::vector<Case>{{100, 5}, {0, base}, {2 - base, 2}}) {
         stats->_collectedFireRate = c.collected;
         player->SetFireRate();
@@ -159,7 +166,7 @@ TEST_F(Figure, FireRateIsClampedAndSetsAQuadraticCooldown) {
     Raise("PlayStart");
     EXPECT_TRUE(player->m_CanFire);
     EXPECT_FLOAT_EQ(player->m_FireRate, 2);
-    Frames(100);  // 2 s
+    Frames(100); // 2 s
     EXPECT_NEAR(player->fireTriggers(), 8, 1);
     player->StopFiring();
     const int fired = player->fireTriggers();
@@ -209,14 +216,14 @@ TEST_F(Figure, TheThrowAnimationReleasesTheShotsAndStoppingFreezesIt) {
     while (player->fireTriggers() == 0 && frames++ < 100) Frames(1);
     ASSERT_EQ(player->fireTriggers(), 1);
     EXPECT_EQ(shots(), 0u) << "the trigger only starts the throw";
-    Frames(4);  // the release frame is 0.1 s into a throw played at twice its speed
+    Frames(4); // the release frame is 0.1 s into a throw played at twice its speed
     EXPECT_EQ(shots(), 1u);
     EXPECT_GT(player->m_CooldownTimer, 0.15f) << "the release restarts the pause of 0.25 s";
     EXPECT_EQ(t.warnings, std::vector<std::string>{});
 
     // Trigger to trigger: the release delay plus the quadratic pause.
     const int first = player->fireTriggers();
-    Frames(150);  // 3 s at 0.05 + 0.25 s a throw
+    Frames(150); // 3 s at 0.05 + 0.25 s a throw
     EXPECT_NEAR(player->fireTriggers() - first, 10, 1);
 
     player->StopFiring();
@@ -234,7 +241,8 @@ TEST_F(Figure, TheHandShowsTheCompletedLevels) {
     ASSERT_NE(pd, nullptr);
     ASSERT_EQ(Vantorix::Data::Local::PlayerData::Instance(), pd);
     auto* end = GameObject::Create("End")->AddComponent<CompletedLevelController>();
-    for (const char* m : {"Combat/Materials/HandLevel0", "Combat/Materials/HandLevel1"}) end->m_MaterialList.emplace_back(Resources::Load<Material>(m));
+    for (const char* m : {"Combat/Materials/HandLevel0", "Combat/Materials/HandLevel1"})
+        end->m_MaterialList.emplace_back(Resources::Load<Material>(m));
     MakePlayer();
     pd->m_Data->m_CompletedLevelCount = 0;
     Raise("LevelSetupEnd");

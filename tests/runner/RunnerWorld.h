@@ -41,7 +41,7 @@ struct RunnerWorld : ::testing::Test {
         stats = eng::GameObject::Create("Stats")->AddComponent<PlayerIncrementalController>();
     }
 
-    void Frames(int n) { t.Frames(n, 0.02f); }  // one physics step a frame
+    void Frames(int n) { t.Frames(n, 0.02f); } // one physics step a frame
     void Raise(const std::string& name) { Vantorix::Managers::EventManager::TriggerEvent(name); }
 
     template <class T>

@@ -12,9 +12,9 @@
 #include "platform/scene/Find.h"
 #include "runner/GateObstacle.h"
 #include "runner/Money.h"
-#include "runner/RunnerPlayer.h"
 #include "runner/RopeObstacle.h"
 #include "runner/RunnerCollisionController.h"
+#include "runner/RunnerPlayer.h"
 #include "runner/RunnerWorld.h"
 #include "runner/SpeedChangerObstacle.h"
 #include "runner/TrackTally.h"
@@ -92,13 +92,14 @@ TEST_F(Track, CrashesCostYearsNeverBelowZeroAndRunTheCharacterBackForOneSecond) 
         }
         EXPECT_EQ(stats->_collectedYear, c.yearsAfter);
         EXPECT_EQ(direction(), eng::Spline::Direction::Backward);
-        Frames(45);  // 0.9 s
+        Frames(45); // 0.9 s
         EXPECT_EQ(direction(), eng::Spline::Direction::Backward);
         Frames(10);
         EXPECT_EQ(direction(), eng::Spline::Direction::Forward);
         for (int i = 0; i < 200 && collisions->inCrashGrace(); ++i) Frames(1);
     }
-    EXPECT_EQ(TrackTally::Get().crashes, (std::map<std::string, int>{{"RunnerObstacle", 2}, {"RopeObstacle", 1}, {"GateObstacle", 1}, {"Enemy", 1}}));
+    EXPECT_EQ(TrackTally::Get().crashes,
+              (std::map<std::string, int>{{"RunnerObstacle", 2}, {"RopeObstacle", 1}, {"GateObstacle", 1}, {"Enemy", 1}}));
     EXPECT_TRUE(t.warnings.empty()) << t.warnings.front();
 }
 
@@ -168,7 +169,7 @@ TEST_F(Track, BarrierPiecesGoOneAShotAndOnlyTheLastShotOpensTheGate) {
         b.gate = eng::GameObject::Create("Gate")->AddComponent<eng::BoxCollider>();
         b.gate->m_IsTrigger = true;
         b.obstacle->m_GateCollider = b.gate;
-        for (int i = 0; i < 4; ++i) {  // one more piece than hits: it is never shown
+        for (int i = 0; i < 4; ++i) { // one more piece than hits: it is never shown
             auto* p = eng::GameObject::Create("Piece" + std::to_string(i), go->transform());
             p->AddComponent<eng::BoxCollider>()->m_IsTrigger = true;
             p->AddComponent<eng::Rigidbody>()->isKinematic(true);
@@ -196,7 +197,7 @@ TEST_F(Track, BarrierPiecesGoOneAShotAndOnlyTheLastShotOpensTheGate) {
     EXPECT_FALSE(shot.obstacle->_obstacleCollider->enabled());
     EXPECT_FALSE(shot.obstacle->enabled());
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(kinematic(shot.pieces[i])) << i;
-    shot.obstacle->TakeDamage(1);  // a shot landing in the same step
+    shot.obstacle->TakeDamage(1); // a shot landing in the same step
     EXPECT_EQ(TrackTally::Get().barriersBroken, 1);
     const glm::vec3 before = shot.pieces[0]->transform()->position();
     Frames(10);
@@ -206,7 +207,7 @@ TEST_F(Track, BarrierPiecesGoOneAShotAndOnlyTheLastShotOpensTheGate) {
 
     Barrier run = make();
     run.obstacle->TakeDamage(1);
-    Frames(160);  // the knocked-off piece is gone now
+    Frames(160); // the knocked-off piece is gone now
     run.obstacle->OnTriggerEntered(*character->GetComponent<eng::Collider>());
     collisions->OnTriggerEntered(*run.obstacle->_obstacleCollider);
     EXPECT_EQ(direction(), eng::Spline::Direction::Backward);
@@ -255,7 +256,7 @@ TEST_F(Track, RopeBarrierLosesTheFrontRopeAShotAndItsBoxRetreats) {
     barrier->OnTriggerEntered(*shot);
     EXPECT_FALSE(box->enabled());
     EXPECT_TRUE(barrier->m_RopeList.empty());
-    barrier->OnTriggerEntered(*shot);  // nothing left to cut
+    barrier->OnTriggerEntered(*shot); // nothing left to cut
     EXPECT_EQ(TrackTally::Get().ropesCut, 2);
     EXPECT_EQ(TrackTally::Get().ropeBarriersCut, 1);
     const float y = ropes[0]->particles()[0].position.y;
@@ -377,7 +378,7 @@ TEST_F(Track, AfterACrashTheRunnerCannotCrashAgainForAWhileAndItsFigureBlinks) {
     EXPECT_EQ(TrackTally::Get().crashes["RunnerObstacle"], 1);
     EXPECT_TRUE(collisions->inCrashGrace());
 
-    Frames(15);  // 2.2 s after the crash: 1 s back, 1 s on, and a little
+    Frames(15); // 2.2 s after the crash: 1 s back, 1 s on, and a little
     EXPECT_FALSE(collisions->inCrashGrace());
     EXPECT_EQ(drawn(), shown);
     collisions->OnTriggerEntered(*block);
@@ -418,7 +419,7 @@ TEST_F(Track, HoldingTheFingerIntoABlockCrashesOnceAndNotInALoop) {
         EXPECT_GT(character->transform()->position().z, 20) << "the runner got past";
         runner->StopMove();
         eng::Object::Destroy(root);
-        Frames(200);  // out of any grace
+        Frames(200); // out of any grace
     }
 }
 
@@ -429,9 +430,8 @@ TEST(TrackTallyLoops, ALoopIsCountedOnceFromItsThirdCrash) {
         std::vector<double> times;
         int loops;
     };
-    for (const Case& c : {Case{{0, 2, 4}, 1}, Case{{0, 2, 5.5}, 0}, Case{{0, 3, 6, 9, 12}, 0},
-                          Case{{0, 2, 4, 6, 8, 10, 12}, 1}, Case{{0, 1, 2, 8, 9, 10}, 2},
-                          Case{{0, 1, 2, 6.5, 20, 21}, 1}, Case{{0, 1, 2, 6, 10.5, 11, 11.5}, 1},
+    for (const Case& c : {Case{{0, 2, 4}, 1}, Case{{0, 2, 5.5}, 0}, Case{{0, 3, 6, 9, 12}, 0}, Case{{0, 2, 4, 6, 8, 10, 12}, 1},
+                          Case{{0, 1, 2, 8, 9, 10}, 2}, Case{{0, 1, 2, 6.5, 20, 21}, 1}, Case{{0, 1, 2, 6, 10.5, 11, 11.5}, 1},
                           Case{{0, 1, 2, 7.5, 8, 8.5}, 2}}) {
         TrackTally tally;
         std::string trace;

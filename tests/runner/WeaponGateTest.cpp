@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "data/RemoteVariables.h"
-#include "platform/pool/Pools.h"
 #include "combat/Projectile.h"
+#include "data/RemoteVariables.h"
 #include "platform/assets/Resources.h"
+#include "platform/pool/Pools.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Find.h"
 #include "platform/scene/Layers.h"
@@ -30,7 +30,7 @@ struct Gates : RunnerWorld {
         g->_gateType = type;
         g->_startValue = start;
         g->_addValue = step;
-        Frames(1);  // first frame: value, labels, colours
+        Frames(1); // first frame: value, labels, colours
         return g;
     }
     // A real projectile flying from z = 0 along +z at 25 units a second.
@@ -53,7 +53,7 @@ TEST_F(Gates, ProjectilesStepTheValueOnceEachAndThePassHandsItOver) {
     EXPECT_EQ(GateTypeLabel::LabelOf(gate->GetGateType()), "RANGE");
     for (int i = 0; i < 4; ++i) {
         Projectile* p = Shoot();
-        Frames(30);  // the shot reaches the gate at z 10 and ends there
+        Frames(30); // the shot reaches the gate at z 10 and ends there
         EXPECT_FALSE(p->gameObject()->activeSelf()) << "shot " << i << " ends at the gate";
     }
     EXPECT_FLOAT_EQ(gate->GetValue(), 5);
@@ -81,9 +81,13 @@ TEST_F(Gates, ColoursFollowTheSignAndChangeOncePerSignChange) {
     Material* green = Resources::Load<Material>("Combat/Materials/GatePositive");
     Material* grey = Resources::Load<Material>("Combat/Materials/GateNeutral");
     Collider* shot = Touch("Projectile");
-    struct Step { float value; Material* panel; Color particle; };
-    const std::vector<Step> steps = {{-1, red, Color(1, 0, 0, 1)}, {0, grey, Color(0.5f, 0.5f, 0.5f, 1)}, {1, green, Color(0, 1, 0, 1)},
-                                     {2, green, Color(0, 1, 0, 1)}};
+    struct Step {
+        float value;
+        Material* panel;
+        Color particle;
+    };
+    const std::vector<Step> steps = {
+        {-1, red, Color(1, 0, 0, 1)}, {0, grey, Color(0.5f, 0.5f, 0.5f, 1)}, {1, green, Color(0, 1, 0, 1)}, {2, green, Color(0, 1, 0, 1)}};
     EXPECT_EQ(gate->_gateRenderer->sharedMaterial(), red);
     for (const auto& s : steps) {
         // Paint the panel by hand: a change applied again would overwrite it.
@@ -100,9 +104,18 @@ TEST_F(Gates, ColoursFollowTheSignAndChangeOncePerSignChange) {
 }
 
 TEST_F(Gates, StepLabelsAndNumberFormat) {
-    struct Case { float v; const char* step; const char* plain; };
-    for (const Case& c : std::vector<Case>{{1.5f, "+1.5", "1.5"}, {-2, "-2", "-2"}, {0, "0", "0"}, {-0.0f, "0", "0"},
-                                           {0.1f, "+0.1", "0.1"}, {1234567, "+1234567", "1234567"}, {20, "+20", "20"}}) {
+    struct Case {
+        float v;
+        const char* step;
+        const char* plain;
+    };
+    for (const Case& c : std::vector<Case>{{1.5f, "+1.5", "1.5"},
+                                           {-2, "-2", "-2"},
+                                           {0, "0", "0"},
+                                           {-0.0f, "0", "0"},
+                                           {0.1f, "+0.1", "0.1"},
+                                           {1234567, "+1234567", "1234567"},
+                                           {20, "+20", "20"}}) {
         EXPECT_EQ(DynamicGateBase::StepLabel(c.v), c.step);
         EXPECT_EQ(DynamicGateBase::FormatG(c.v), c.plain);
     }
@@ -189,7 +202,7 @@ TEST_F(Gates, BulletMeterFillsAddsBulletsAndStopsAtThree) {
             gate->OnInteraction(*shot);
             Frames(2);
         }
-        Frames(30);  // the last fill animation ends
+        Frames(30); // the last fill animation ends
     };
     hit(9);
     EXPECT_EQ(gate->GetBulletCount(), 0);
@@ -260,7 +273,7 @@ TEST_F(Gates, ShieldedGateIgnoresContacts) {
     gate->OnInteraction(*Touch("Runner"));
     EXPECT_FLOAT_EQ(gate->GetValue(), 1);
     EXPECT_FALSE(gate->_isTriggered);
-    barrierCollider->enabled(false);  // broken
+    barrierCollider->enabled(false); // broken
     gate->OnInteraction(*Touch("Projectile"));
     EXPECT_FLOAT_EQ(gate->GetValue(), 2);
 }
@@ -285,7 +298,7 @@ TEST_F(Gates, AnUnloadedGateLeavesNoPlayStartListener) {
     SceneManager::UnloadSceneAsync("Level");
     Frames(3);
     EXPECT_EQ(listeners(), 0u);
-    Raise("PlayStart");  // reaches no freed gate
+    Raise("PlayStart"); // reaches no freed gate
     Frames(1);
 }
 
@@ -313,8 +326,8 @@ TEST_F(Gates, TheFirstLevelUnloadsWithoutLeavingGateListeners) {
         EXPECT_GE(PlayStartListeners(), before + gates.size());
 
         Raise("PlayStart");
-        gates[0]->OnInteraction(*Touch("Runner"));  // passed
-        gates[1]->gameObject()->SetActive(false);   // switched off before the level goes
+        gates[0]->OnInteraction(*Touch("Runner")); // passed
+        gates[1]->gameObject()->SetActive(false); // switched off before the level goes
         Frames(30);
 
         SceneManager::UnloadSceneAsync("Level01");
@@ -322,7 +335,7 @@ TEST_F(Gates, TheFirstLevelUnloadsWithoutLeavingGateListeners) {
         EXPECT_EQ(SceneManager::GetSceneByName("Level01"), nullptr);
         EXPECT_EQ(FindObjectsOfType<DynamicGateBase>(true).size(), 0u);
         EXPECT_EQ(PlayStartListeners(), before) << "round " << round;
-        Raise("PlayStart");  // reaches no freed gate
+        Raise("PlayStart"); // reaches no freed gate
         Frames(1);
     }
     EXPECT_EQ(t.errors, std::vector<std::string>{});
@@ -334,7 +347,7 @@ TEST_F(Gates, TheFirstLevelUnloadsWithoutLeavingGateListeners) {
 TEST_F(Gates, AProjectileStepsTheGateOnceFrameByFrame) {
     auto* gate = Gate(EGateType::FireRate, -1, 1);
     Projectile* p = Shoot();
-    p->_speed = 5;  // 0.1 units a step: the shot would sit inside the 0.6-deep gate for several steps
+    p->_speed = 5; // 0.1 units a step: the shot would sit inside the 0.6-deep gate for several steps
     std::vector<int> changes;
     float last = gate->GetValue();
     bool endedWithTheChange = false;

@@ -1,12 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <map>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "RunnerKitFixture.h"
 #include "platform/assets/Resources.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -18,7 +19,6 @@
 #include "runner_kit/JumpModifier.h"
 #include "runner_kit/SpeedEffector.h"
 #include "runner_kit/SpeedModifier.h"
-#include "RunnerKitFixture.h"
 
 using namespace Vantorix::RunnerGenerator;
 
@@ -80,7 +80,7 @@ TEST_F(Effectors, AJumpPadOnTheTrackLiftsTheRunnerOnceAndLandsIt) {
     float top = 0, zAtTakeOff = -1;
     int framesAtTop = 0, takeOffs = 0;
     float last = 0;
-    for (int i = 0; i < 150; ++i) {  // 3 s
+    for (int i = 0; i < 150; ++i) { // 3 s
         t.Frames(1, 0.02f);
         const float y = Height();
         if (last == 0 && y > 0) {
@@ -122,9 +122,9 @@ TEST_F(Effectors, FlyPadHoldsTheHeightAndLandsOnlyWithRecovery) {
         pad->m_EffectDuration = 1.0f;
         pad->m_Recover = recover;
         pad->OnTriggerEntered(*character);
-        t.Frames(45);  // rise of 0.5 s
+        t.Frames(45); // rise of 0.5 s
         EXPECT_FLOAT_EQ(Height(), 3.0f) << "recover " << recover;
-        t.Frames(45);  // inside the 1 s hold
+        t.Frames(45); // inside the 1 s hold
         EXPECT_FLOAT_EQ(Height(), 3.0f) << "recover " << recover;
         t.Frames(60);
         EXPECT_FLOAT_EQ(Height(), recover ? 0.0f : 3.0f) << "recover " << recover;
@@ -142,9 +142,9 @@ TEST_F(Effectors, SpeedPadsChangeTheSpeedByTheirOperatorAndRestoreIt) {
         bool continuous;
         float reached;
     };
-    for (const Case& c : {Case{Op::Multiply, 1.5f, false, 6.0f}, Case{Op::Multiply, 1.5f, true, 6.0f},
-                          Case{Op::Add, 1.0f, false, 5.0f}, Case{Op::Subtract, 3.5f, false, 1.0f},
-                          Case{Op::Divide, 2.0f, false, 2.0f}, Case{Op::Equality, 20.0f, false, 8.0f}}) {
+    for (const Case& c :
+         {Case{Op::Multiply, 1.5f, false, 6.0f}, Case{Op::Multiply, 1.5f, true, 6.0f}, Case{Op::Add, 1.0f, false, 5.0f},
+          Case{Op::Subtract, 3.5f, false, 1.0f}, Case{Op::Divide, 2.0f, false, 2.0f}, Case{Op::Equality, 20.0f, false, 8.0f}}) {
         SCOPED_TRACE(eng::EnumName(c.op) + " " + std::to_string(c.value) + (c.continuous ? " continuous" : ""));
         runner->StartMove();
         auto* pad = Pad<SpeedEffector>();
@@ -153,9 +153,9 @@ TEST_F(Effectors, SpeedPadsChangeTheSpeedByTheirOperatorAndRestoreIt) {
         pad->m_Continuous = c.continuous;
         pad->m_EffectDuration = 1.0f;
         pad->OnTriggerEntered(*character);
-        t.Frames(40);  // a ramp of 0.5 s
+        t.Frames(40); // a ramp of 0.5 s
         EXPECT_FLOAT_EQ(follower->followSpeed(), c.reached);
-        t.Frames(40);  // inside the hold
+        t.Frames(40); // inside the hold
         EXPECT_FLOAT_EQ(follower->followSpeed(), c.reached);
         t.Frames(60);
         EXPECT_FLOAT_EQ(follower->followSpeed(), c.continuous ? c.reached : 4.0f);
@@ -197,14 +197,13 @@ TEST_F(Effectors, TheShippedPadTemplatesWorkOnTheTrack) {
         ASSERT_NE(eng::SceneManager::GetTemplate(name), nullptr) << name << ": " << (t.errors.empty() ? "" : t.errors.back());
 
     eng::Instantiate(eng::SceneManager::GetTemplate("Effectors/SpeedPad"), {0, 0, 4}, glm::quat(1, 0, 0, 0));
-    eng::GameObject* jumpPad =
-        eng::Instantiate(eng::SceneManager::GetTemplate("Effectors/JumpPad"), {0, 0, 16}, glm::quat(1, 0, 0, 0));
+    eng::GameObject* jumpPad = eng::Instantiate(eng::SceneManager::GetTemplate("Effectors/JumpPad"), {0, 0, 16}, glm::quat(1, 0, 0, 0));
     eng::Transform* jumpPadLook = jumpPad->GetComponent<JumpEffector>()->m_Container->transform();
     eng::Instantiate(eng::SceneManager::GetTemplate("Effectors/FlyPad"), {0, 0, 30}, glm::quat(1, 0, 0, 0));
     runner->StartMove();
     float top = 0, maxSpeed = 0;
     float topBeforeFly = 0, lookPop = 0;
-    for (int i = 0; i < 400; ++i) {  // 8 s
+    for (int i = 0; i < 400; ++i) { // 8 s
         t.Frames(1, 0.02f);
         maxSpeed = std::max(maxSpeed, follower->followSpeed());
         top = std::max(top, Height());
@@ -232,7 +231,7 @@ TEST_F(Effectors, SpeedUpRampsToTheBoundAndBackToTheRunSpeed) {
     mod->SpeedUp();
     t.Frames(40);
     EXPECT_FLOAT_EQ(follower->followSpeed(), 8.0f);
-    t.Frames(100);  // 2 s hold from the end of the ramp
+    t.Frames(100); // 2 s hold from the end of the ramp
     EXPECT_FLOAT_EQ(follower->followSpeed(), 8.0f);
     t.Frames(60);
     EXPECT_FLOAT_EQ(follower->followSpeed(), 4.0f);

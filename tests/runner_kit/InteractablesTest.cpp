@@ -61,7 +61,7 @@ TEST_F(Interactables, HidesAfterTheDelayOnlyWhenAskedTo) {
     coin->OnTriggerEntered(*runner);
     stays->OnTriggerEntered(*runner);
     stays->OnTriggerEntered(*runner);
-    t.Frames(27);  // 0.45 s
+    t.Frames(27); // 0.45 s
     EXPECT_TRUE(coin->m_Container->activeSelf());
     EXPECT_TRUE(coin->m_Colliders[0]->enabled());
     t.Frames(6);

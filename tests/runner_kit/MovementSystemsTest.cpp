@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "RunnerKitFixture.h"
 #include "platform/animation/Animator.h"
 #include "platform/assets/Resources.h"
 #include "platform/spline/Spline.h"
 #include "runner_kit/ConnectionSelectSystem.h"
-#include "RunnerKitFixture.h"
 
 using namespace Vantorix::RunnerGenerator;
 
@@ -62,7 +62,7 @@ TEST_F(RunnerKitFixture, SmoothingIsAShareOfTheRemainingDistancePerFrame) {
 TEST_F(RunnerKitFixture, TurnsTowardTheSideItSteersAndBackTheShortWay) {
     Build();
     hms->StartMove();
-    hms->m_RotateSpeed = 6.0f;  // 0.1 of the remaining angle per 1/60 s frame
+    hms->m_RotateSpeed = 6.0f; // 0.1 of the remaining angle per 1/60 s frame
     hms->m_MaxRotateAngle = 30.0f;
     input().PushFingerDown(0, {500, 800});
     t.Frames(1);
@@ -70,7 +70,7 @@ TEST_F(RunnerKitFixture, TurnsTowardTheSideItSteersAndBackTheShortWay) {
     t.Frames(1);
     EXPECT_LT(hms->rotationY(), 0.0f);
     EXPECT_NEAR(Yaw(rot), -3.0f, 1e-3f);
-    t.Frames(1);  // the finger rests: no horizontal movement
+    t.Frames(1); // the finger rests: no horizontal movement
     EXPECT_EQ(hms->rotationY(), 0.0f);
 
     // A yaw of 350 counts as -10 and turns up towards 0, not down through 180.
@@ -90,7 +90,7 @@ TEST_F(RunnerKitFixture, JumpRisesHoldsAndLandsOnTheGround) {
     Build();
     jump->m_JumpSpeed = 2.0f;
     float top = 0;
-    move->transform()->localPosition({0, 1.0f, 0});  // mid-flight
+    move->transform()->localPosition({0, 1.0f, 0}); // mid-flight
     jump->Jump(2.0f, 0.5f);
     int framesAtTop = 0;
     for (int i = 0; i < 150; ++i) {
@@ -110,13 +110,13 @@ TEST_F(RunnerKitFixture, RampsWithACoarseStepStopShortOfTheTarget) {
     // Ramps run while their factor is below 1.1: a step of 0.3 applies 0, 0.3, 0.6 and 0.9 and
     // never reaches the target; a step of 0.35 gets a factor of 1.05, clamped to the target.
     struct Case {
-        float step;  // per 0.1 s frame
+        float step; // per 0.1 s frame
         float shareReached;
     };
     for (const Case& c : {Case{0.3f, 0.9f}, Case{0.35f, 1.0f}}) {
         move->transform()->localPosition({0, 0, 0});
         jump->m_JumpSpeed = c.step * 10.0f;
-        t.Frames(1, 0.1f);  // a routine's first step runs at once with the last frame's time
+        t.Frames(1, 0.1f); // a routine's first step runs at once with the last frame's time
         jump->Jump(2.0f, 10.0f);
         float top = 0;
         for (int i = 0; i < 6; ++i) {
@@ -146,7 +146,7 @@ TEST_F(RunnerKitFixture, SpeedChangeIsClampedHeldAndRecovered) {
     speed->ChangeSpeed(10.0f, 2.0f, true, [&] { ++calls; });
     t.Frames(40);
     EXPECT_FLOAT_EQ(follower->followSpeed(), 8.0f);
-    t.Frames(110);  // still inside the 2 s hold
+    t.Frames(110); // still inside the 2 s hold
     EXPECT_FLOAT_EQ(follower->followSpeed(), 8.0f);
     EXPECT_EQ(calls, 0);
     t.Frames(50);
@@ -229,7 +229,7 @@ TEST_F(RunnerKitFixture, TheFollowerTakesTheBranchTheSelectorPicksAtAJunction) {
         sel->m_ConnectionIndex = c.index;
         follower->spline(main);
         follower->percent(0.3);
-        follower->Move(40.0f);  // 20 units to the fork and 20 beyond
+        follower->Move(40.0f); // 20 units to the fork and 20 beyond
         EXPECT_EQ(follower->spline(), c.expected) << "branch " << c.index;
         EXPECT_EQ(t.errors.size(), c.errors) << "branch " << c.index;
         const glm::vec3 at = runner->transform()->position();

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "RunnerKitFixture.h"
 #include "platform/physics/Collider.h"
 #include "platform/time/Time.h"
 #include "runner_kit/CameraController.h"
 #include "runner_kit/Runner.h"
-#include "RunnerKitFixture.h"
 
 using namespace Vantorix::RunnerGenerator;
 using Vantorix::Managers::EventManager;
@@ -48,7 +48,7 @@ TEST_F(RunnerKitFixture, EnteringTheMergePhaseCentresOnceAndIgnoresRepeats) {
     EXPECT_EQ(cams->activeIndex(), 2);
 
     // A second call must not start a second centring (which would restart from the current x).
-    t.Frames(9);  // 0.15 s: about a quarter of the way
+    t.Frames(9); // 0.15 s: about a quarter of the way
     const float xQuarter = move->transform()->localPosition().x;
     runner->SetState(GameState::Simulation);
     EXPECT_NEAR(xQuarter, 1.5f * 0.75f, 0.05f);
@@ -65,7 +65,7 @@ TEST_F(RunnerKitFixture, LeavingTheMergeAreaAdvancesThreePercentThenRuns) {
     Build();
     auto* collisionObject = eng::GameObject::Create("Collision", runner->transform());
     auto* box = collisionObject->AddComponent<eng::BoxCollider>();
-    runner->m_RunnerCollisionController = box;  // any component on the character's trigger object
+    runner->m_RunnerCollisionController = box; // any component on the character's trigger object
     EventManager::TriggerEvent("PlayStart");
     runner->SetState(GameState::Simulation);
     t.Frames(40);
@@ -75,9 +75,9 @@ TEST_F(RunnerKitFixture, LeavingTheMergeAreaAdvancesThreePercentThenRuns) {
     EXPECT_EQ(runner->GetState(), GameState::SimulationExit);
     EXPECT_FALSE(box->enabled()) << "the collider is off from the moment the phase changes";
     EXPECT_EQ(cams->activeIndex(), 3);
-    t.Frames(11);  // under 0.2 s: still waiting
+    t.Frames(11); // under 0.2 s: still waiting
     EXPECT_DOUBLE_EQ(follower->percent(), 0.40);
-    t.Frames(38);  // 0.2 s wait and the 0.6 s move
+    t.Frames(38); // 0.2 s wait and the 0.6 s move
     EXPECT_NEAR(follower->percent(), 0.43, 0.0015);
     EXPECT_TRUE(hms->m_Active);
     EXPECT_FLOAT_EQ(follower->followSpeed(), 4.0f);
@@ -151,7 +151,7 @@ TEST_F(RunnerKitFixture, BumpAfterTheLevelIsGoneDoesNotTouchIt) {
     EventManager::TriggerEvent("PlayStart");
     runner->BackwardMovement();
     eng::Object::Destroy(runner->gameObject());
-    t.Frames(90);  // the delayed call fires with the runner gone
+    t.Frames(90); // the delayed call fires with the runner gone
     EXPECT_TRUE(t.exceptions.empty());
 }
 

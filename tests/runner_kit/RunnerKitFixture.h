@@ -77,7 +77,7 @@ struct RunnerKitFixture : ::testing::Test {
             cams->_cameraList.emplace_back(camObjects.back());
         }
         brain = eng::GameObject::Create("Main Camera")->AddComponent<eng::CameraBrain>();
-        t.Frames(1);  // first frames: systems find the runner, cameras reset
+        t.Frames(1); // first frames: systems find the runner, cameras reset
     }
 
     int ActiveCameras() const {

@@ -57,13 +57,13 @@ TEST_F(TrackContent, GroupListMixesTiersByRateOrKeepsTheOrderedList) {
 
     struct Case {
         int easy, medium, hard;
-        std::map<std::string, int> expected;  // group name -> times in the list
+        std::map<std::string, int> expected; // group name -> times in the list
     };
     const std::vector<Case> cases = {
         {2, 1, 0, {{"E1", 2}, {"E2", 2}, {"E3", 2}, {"M1", 1}, {"M2", 1}}},
         {0, 0, 3, {{"H1", 3}}},
         {-4, 0, 0, {}},
-        {0, 1000, 0, {{"M1", 100}, {"M2", 100}}},  // held at the largest rate an author can set
+        {0, 1000, 0, {{"M1", 100}, {"M2", 100}}}, // held at the largest rate an author can set
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.easy << "/" << c.medium << "/" << c.hard);

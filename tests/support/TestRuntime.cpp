@@ -11,18 +11,21 @@ namespace fs = std::filesystem;
 
 TestRuntime::TestRuntime(const std::string& tag) {
     static std::atomic<int> counter{0};
-    m_Assets = (fs::temp_directory_path() / ("game-test-" + std::to_string(::getpid()) + "-" + tag + "-" +
-                                             std::to_string(counter++))).string();
+    m_Assets =
+        (fs::temp_directory_path() / ("game-test-" + std::to_string(::getpid()) + "-" + tag + "-" + std::to_string(counter++))).string();
     fs::create_directories(m_Assets + "/scenes");
     fs::create_directories(m_Assets + "/templates");
     fs::create_directories(m_Assets + "/Resources");
     eng::Log::SetQuiet(true);
     m_LogId = eng::Log::Subscribe([this](const std::string& text, const std::string& stack, eng::LogKind kind) {
         switch (kind) {
-            case eng::LogKind::Error: errors.push_back(text); break;
-            case eng::LogKind::Warning: warnings.push_back(text); break;
-            case eng::LogKind::Exception: exceptions.push_back(text); stacks.push_back(stack); break;
-            default: infos.push_back(text); break;
+        case eng::LogKind::Error: errors.push_back(text); break;
+        case eng::LogKind::Warning: warnings.push_back(text); break;
+        case eng::LogKind::Exception:
+            exceptions.push_back(text);
+            stacks.push_back(stack);
+            break;
+        default: infos.push_back(text); break;
         }
     });
     eng::RuntimeOptions o;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,31 +42,32 @@ struct LevelBuilderFixture : ::testing::Test {
         dir = fs::temp_directory_path() / ("level-builder-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
         const fs::path src(GAME_ASSETS_DIR);
         fs::create_directories(dir);
-        for (const char* d : {"templates", "Resources", "levels", "audio"})
-            fs::copy(src / d, dir / d, fs::copy_options::recursive);
+        for (const char* d : {"templates", "Resources", "levels", "audio"}) fs::copy(src / d, dir / d, fs::copy_options::recursive);
         fs::copy_file(src / "ProjectSettings.json", dir / "ProjectSettings.json");
         fs::create_directories(dir / "scenes");
         Write("Resources/Track/Difficulty/Tiny.asset.json",
               json{{"type", "RunnerDifficultyData"},
-                   {"fields", {{"m_PlacementOrder", "Ordered"},
-                               {"m_OrderedGroup", {{{"template", "Groups/Easy/ShieldedGate"}},
-                                                   {{"template", "Groups/Easy/HolderWeapon"}}}}}}});
-        description = json{{"scene", "Tiny"},
-                           {"seed", 7},
-                           {"look", "Meadow"},
-                           {"generator",
-                            {{"m_PlatformSize", {6, 0.2}},
-                             {"m_ControlPointDistance", 10},
-                             {"m_LevelLength", 10},
-                             {"m_LevelDifficulty", {{"asset", "Track/Difficulty/Tiny"}}},
-                             {"m_TotalObjectSpot", 10},
-                             {"m_ObjectSpawnStartSpot", 1},
-                             {"m_ObjectSpawnEndSpot", 5},
-                             {"m_ObjectOffsetY", 0.25},
-                             {"m_EnvironmentData", {{"asset", "Track/Environments/Meadow"}}},
-                             {"m_TotalEnvironmentSpot", 3}}},
-                           {"exit", {{"gateRows", {{{"left", {{"type", "Range"}, {"start", 2}, {"add", 1}}},
-                                                    {"right", {{"type", "Year"}, {"start", -5}, {"add", 1}}}}}}}}};
+                   {"fields",
+                    {{"m_PlacementOrder", "Ordered"},
+                     {"m_OrderedGroup", {{{"template", "Groups/Easy/ShieldedGate"}}, {{"template", "Groups/Easy/HolderWeapon"}}}}}}});
+        description = json{
+            {"scene", "Tiny"},
+            {"seed", 7},
+            {"look", "Meadow"},
+            {"generator",
+             {{"m_PlatformSize", {6, 0.2}},
+              {"m_ControlPointDistance", 10},
+              {"m_LevelLength", 10},
+              {"m_LevelDifficulty", {{"asset", "Track/Difficulty/Tiny"}}},
+              {"m_TotalObjectSpot", 10},
+              {"m_ObjectSpawnStartSpot", 1},
+              {"m_ObjectSpawnEndSpot", 5},
+              {"m_ObjectOffsetY", 0.25},
+              {"m_EnvironmentData", {{"asset", "Track/Environments/Meadow"}}},
+              {"m_TotalEnvironmentSpot", 3}}},
+            {"exit",
+             {{"gateRows",
+               {{{"left", {{"type", "Range"}, {"start", 2}, {"add", 1}}}, {"right", {{"type", "Year"}, {"start", -5}, {"add", 1}}}}}}}}};
         WriteDescription();
     }
     void TearDown() override {
@@ -98,7 +99,7 @@ TEST_F(LevelBuilderFixture, SmallDescriptionBuildsASceneThatLoadsWithItsObjectsO
     ASSERT_EQ(levelbuilder::BuildLevel(dir.string(), "Tiny", false), "");
     EXPECT_EQ(Read(Scene()), first) << "same description and seed, same file";
     EXPECT_EQ(levelbuilder::BuildLevel(dir.string(), "Tiny", true), "");
-    description["seed"] = 8;  // other scenery
+    description["seed"] = 8; // other scenery
     WriteDescription();
     EXPECT_NE(levelbuilder::BuildLevel(dir.string(), "Tiny", true), "") << "a changed result is reported";
 
@@ -148,8 +149,8 @@ TEST_F(LevelBuilderFixture, BadDescriptionIsRefusedWithOneErrorAndNoSceneWritten
     struct Case {
         const char* what;
         std::function<void(LevelBuilderFixture&)> change;
-        std::string file, path;  // what the error must name
-        std::string says = "";   // and what it must say
+        std::string file, path; // what the error must name
+        std::string says = ""; // and what it must say
     };
     const auto gen = [](const char* key, json v) {
         return [key, v](LevelBuilderFixture& f) {
@@ -175,25 +176,39 @@ TEST_F(LevelBuilderFixture, BadDescriptionIsRefusedWithOneErrorAndNoSceneWritten
          "Tiny.asset.json", "/fields/m_OrderedGroup/0"},
         {"a group longer than its spot",
          [](LevelBuilderFixture& f) {
-             f.description["generator"]["m_TotalObjectSpot"] = 20;  // spots of 5
+             f.description["generator"]["m_TotalObjectSpot"] = 20; // spots of 5
              f.description["generator"]["m_ObjectSpawnEndSpot"] = 8;
              f.WriteDescription();
-             f.Write("Resources/Track/Difficulty/Tiny.asset.json",
-                     json{{"type", "RunnerDifficultyData"},
-                          {"fields", {{"m_PlacementOrder", "Ordered"},
-                                      {"m_OrderedGroup", {{{"template", "Groups/Easy/SlowRopeBarrier"}}}}}}});
+             f.Write(
+                 "Resources/Track/Difficulty/Tiny.asset.json",
+                 json{{"type", "RunnerDifficultyData"},
+                      {"fields", {{"m_PlacementOrder", "Ordered"}, {"m_OrderedGroup", {{{"template", "Groups/Easy/SlowRopeBarrier"}}}}}}});
          },
          "SlowRopeBarrier.template.json", "/objects"},
-        {"a scene name that is not the file's", [](LevelBuilderFixture& f) { f.description["scene"] = "Other"; f.WriteDescription(); },
+        {"a scene name that is not the file's",
+         [](LevelBuilderFixture& f) {
+             f.description["scene"] = "Other";
+             f.WriteDescription();
+         },
          "Tiny.level.json", "/scene"},
-        {"a missing look", [](LevelBuilderFixture& f) { f.description["look"] = "Nope"; f.WriteDescription(); }, "Nope.look.json", ""},
+        {"a missing look",
+         [](LevelBuilderFixture& f) {
+             f.description["look"] = "Nope";
+             f.WriteDescription();
+         },
+         "Nope.look.json", ""},
         {"an unknown gate type",
          [](LevelBuilderFixture& f) {
              f.description["exit"]["gateRows"][0]["left"]["type"] = "Laser";
              f.WriteDescription();
          },
          "Tiny.level.json", "/exit/gateRows/0/left/type"},
-        {"no generator", [](LevelBuilderFixture& f) { f.description.erase("generator"); f.WriteDescription(); }, "Tiny.level.json", ""},
+        {"no generator",
+         [](LevelBuilderFixture& f) {
+             f.description.erase("generator");
+             f.WriteDescription();
+         },
+         "Tiny.level.json", ""},
         // Sizes past the designer limits, which would overflow or take memory without bound.
         {"a huge point distance", gen("m_ControlPointDistance", 2000000000), "Tiny.level.json", "/generator/m_ControlPointDistance",
          "must be from 1 to 100, not 2000000000"},
@@ -282,8 +297,8 @@ TEST_F(LevelBuilderFixture, CommandLineTellsARefusedSizeOnOneLine) {
 #else
     const std::string limit = "ulimit -v 4000000; ";
 #endif
-    const std::string command = limit + "timeout 120 " LEVEL_BUILDER " --assets " + dir.string() + " Tiny 2>" +
-                                err.string() + " >/dev/null";
+    const std::string command =
+        limit + "timeout 120 " LEVEL_BUILDER " --assets " + dir.string() + " Tiny 2>" + err.string() + " >/dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -77,7 +77,7 @@ TEST_F(UiTest, SplashGoneBeforeItsDelayedHideIsNoFault) {
 }
 
 TEST_F(UiTest, PlayButtonsReleaseTheirWaitsAndRestartAsksForTheSameLevel) {
-    eng::GameObject::Create("GameManager")->AddComponent<GameManager>();  // no frames run: it never boots
+    eng::GameObject::Create("GameManager")->AddComponent<GameManager>(); // no frames run: it never boots
     auto* tap = MakeScreen<TapToPlayScreen>("Tap");
     auto* wait = MakeScreen<WaitPlayerActScreen>("Wait");
     auto* failed = MakeScreen<FailedScreen>("Failed");
@@ -239,7 +239,7 @@ TEST_F(UiTest, SettingsSwitchesFlipTheSaveDataAndTheIconsFollowAtThePhysicsStep)
     EXPECT_FALSE(soundOff->activeSelf());
     bar->OnClickBtnHaptic();
     EXPECT_TRUE(Data().m_Settings.m_IsHapticOn) << "two taps restore it";
-    Data().m_Settings.m_IsSoundOn = false;  // changed elsewhere
+    Data().m_Settings.m_IsSoundOn = false; // changed elsewhere
     Frames(2);
     EXPECT_FALSE(hapticOff->activeSelf());
     EXPECT_TRUE(soundOff->activeSelf());

@@ -57,8 +57,8 @@ struct GameScreenTest : UiTest {
 };
 
 TEST(IncomeRounding, HalvesGoToTheEvenNeighbourAndExtremesStayInRange) {
-    const std::pair<float, int> cases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {-1.5f, -2}, {7.5f, 8}, {0.49f, 0},
-                                           {1.51f, 2}, {-0.6f, -1}, {0.0f, 0}};
+    const std::pair<float, int> cases[] = {{2.5f, 2},  {3.5f, 4},  {-2.5f, -2}, {-1.5f, -2}, {7.5f, 8},
+                                           {0.49f, 0}, {1.51f, 2}, {-0.6f, -1}, {0.0f, 0}};
     for (auto [in, out] : cases) EXPECT_EQ(Income::RoundCoins(in), out) << in;
     EXPECT_EQ(Income::RoundCoins(std::numeric_limits<float>::quiet_NaN()), 0);
     EXPECT_EQ(Income::RoundCoins(1e20f), std::numeric_limits<int>::max());
@@ -72,7 +72,7 @@ TEST_F(GameScreenTest, IncomeIsMultipliedRoundedAndCountedHalfASecondLaterWhileT
     screen->ShowMoneyIncome(pickup->transform());
     EXPECT_TRUE(coins->isPlaying());
     EXPECT_EQ(coins->emitterTransform(), pickup->transform());
-    SetIncome(3.0f);  // too late for the income already made
+    SetIncome(3.0f); // too late for the income already made
     Seconds(0.45f);
     EXPECT_EQ(LevelCoins(), 0);
     Seconds(0.1f);
@@ -134,7 +134,8 @@ TEST_F(GameScreenTest, AQuickClickDismissesTheMergeHint) {
     std::string error;
     ASSERT_TRUE(eng::InputScript::Parse(R"({"events": [{"time": 0.005, "type": "down", "x": 500, "y": 500},
                                                        {"time": 0.006, "type": "up"}]})",
-                                        "quick.json", script, &error)) << error;
+                                        "quick.json", script, &error))
+        << error;
     eng::InputModule::Get()->SetScript(script);
     Frames(3);
     EXPECT_TRUE(endButton->activeSelf());

@@ -23,8 +23,8 @@ std::string PathOf(const eng::GameObject* go) {
 } // namespace
 
 TEST(LevelLabel, NumberFromTheSceneName) {
-    const std::pair<const char*, int> cases[] = {
-        {"Level05", 5}, {"Level10", 10}, {"Level1", 1}, {"TestLevelScene", 3}, {"", 3}, {"Level00", 3}, {"Level99999999999", 3}};
+    const std::pair<const char*, int> cases[] = {{"Level05", 5}, {"Level10", 10}, {"Level1", 1},          {"TestLevelScene", 3},
+                                                 {"", 3},        {"Level00", 3},  {"Level99999999999", 3}};
     for (const auto& [name, number] : cases) EXPECT_EQ(LevelBar::LevelNumberOf(name, 3), number) << name;
 }
 

@@ -46,7 +46,7 @@ struct PauseTest : GameFixture {
         UIButtonBinding* b = Binding(handler, target, true);
         ASSERT_NE(b, nullptr) << handler << " on " << target << " is not on screen";
         TapAt(Centre(b->gameObject()));
-        Frames(20);  // a person's next tap
+        Frames(20); // a person's next tap
     }
     void Key(const std::string& key) {
         eng::InputModule::Get()->PushKeyDown(key);

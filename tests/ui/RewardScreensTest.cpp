@@ -12,9 +12,9 @@
 #include "ui/CurrencyBar.h"
 #include "ui/UiTestFixture.h"
 
+using eng::GameObject;
 using Vantorix::UI::ChanceMeter;
 using Vantorix::UI::CurrencyBar;
-using eng::GameObject;
 
 namespace {
 // A meter in code: a swing from x = 0 to x = 1000 over three zones of 2, 3 and 5, an indicator
@@ -221,7 +221,7 @@ CurrencyBar* Bar(Vantorix::Data::Local::PlayerDataType type, float speed, bool a
 TEST_F(UiTest, AFollowingBarClosesHalfTheGapAFrameAndSettlesOnTheTarget) {
     using Vantorix::Data::Local::PlayerDataType;
     Data().m_Currencies.m_Coin.m_Value = 90;
-    CurrencyBar* bar = Bar(PlayerDataType::PersistentData, 0.5f, false);  // starts on 90
+    CurrencyBar* bar = Bar(PlayerDataType::PersistentData, 0.5f, false); // starts on 90
     EXPECT_EQ(bar->m_CurrencyText.get()->text(), "90");
     bar->m_AutoUpdate = true;
     Data().m_Currencies.m_Coin.m_Value = 100;
@@ -349,7 +349,7 @@ TEST_F(Reward, ASingleCoinPoolStillStartsAndEnds) {
 // Only one number counts at a time: a reward started while the label counts (or waits to)
 // puts the label at its end at once, and it stays there while the coins fly.
 TEST_F(Reward, AStartedRewardPutsTheAmountLabelAtItsEnd) {
-    for (const float startAt : {0.3f, 1.2f}) {  // during the label's wait, during its count
+    for (const float startAt : {0.3f, 1.2f}) { // during the label's wait, during its count
         SCOPED_TRACE(startAt);
         Data().m_InGameCurrencies.m_Coin.m_Value = 80;
         if (anim) anim->gameObject()->SetActive(false);

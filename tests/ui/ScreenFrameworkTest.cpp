@@ -21,11 +21,11 @@ TEST(ScreenLayoutTest, DiagonalPicksWidthForPhonesAndHeightFromSevenAndAHalfInch
     struct Case {
         float w, h, dpi, weight;
     } cases[] = {
-        {1080, 1920, 440, 0},  // about 5 inches
-        {1536, 2048, 264, 1},  // about 9.7 inches
-        {450, 600, 100, 1},    // exactly 7.5 inches
-        {449, 600, 100, 0},    // just under
-        {1080, 1920, 0, 1},    // no dpi: infinite diagonal
+        {1080, 1920, 440, 0}, // about 5 inches
+        {1536, 2048, 264, 1}, // about 9.7 inches
+        {450, 600, 100, 1}, // exactly 7.5 inches
+        {449, 600, 100, 0}, // just under
+        {1080, 1920, 0, 1}, // no dpi: infinite diagonal
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScreenLayout::MatchWeightFor(ScreenLayout::DisplayDiagonal(c.w, c.h, c.dpi)), c.weight)
@@ -223,7 +223,7 @@ struct CoreSliderTest : UiTest {
         auto& p = Vantorix::Data::Remote::RemoteVariables::Instance()->m_Parameters;
         p.m_MaximumItemLevel = 5;
         p.m_EvolveYearList = {0, 20, 50, 90, 140};
-        Frames(1);  // a frame time to step with
+        Frames(1); // a frame time to step with
     }
     eng::Sprite* Left() const { return slider->m_LeftImage.get()->sprite(); }
     eng::Sprite* Right() const { return slider->m_RightImage.get()->sprite(); }

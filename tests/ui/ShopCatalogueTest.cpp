@@ -65,7 +65,7 @@ struct ShopCatalogue : UiTest {
 TEST_F(ShopCatalogue, APageListsItsCategoryAndBuyingPaysTheRestOfThePriceOnce) {
     ASSERT_NE(ShopData::Instance(), nullptr);
     Data().m_Currencies.m_Coin.m_Value = 600;
-    Vantorix::Managers::GameManager::m_CurrentLevelIndex(1);  // level 2: the red skin (level 2) is on sale
+    Vantorix::Managers::GameManager::m_CurrentLevelIndex(1); // level 2: the red skin (level 2) is on sale
 
     ShopCategoryList* list = Page("Skins");
     eng::GameObject* page = list->gameObject();
@@ -99,7 +99,7 @@ TEST_F(ShopCatalogue, APageListsItsCategoryAndBuyingPaysTheRestOfThePriceOnce) {
 }
 
 TEST_F(ShopCatalogue, ExactlyThePriceBuysAndOneCoinShortDoesNot) {
-    Vantorix::Managers::GameManager::m_CurrentLevelIndex(2);  // level 3: the trail is on sale
+    Vantorix::Managers::GameManager::m_CurrentLevelIndex(2); // level 3: the trail is on sale
     auto* page = eng::GameObject::Create("Trails page");
     page->SetActive(false);
     auto* list = page->AddComponent<ShopCategoryList>();
@@ -135,7 +135,7 @@ TEST_F(ShopCatalogue, WhatWasBoughtIsInTheSaveWithItsCoinsAndComesBackAfterARest
     Data().m_Currencies.m_Coin.m_Value = 600;
     ShopCategoryList* list = Page("Skins");
     ASSERT_TRUE(ViewOf(list, "Skin_Red")->Buy());
-    Item("Skin_Gold")->m_DynamicData.m_PaidAmount = 300;  // a part payment, as a payout would leave it
+    Item("Skin_Gold")->m_DynamicData.m_PaidAmount = 300; // a part payment, as a payout would leave it
     ASSERT_TRUE(Vantorix::Data::ShopPurchases::Save());
 
     // The next start: the save is read, the catalogue comes back as authored, then the saved
@@ -164,8 +164,8 @@ TEST_F(ShopCatalogue, AnEarlierVersionsShopFileIsReadEntryByEntryAndLeftAsItWas)
         int goldPaid;
     };
     for (const Case& c : {Case{R"({"paid": {"Skin_Red": 500, "Skin_Gold": "100"}})", true, 0},
-                          Case{R"({"paid": {"Skin_Red": -5, "Skin_Gold": 300}})", false, 300},
-                          Case{"not json", false, 0}, Case{R"({"paid": []})", false, 0}}) {
+                          Case{R"({"paid": {"Skin_Red": -5, "Skin_Gold": 300}})", false, 300}, Case{"not json", false, 0},
+                          Case{R"({"paid": []})", false, 0}}) {
         SCOPED_TRACE(c.text);
         std::filesystem::remove(Vantorix::Data::Local::PlayerData::DataPath());
         std::ofstream(Vantorix::Data::ShopPurchases::Path()) << c.text;
@@ -178,7 +178,8 @@ TEST_F(ShopCatalogue, AnEarlierVersionsShopFileIsReadEntryByEntryAndLeftAsItWas)
         Vantorix::Data::ShopPurchases::Apply();
         EXPECT_EQ(Item("Skin_Red")->m_DynamicData.m_State == ShopItem::State::Purchased, c.redBought);
         EXPECT_EQ(Item("Skin_Gold")->m_DynamicData.m_PaidAmount, c.goldPaid);
-        EXPECT_EQ(std::count_if(errors.begin(), errors.end(), [](const std::string& e) { return e.find("shop.json") != std::string::npos; }), 1)
+        EXPECT_EQ(
+            std::count_if(errors.begin(), errors.end(), [](const std::string& e) { return e.find("shop.json") != std::string::npos; }), 1)
             << "the bad part is told once";
         std::ifstream in(Vantorix::Data::ShopPurchases::Path());
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text) << "kept as it was";
@@ -205,7 +206,8 @@ TEST_F(ShopCatalogue, ARowOffersWhatCanBeDoneAndTheWornItemIsMarkedAndSaved) {
     };
     auto shown = [&](const char* id) {
         ShopItemView* v = ViewOf(list, id);
-        return Shown{v->m_PriceText->text(), v->m_BuyButton->gameObject()->activeSelf(), v->m_ButtonText->text(), v->m_WornMark->activeSelf()};
+        return Shown{v->m_PriceText->text(), v->m_BuyButton->gameObject()->activeSelf(), v->m_ButtonText->text(),
+                     v->m_WornMark->activeSelf()};
     };
     auto expect = [&](const char* id, const Shown& want) {
         SCOPED_TRACE(id);
@@ -266,7 +268,7 @@ TEST_F(ShopCatalogue, OlderSavesWearTheFirstOwnedItemAndEntriesThatCannotBeWornA
     struct Case {
         const char* category;
         const char* id;
-        const char* told;  // empty: wearable
+        const char* told; // empty: wearable
     };
     for (const Case& c : {Case{"Skins", "Skin_Pink", "has no item \"Skin_Pink\""}, Case{"Trails", "Skin_Red", "not of the category"},
                           Case{"Skins", "Skin_Gold", "\"Skin_Gold\" is not owned"}, Case{"Skins", "Skin_Red", ""}}) {

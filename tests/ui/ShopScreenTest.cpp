@@ -92,7 +92,7 @@ TEST_F(Shop, ATabIsOpenByItsOwnSwitchAndEmptyListsAreToldNotCrashed) {
     EXPECT_TRUE(tab->m_IsActive()) << "its own switch, whatever its parents";
     tab->m_Container = nullptr;
     EXPECT_FALSE(tab->m_IsActive());
-    tab->Show();  // no container: only the feedback
+    tab->Show(); // no container: only the feedback
 
     auto* screen = eng::GameObject::Create("Shop")->AddComponent<ShopScreen>();
     ShopGroup* empty = Tab<ShopGroup>("Empty");
@@ -128,7 +128,7 @@ TEST_F(Shop, CarouselSlidesAPageWidthAtATimeAndStopsAtItsEnds) {
 
     const auto x = [&] { return strip->transform()->localPosition().x; };
     carousel->NextPage();
-    t.Frames(15, 0.02f);  // 0.3 s: past the 0.2 s slide
+    t.Frames(15, 0.02f); // 0.3 s: past the 0.2 s slide
     EXPECT_FLOAT_EQ(x(), -800.0f) << "the cell width alone, without the spacing";
     carousel->NextPage();
     t.Frames(15, 0.02f);
@@ -147,7 +147,7 @@ TEST_F(Shop, CarouselSlidesAPageWidthAtATimeAndStopsAtItsEnds) {
     // Two quick calls: the index moves at once, the second slide starts where the first got to.
     t.Frames(15, 0.02f);
     carousel->NextPage();
-    t.Frames(5, 0.02f);  // half way: -400
+    t.Frames(5, 0.02f); // half way: -400
     const float midway = x();
     EXPECT_NEAR(midway, -400.0f, 1.0f);
     carousel->NextPage();

@@ -1,9 +1,12 @@
 #include <fstream>
 
 #include "data/PlayerData.h"
+#include "data/ShopPurchases.h"
+#include "debug/RunReport.h"
 #include "flow/GameFixture.h"
-#include "platform/input/InputModule.h"
 #include "platform/base/Application.h"
+#include "platform/input/InputModule.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Find.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
@@ -11,17 +14,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "runner/RunnerTrail.h"
+#include "runner/TrailRibbon.h"
+#include "runner_kit/Runner.h"
 #include "ui/FailedScreen.h"
 #include "ui/GameScreen.h"
 #include "ui/JoystickScreen.h"
 #include "ui/SaveWarningBanner.h"
 #include "ui/SettingsBar.h"
-#include "data/ShopPurchases.h"
-#include "debug/RunReport.h"
-#include "platform/render/MeshRenderer.h"
-#include "runner/RunnerTrail.h"
-#include "runner/TrailRibbon.h"
-#include "runner_kit/Runner.h"
 #include "ui/ShopItemView.h"
 #include "ui/ShopScreen.h"
 #include "ui/SplashScreen.h"
@@ -141,7 +141,7 @@ TEST_F(UISceneTest, ADoubleTapOnPlayDoesNotPressGoUnseen) {
 TEST_F(UISceneTest, SettingsPanelOpensAndItsSoundSwitchWorksWhereItIsDrawn) {
     Boot();
     ASSERT_TRUE(RunUntil("WaitTapToPlayStart:0"));
-    Frames(90);  // the splash has gone
+    Frames(90); // the splash has gone
     // The game screen carries a bar too; the tap-to-play screen's is the one on screen now.
     UIButtonBinding* open = nullptr;
     for (auto* b : eng::FindObjectsOfType<UIButtonBinding>())
@@ -157,7 +157,7 @@ TEST_F(UISceneTest, SettingsPanelOpensAndItsSoundSwitchWorksWhereItIsDrawn) {
 
     TapAt(Centre(open->gameObject()));
     ASSERT_TRUE(sound->gameObject()->activeInHierarchy()) << "the panel opened";
-    Frames(20);  // a tap at once would be the second half of a double tap on the settings button
+    Frames(20); // a tap at once would be the second half of a double tap on the settings button
     auto& settings = Vantorix::Data::Local::PlayerData::Instance()->m_Data->m_Settings;
     const bool before = settings.m_IsSoundOn;
     TapAt(Centre(sound->gameObject()));
@@ -298,7 +298,7 @@ TEST_F(UISceneTest, ProgressThatCannotBeSavedIsToldOnceAndPlayGoesOn) {
     const auto c = dynamic_cast<eng::RectTransform*>(banner->transform())->GetWorldCorners();
     EXPECT_TRUE(c[0].x >= -1 && c[0].y >= -1 && c[2].x <= eng::Application::screenWidth() + 1 &&
                 c[2].y <= eng::Application::screenHeight() + 1);
-    Frames(2 * 61 * 60);  // two save periods
+    Frames(2 * 61 * 60); // two save periods
     EXPECT_TRUE(banner->activeInHierarchy());
     auto* text = banner->GetComponentInChildren<eng::Text>();
     ASSERT_NE(text, nullptr);
@@ -318,7 +318,7 @@ TEST_F(UISceneTest, ProgressThatCannotBeSavedIsToldOnceAndPlayGoesOn) {
 TEST_F(UISceneTest, TheShopOpensFromTheWaitScreenAndATapOnBuyPaysForAnItemOnSale) {
     Boot();
     ASSERT_TRUE(RunUntil("LevelSetupEnd:0"));
-    D().m_CurrentLevelIndex = 1;  // level 2: the red skin (500) is on sale, the gold one not yet
+    D().m_CurrentLevelIndex = 1; // level 2: the red skin (500) is on sale, the gold one not yet
     D().m_Currencies.m_Coin.m_Value = 600;
     Frames(90);
     TapAt(Centre(Binding("OnClickPlayBtn", "TapToPlayScreen")->gameObject()));
@@ -373,7 +373,7 @@ TEST_F(UISceneTest, SkinsAndTrailsBoughtAndPutOnInTheShopDressTheRunner) {
         rt->AddModule(std::make_unique<Vantorix::Debug::RunReport>((dataDir / "report.json").string())));
     Boot();
     ASSERT_TRUE(RunUntil("LevelSetupEnd:0"));
-    D().m_CurrentLevelIndex = 2;  // level 3: the red skin and the spark trail are on sale
+    D().m_CurrentLevelIndex = 2; // level 3: the red skin and the spark trail are on sale
     D().m_Currencies.m_Coin.m_Value = 1400;
     Frames(90);
     TapAt(Centre(Binding("OnClickPlayBtn", "TapToPlayScreen")->gameObject()));
@@ -426,7 +426,7 @@ TEST_F(UISceneTest, SkinsAndTrailsBoughtAndPutOnInTheShopDressTheRunner) {
     for (auto* body : bodies()) EXPECT_EQ(body->sharedMaterial(), redSkin->m_Material.get());
 
     TapAt(Centre(trails->m_Button->gameObject()));
-    Frames(30);  // the new page's buttons take taps once they could be seen
+    Frames(30); // the new page's buttons take taps once they could be seen
     EXPECT_TRUE(tab("TrailsTab"));
     EXPECT_TRUE(trails->m_SelectedMark->activeInHierarchy());
     EXPECT_FALSE(skins->m_SelectedMark->activeSelf());

@@ -14,14 +14,14 @@
 #include "platform/base/Log.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/feedback/FeedbackSteps.h"
-#include "platform/ui/Text.h"
-#include "ui/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIInput.h"
+#include "ui/Screen.h"
 
 // The game's data assets in a fresh runtime with a scratch save folder, an event bus in an
 // empty scene, a captured log and helpers to build screens in code.
@@ -101,7 +101,11 @@ struct UiTest : ::testing::Test {
         return s;
     }
     template <class S>
-    static int Shows(S* s) { return s->m_ShowFeedback.get()->playCount(); }
+    static int Shows(S* s) {
+        return s->m_ShowFeedback.get()->playCount();
+    }
     template <class S>
-    static int Hides(S* s) { return s->m_HideFeedback.get()->playCount(); }
+    static int Hides(S* s) {
+        return s->m_HideFeedback.get()->playCount();
+    }
 };

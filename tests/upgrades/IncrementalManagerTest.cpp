@@ -136,7 +136,7 @@ TEST_F(Upgrades, ListenersAddAndRemoveThemselves) {
     int second = 0;
     const int first = im->onPropertyUpgraded.Add([&](const std::string&, const IncrementalValue&) {
         seen.push_back(1);
-        im->onPropertyUpgraded.Remove(second);  // takes effect from the next purchase on
+        im->onPropertyUpgraded.Remove(second); // takes effect from the next purchase on
     });
     second = im->onPropertyUpgraded.Add([&](const std::string&, const IncrementalValue&) { seen.push_back(2); });
     im->IncrementValue("FireRate");

@@ -10,9 +10,9 @@
 #include "upgrades/PropertyBtn.h"
 
 using namespace Vantorix::IncrementalIdle;
+using eng::GameObject;
 using Vantorix::Data::Local::PlayerData;
 using Vantorix::UI::PropertyBtn;
-using eng::GameObject;
 
 namespace {
 // A fire-rate table of three levels (the next costs 1500, then 60) and a button with its four looks.

@@ -118,10 +118,8 @@ struct BonusSpec {
     std::string blockTemplate = "Obstacles/BonusBlock", tileTemplate = "Ending/EndingTile";
     // The ground tile under each row, green to red, labelled with the row's multiplier; the last
     // colour serves the rows beyond the list.
-    std::vector<eng::Color> tileColors = {Hex("#2ECC71"), Hex("#7BD34F"),
-                                          Hex("#B8D838"), Hex("#F1C40F"),
-                                          Hex("#F5A623"), Hex("#F07F2E"),
-                                          Hex("#E8583A"), Hex("#E03C3C")};
+    std::vector<eng::Color> tileColors = {Hex("#2ECC71"), Hex("#7BD34F"), Hex("#B8D838"), Hex("#F1C40F"),
+                                          Hex("#F5A623"), Hex("#F07F2E"), Hex("#E8583A"), Hex("#E03C3C")};
     template <class V>
     void Fields(V& v) {
         v("rows", rows);
@@ -213,11 +211,15 @@ oj Vec(double x, double y, double z) { return Vec(glm::vec3(float(x), float(y), 
 
 oj MeshObject(long long id, const std::string& name, long long parent, const glm::vec3& pos, const glm::vec3& scale,
               const eng::Material* material, const char* mesh = "Cube") {
-    return oj{{"id", id}, {"name", name}, {"parent", parent}, {"position", Vec(pos)}, {"scale", Vec(scale)},
-              {"components", oj::array({oj{{"type", "MeshRenderer"},
-                                           {"fields", oj{{"m_Mesh", mesh},
-                                                         {"m_Materials", oj::array({eng::RefToJson(material)})},
-                                                         {"m_CastShadows", false}}}}})}};
+    return oj{{"id", id},
+              {"name", name},
+              {"parent", parent},
+              {"position", Vec(pos)},
+              {"scale", Vec(scale)},
+              {"components",
+               oj::array({oj{
+                   {"type", "MeshRenderer"},
+                   {"fields", oj{{"m_Mesh", mesh}, {"m_Materials", oj::array({eng::RefToJson(material)})}, {"m_CastShadows", false}}}}})}};
 }
 
 oj ComponentRef(long long id, const char* type) { return oj{{"component", oj::array({id, type})}}; }
@@ -316,18 +318,18 @@ void Builder::ReadDescription() {
     if (!eng::IsSafeContentName(m_Desc.frame, false)) ctx.Fail("/frame", "\"" + m_Desc.frame + "\" is not a valid name");
     if (!eng::IsSafeContentName(m_Desc.look, false)) ctx.Fail("/look", "\"" + m_Desc.look + "\" is not a valid name");
     const ExitSpec& x = m_Desc.exit;
-    for (auto [key, v] : {std::pair{"mergeAreaLength", x.mergeAreaLength}, std::pair{"firstRow", x.firstRow},
-                          std::pair{"rowSpacing", x.rowSpacing}, std::pair{"finishGap", x.finishGap},
-                          std::pair{"bonusGap", x.bonusGap}, std::pair{"endGap", x.endGap}})
+    for (auto [key, v] :
+         {std::pair{"mergeAreaLength", x.mergeAreaLength}, std::pair{"firstRow", x.firstRow}, std::pair{"rowSpacing", x.rowSpacing},
+          std::pair{"finishGap", x.finishGap}, std::pair{"bonusGap", x.bonusGap}, std::pair{"endGap", x.endGap}})
         if (!(v > 0)) ctx.Fail(std::string("/exit/") + key, "must be above 0");
     // Sizes are bounded so a slip of the pen is told, not built: every one of them turns into
     // objects, track points or lengths, well past anything a level needs.
     const auto within = [&ctx](const std::string& path, double v, double lo, double hi) {
         if (!(v >= lo && v <= hi)) ctx.Fail(path, "must be from " + Number(lo) + " to " + Number(hi) + ", not " + Number(v));
     };
-    for (auto [key, v] : {std::pair{"mergeAreaLength", x.mergeAreaLength}, std::pair{"firstRow", x.firstRow},
-                          std::pair{"rowSpacing", x.rowSpacing}, std::pair{"finishGap", x.finishGap},
-                          std::pair{"bonusGap", x.bonusGap}, std::pair{"endGap", x.endGap}})
+    for (auto [key, v] :
+         {std::pair{"mergeAreaLength", x.mergeAreaLength}, std::pair{"firstRow", x.firstRow}, std::pair{"rowSpacing", x.rowSpacing},
+          std::pair{"finishGap", x.finishGap}, std::pair{"bonusGap", x.bonusGap}, std::pair{"endGap", x.endGap}})
         within(std::string("/exit/") + key, v, 0, kMaxGap);
     within("/exit/gateRows", double(x.gateRows.size()), 0, kMaxGateRows);
     const BonusSpec& b = m_Desc.bonus;
@@ -369,8 +371,8 @@ void Builder::ReadDescription() {
     m_Length = float(g.m_LevelLength) * float(g.m_ControlPointDistance);
     m_SpotLength = m_Length / float(g.m_TotalObjectSpot);
     m_MergeZ = m_SpotLength * float(g.m_ObjectSpawnEndSpot);
-    const float bonusStart = m_MergeZ + x.firstRow + x.rowSpacing * float(std::max<size_t>(x.gateRows.size(), 1) - 1) +
-                             x.finishGap + x.bonusGap;
+    const float bonusStart =
+        m_MergeZ + x.firstRow + x.rowSpacing * float(std::max<size_t>(x.gateRows.size(), 1) - 1) + x.finishGap + x.bonusGap;
     const float needed = bonusStart + b.rowSpacing * float(b.rows - 1) + x.endGap;
     if (m_Length < needed)
         ctx.Fail(p + "m_LevelLength", "the track is " + std::to_string(int(m_Length)) + " long, but the merge area at " +
@@ -383,9 +385,9 @@ void Builder::ReadLook() {
     m_LookJson = ReadOrdered(file);
     eng::ReadContext ctx(file);
     eng::ReadFields(m_Look, eng::ReadJsonFile(file), ctx, "");
-    for (auto [key, m] : {std::pair{"ground", &m_Look.ground}, std::pair{"track", &m_Look.track},
-                          std::pair{"tile", &m_Look.tile}, std::pair{"rail", &m_Look.rail},
-                          std::pair{"skybox", &m_Look.skybox}, std::pair{"verticalFog", &m_Look.verticalFog}})
+    for (auto [key, m] :
+         {std::pair{"ground", &m_Look.ground}, std::pair{"track", &m_Look.track}, std::pair{"tile", &m_Look.tile},
+          std::pair{"rail", &m_Look.rail}, std::pair{"skybox", &m_Look.skybox}, std::pair{"verticalFog", &m_Look.verticalFog}})
         if (!*m) ctx.Fail(std::string("/") + key, "missing material");
     if (!(m_Look.fogStart >= 0) || !(m_Look.fogEnd > m_Look.fogStart)) ctx.Fail("/fogEnd", "fog must end beyond where it starts");
 
@@ -405,8 +407,11 @@ void Builder::ReadLook() {
         {oj{{"type", "Light"},
             {"fields", oj{{"m_Type", "Directional"}, {"m_Color", eng::WriteValue(m_Look.light)}, {"m_Intensity", m_Look.lightIntensity}}}},
          oj{{"type", "SceneRenderSettings"},
-            {"fields", oj{{"m_Fog", true}, {"m_FogColor", eng::WriteValue(m_Look.fog)}, {"m_FogStartDistance", m_Look.fogStart},
-                          {"m_FogEndDistance", m_Look.fogEnd}, {"m_AmbientLight", eng::WriteValue(m_Look.ambient)},
+            {"fields", oj{{"m_Fog", true},
+                          {"m_FogColor", eng::WriteValue(m_Look.fog)},
+                          {"m_FogStartDistance", m_Look.fogStart},
+                          {"m_FogEndDistance", m_Look.fogEnd},
+                          {"m_AmbientLight", eng::WriteValue(m_Look.ambient)},
                           {"m_Skybox", eng::RefToJson(m_Look.skybox.get())}}}}});
     oj& camera = *FrameObject("Main Camera");
     bool painted = false;
@@ -444,8 +449,8 @@ void Builder::BuildTrack() {
         m_Objects.push_back(MeshObject(NewId(), prefix + "Ribbon", m_TrackId, {0, -depth / 2, mid}, {w, depth, len}, m_Look.track.get()));
         if (!g.m_SideBarsActive) return;
         for (auto [side, x] : {std::pair{"Left", -1.0f}, std::pair{"Right", 1.0f}})
-            m_Objects.push_back(MeshObject(NewId(), prefix + "Rail" + side, m_TrackId, {x * (w / 2 + 0.1f), 0.3f, mid},
-                                           {0.25f, 0.7f, len}, m_Look.rail.get()));
+            m_Objects.push_back(MeshObject(NewId(), prefix + "Rail" + side, m_TrackId, {x * (w / 2 + 0.1f), 0.3f, mid}, {0.25f, 0.7f, len},
+                                           m_Look.rail.get()));
     };
     stretch("", 0, m_MergeZ);
     // Bands across the track show its speed.
@@ -456,11 +461,10 @@ void Builder::BuildTrack() {
         m_Objects.push_back(MeshObject(NewId(), n, m_TrackId, {0, 0.001f, z}, {w, 0.01f, 1.2f}, m_Look.tile.get()));
     }
     stretch("Exit", exitStart, m_Length);
-    m_Objects.push_back(MeshObject(NewId(), "Ground", m_LevelId, {0, -0.6f, m_Length / 2}, {60, 0.5f, m_Length + 40},
-                                   m_Look.ground.get()));
+    m_Objects.push_back(MeshObject(NewId(), "Ground", m_LevelId, {0, -0.6f, m_Length / 2}, {60, 0.5f, m_Length + 40}, m_Look.ground.get()));
     // A thin see-through layer just over the ground, for the mist of the distance.
-    m_Objects.push_back(MeshObject(NewId(), "VerticalFog", m_LevelId, {0, -0.3f, m_Length / 2}, {60, 0.02f, m_Length + 40},
-                                   m_Look.verticalFog.get()));
+    m_Objects.push_back(
+        MeshObject(NewId(), "VerticalFog", m_LevelId, {0, -0.3f, m_Length / 2}, {60, 0.02f, m_Length + 40}, m_Look.verticalFog.get()));
     oj& area = *FrameObject("MergeArea");
     area["position"] = Vec(0, 0, m_MergeZ);
 }
@@ -474,8 +478,8 @@ void Builder::PlaceGroups() {
     const int spots = g.m_ObjectSpawnEndSpot - g.m_ObjectSpawnStartSpot;
     if (int(groups.size()) > spots)
         Fail(m_DescFile, "/generator/m_ObjectSpawnEndSpot",
-             std::to_string(groups.size()) + " groups of \"" + difficulty.resourcePath() + "\" do not fit on " +
-                 std::to_string(spots) + " object spots");
+             std::to_string(groups.size()) + " groups of \"" + difficulty.resourcePath() + "\" do not fit on " + std::to_string(spots) +
+                 " object spots");
     m_ContainerId = NewId();
     m_Objects.push_back(oj{{"id", m_ContainerId}, {"name", "TrackObjects"}, {"parent", m_LevelId}});
     for (size_t i = 0; i < groups.size(); ++i) {
@@ -516,8 +520,7 @@ void Builder::PlaceGroup(const eng::GameObject& prototype, const std::string& te
     }
     if (children.empty()) Fail(file, "/objects", "a group holds at least one track object");
     if (zmax - zmin >= m_SpotLength)
-        Fail(file, "/objects", "the group is " + std::to_string(zmax - zmin) + " long; its spot is only " +
-                                   std::to_string(m_SpotLength));
+        Fail(file, "/objects", "the group is " + std::to_string(zmax - zmin) + " long; its spot is only " + std::to_string(m_SpotLength));
     const float originZ = m_SpotLength * float(spot) + (m_SpotLength - (zmax - zmin)) / 2 - zmin;
 
     // Snapped by the game's own detectors on the built spline, then read back.
@@ -527,7 +530,7 @@ void Builder::PlaceGroup(const eng::GameObject& prototype, const std::string& te
     if (!group) Fail(file, "/objects/0", "the root of a group template needs a RunnerObjectGroup");
     group->SyncObjectsToVolume(*m_Spline, m_Gen->m_ObjectOffsetY);
     std::map<const eng::GameObject*, long long> byObject;
-    std::map<long long, std::pair<glm::vec3, glm::vec3>> placed;  // new id -> local position, euler
+    std::map<long long, std::pair<glm::vec3, glm::vec3>> placed; // new id -> local position, euler
     for (size_t k : children) {
         const oj& o = objects[k];
         eng::Transform* t = nullptr;
@@ -589,7 +592,8 @@ void Builder::PlaceScenery() {
     if (list.empty()) Fail(file, "/fields/m_EnvironmentTemplates", "no scenery templates for the environment spots");
     const float half = g.m_PlatformSize.x / 2;
     if (!(env.m_PlacementOffsetX.x > half + 0.5f) || env.m_PlacementOffsetX.y < env.m_PlacementOffsetX.x)
-        Fail(file, "/fields/m_PlacementOffsetX", "needs min beyond the track's edge (" + std::to_string(half + 0.5f) + ") and max at least min");
+        Fail(file, "/fields/m_PlacementOffsetX",
+             "needs min beyond the track's edge (" + std::to_string(half + 0.5f) + ") and max at least min");
     if (env.m_PlacementOffsetY.y < env.m_PlacementOffsetY.x) Fail(file, "/fields/m_PlacementOffsetY", "max below min");
     if (!(env.m_ObjectSpace >= 0)) Fail(file, "/fields/m_ObjectSpace", "must be 0 or more");
     size_t next = 0;
@@ -610,8 +614,12 @@ void Builder::PlaceScenery() {
             const long long id = NewId();
             char name[64];
             std::snprintf(name, sizeof name, "Scenery%02d%s", s, side < 0 ? "L" : "R");
-            m_Objects.push_back(oj{{"id", id}, {"name", name}, {"parent", m_SceneryId}, {"template", it->second},
-                                   {"position", Vec(glm::vec3(x, y, z), 100)}, {"rotation", Vec(glm::vec3(0, yaw, 0), 10)}});
+            m_Objects.push_back(oj{{"id", id},
+                                   {"name", name},
+                                   {"parent", m_SceneryId},
+                                   {"template", it->second},
+                                   {"position", Vec(glm::vec3(x, y, z), 100)},
+                                   {"rotation", Vec(glm::vec3(0, yaw, 0), 10)}});
             m_SceneryRefs.push_back(oj{{"object", id}});
         }
 }
@@ -626,7 +634,10 @@ void Builder::BuildExit() {
         };
         char name[32];
         std::snprintf(name, sizeof name, "ExitGateRow%d", row++);
-        m_Objects.push_back(oj{{"id", NewId()}, {"name", name}, {"parent", m_LevelId}, {"template", x.gateRowTemplate},
+        m_Objects.push_back(oj{{"id", NewId()},
+                               {"name", name},
+                               {"parent", m_LevelId},
+                               {"template", x.gateRowTemplate},
                                {"position", Vec(0, 0, z)},
                                {"overrides", oj{{"Left/WeaponGate", gate(r.left)}, {"Right/WeaponGate", gate(r.right)}}}});
         z += x.rowSpacing;
@@ -634,9 +645,12 @@ void Builder::BuildExit() {
     if (!x.gateRows.empty()) z -= x.rowSpacing;
     z += x.finishGap;
     const long long finishId = NewId();
-    m_Objects.push_back(oj{{"id", finishId}, {"name", "FinishLine"}, {"parent", m_LevelId}, {"template", x.finishTemplate},
-                           {"position", Vec(0, 0, z)}});
-    m_Objects.push_back(oj{{"id", NewId()}, {"name", "HighScore"}, {"parent", m_LevelId}, {"template", x.highScoreTemplate},
+    m_Objects.push_back(
+        oj{{"id", finishId}, {"name", "FinishLine"}, {"parent", m_LevelId}, {"template", x.finishTemplate}, {"position", Vec(0, 0, z)}});
+    m_Objects.push_back(oj{{"id", NewId()},
+                           {"name", "HighScore"},
+                           {"parent", m_LevelId},
+                           {"template", x.highScoreTemplate},
                            {"overrides", oj{{"HighScoreController", oj{{"m_FinishLine", ComponentRef(finishId, "Transform")}}}}}});
     z += x.bonusGap;
     const BonusSpec& b = m_Desc.bonus;
@@ -647,11 +661,17 @@ void Builder::BuildExit() {
             const long long id = NewId();
             char name[32];
             std::snprintf(name, sizeof name, "Block%d%d", r, c);
-            blocks.push_back(oj{{"id", id}, {"name", name}, {"parent", blocksId}, {"template", b.blockTemplate},
+            blocks.push_back(oj{{"id", id},
+                                {"name", name},
+                                {"parent", blocksId},
+                                {"template", b.blockTemplate},
                                 {"position", Vec((float(c) - float(b.columns - 1) / 2) * b.columnSpacing, 0, float(r) * b.rowSpacing)}});
             healths.push_back(ComponentRef(id, "BuggyLevelObstacleHealth"));
         }
-    m_Objects.push_back(oj{{"id", blocksId}, {"name", "BonusBlocks"}, {"parent", m_LevelId}, {"position", Vec(0, 0, z)},
+    m_Objects.push_back(oj{{"id", blocksId},
+                           {"name", "BonusBlocks"},
+                           {"parent", m_LevelId},
+                           {"position", Vec(0, 0, z)},
                            {"components", oj::array({oj{{"type", "HealthFixer"},
                                                         {"fields", oj{{"healths", healths},
                                                                       {"_basicObstacleColumnCount", b.columns},
@@ -660,14 +680,20 @@ void Builder::BuildExit() {
     for (auto& o : blocks) m_Objects.push_back(o);
     for (int r = 0; r < b.rows && !b.tileColors.empty(); ++r) {
         const eng::Color& colour = b.tileColors[std::min<size_t>(size_t(r), b.tileColors.size() - 1)];
-        m_Objects.push_back(oj{{"id", NewId()}, {"name", "EndingTile" + std::to_string(r + 1)}, {"parent", m_LevelId},
-                               {"template", b.tileTemplate}, {"position", Vec(0, 0, z + float(r) * b.rowSpacing)},
+        m_Objects.push_back(oj{{"id", NewId()},
+                               {"name", "EndingTile" + std::to_string(r + 1)},
+                               {"parent", m_LevelId},
+                               {"template", b.tileTemplate},
+                               {"position", Vec(0, 0, z + float(r) * b.rowSpacing)},
                                {"overrides", oj{{"EndingGroundController", oj{{"RuntimeColor", eng::WriteValue(colour)}}},
                                                 {"MultiplierLabel/Text", oj{{"m_Text", "X" + std::to_string(r + 1)}}}}}});
     }
     // The trigger moves itself on by the track's length when the level starts.
-    m_Objects.push_back(oj{{"id", NewId()}, {"name", "LevelComplete"}, {"parent", m_LevelId},
-                           {"template", x.levelCompleteTemplate}, {"position", Vec(0, 0, -3)}});
+    m_Objects.push_back(oj{{"id", NewId()},
+                           {"name", "LevelComplete"},
+                           {"parent", m_LevelId},
+                           {"template", x.levelCompleteTemplate},
+                           {"position", Vec(0, 0, -3)}});
 }
 
 void Builder::AddGenerator() {
@@ -676,7 +702,9 @@ void Builder::AddGenerator() {
     fields["m_LevelContainer"] = oj{{"object", m_ContainerId}};
     fields["m_EnvironmentContainer"] = oj{{"object", m_SceneryId}};
     fields["m_SpawnedEnvironments"] = m_SceneryRefs;
-    m_Objects.push_back(oj{{"id", NewId()}, {"name", "Generator"}, {"parent", m_LevelId},
+    m_Objects.push_back(oj{{"id", NewId()},
+                           {"name", "Generator"},
+                           {"parent", m_LevelId},
                            {"components", oj::array({oj{{"type", "RunnerGenerator"}, {"fields", fields}}})}});
 }
 
@@ -765,8 +793,7 @@ std::vector<std::string> ListLevels(const std::string& assetsDir) {
     const std::string suffix = ".level.json";
     for (const auto& e : fs::directory_iterator(fs::path(assetsDir) / "levels", ec)) {
         const std::string f = e.path().filename().string();
-        if (e.is_regular_file() && f.size() > suffix.size() && f.ends_with(suffix))
-            names.push_back(f.substr(0, f.size() - suffix.size()));
+        if (e.is_regular_file() && f.size() > suffix.size() && f.ends_with(suffix)) names.push_back(f.substr(0, f.size() - suffix.size()));
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -60,18 +60,17 @@ Color Gradient::Evaluate(float t) const {
             if (t <= sorted[i].time) {
                 const K& a = sorted[i - 1];
                 const K& b = sorted[i];
-                if (m_Mode == Mode::Fixed) return get(b);  // a fixed gradient shows the next key's value
+                if (m_Mode == Mode::Fixed) return get(b); // a fixed gradient shows the next key's value
                 const float span = b.time - a.time;
                 return mix(get(a), get(b), span > 0 ? (t - a.time) / span : 1.0f);
             }
         return get(sorted.back());
     };
     const Color c = sample(
-        m_ColorKeys, [](const GradientColorKey& k) { return k.color; },
-        [](Color a, Color b, float s) { return Color::Lerp(a, b, s); }, Color::white());
+        m_ColorKeys, [](const GradientColorKey& k) { return k.color; }, [](Color a, Color b, float s) { return Color::Lerp(a, b, s); },
+        Color::white());
     const float alpha = sample(
-        m_AlphaKeys, [](const GradientAlphaKey& k) { return k.alpha; },
-        [](float a, float b, float s) { return a + (b - a) * s; }, 1.0f);
+        m_AlphaKeys, [](const GradientAlphaKey& k) { return k.alpha; }, [](float a, float b, float s) { return a + (b - a) * s; }, 1.0f);
     return {c.r, c.g, c.b, alpha};
 }
 

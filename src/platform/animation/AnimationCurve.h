@@ -9,8 +9,8 @@ namespace eng {
 struct Keyframe {
     float time = 0;
     float value = 0;
-    float inTangent = 0;   // slope arriving at the key; infinite: hold the previous value
-    float outTangent = 0;  // slope leaving the key; infinite: hold this value
+    float inTangent = 0; // slope arriving at the key; infinite: hold the previous value
+    float outTangent = 0; // slope leaving the key; infinite: hold this value
     template <class V>
     void Fields(V& v) {
         v("time", time);

@@ -110,7 +110,8 @@ void Animator::Init() {
     m_State = -1;
     m_StateTime = 0;
     if (!m_Base) {
-        if (m_Controller) Log::Warning("Animator on '" + name() + "': its controller '" + m_Controller->name() + "' has no base controller");
+        if (m_Controller)
+            Log::Warning("Animator on '" + name() + "': its controller '" + m_Controller->name() + "' has no base controller");
         return;
     }
     for (const AnimatorParameter& p : m_Base->m_Parameters) {
@@ -141,8 +142,7 @@ Animator::Value* Animator::Param(const std::string& n, AnimatorParameter::Type w
     }
     if (it->second.type != want) {
         if (m_Warned.insert("t:" + n + op).second)
-            Log::Warning("Animator on '" + name() + "': " + op + " of parameter '" + n + "', which is a " +
-                         TypeName(it->second.type));
+            Log::Warning("Animator on '" + name() + "': " + op + " of parameter '" + n + "', which is a " + TypeName(it->second.type));
         return nullptr;
     }
     return &it->second;
@@ -238,8 +238,7 @@ void Animator::Advance(float dt) {
     if (!m_Base || m_State < 0) return;
     const Handle self = handle();
     // A few hops per frame at most, so that a ring of instant transitions cannot hang the frame.
-    for (int hop = 0; hop < 4 && TryTransitions(); ++hop) {
-    }
+    for (int hop = 0; hop < 4 && TryTransitions(); ++hop) {}
     const AnimatorState& st = m_Base->m_States[static_cast<size_t>(m_State)];
     float stateSpeed = st.m_Speed;
     if (!st.m_SpeedParameter.empty())
@@ -252,8 +251,7 @@ void Animator::Advance(float dt) {
     m_FreshState = false;
     if (to > from) FireEvents(from, to);
     if (!ObjectTable::Lookup(self)) return;
-    for (int hop = 0; hop < 4 && TryTransitions(); ++hop) {
-    }
+    for (int hop = 0; hop < 4 && TryTransitions(); ++hop) {}
 }
 
 bool Animator::TryTransitions() {
@@ -268,8 +266,8 @@ bool Animator::TryTransitions() {
             auto it = m_Values.find(c.m_Parameter);
             if (it == m_Values.end()) {
                 if (m_Warned.insert("c:" + c.m_Parameter).second)
-                    Log::Warning("Animator on '" + name() + "': a transition to '" + t.m_To + "' tests parameter '" +
-                                 c.m_Parameter + "', which does not exist");
+                    Log::Warning("Animator on '" + name() + "': a transition to '" + t.m_To + "' tests parameter '" + c.m_Parameter +
+                                 "', which does not exist");
                 ok = false;
                 break;
             }

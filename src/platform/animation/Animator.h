@@ -33,7 +33,7 @@ struct AnimationEvent {
 
 class AnimationClip : public Asset {
 public:
-    float m_Length = 1.0f;  // seconds
+    float m_Length = 1.0f; // seconds
     bool m_Loop = true;
     std::vector<AnimationEvent> m_Events;
     template <class V>
@@ -78,12 +78,12 @@ ENG_ENUM_NAMES(AnimatorParameter::Type, Float, Int, Bool, Trigger)
 
 struct AnimatorState {
     std::string m_Name;
-    Ref<AnimationClip> m_Clip;  // null: the length, loop and events below
+    Ref<AnimationClip> m_Clip; // null: the length, loop and events below
     float m_Length = 1.0f;
     bool m_Loop = true;
     std::vector<AnimationEvent> m_Events;
     float m_Speed = 1.0f;
-    std::string m_SpeedParameter;  // a float parameter that multiplies the speed
+    std::string m_SpeedParameter; // a float parameter that multiplies the speed
     template <class V>
     void Fields(V& v) {
         v("m_Name", m_Name);
@@ -133,7 +133,7 @@ public:
     std::vector<AnimatorParameter> m_Parameters;
     std::vector<AnimatorState> m_States;
     std::vector<AnimatorTransition> m_Transitions;
-    std::string m_DefaultState;  // empty: the first state
+    std::string m_DefaultState; // empty: the first state
     template <class V>
     void Fields(V& v) {
         RuntimeAnimatorController::Fields(v);
@@ -148,7 +148,7 @@ public:
 };
 
 struct AnimationClipOverride {
-    std::string m_Original;  // clip name in the base controller
+    std::string m_Original; // clip name in the base controller
     Ref<AnimationClip> m_Override;
     template <class V>
     void Fields(V& v) {
@@ -233,7 +233,7 @@ public:
     void Play(const std::string& state, float normalizedTime = 0.0f);
     const std::string& currentStateName() const;
     bool IsInState(const std::string& name) const { return currentStateName() == name; }
-    float normalizedTime() const;  // loops count up: 2.5 is halfway through the third loop
+    float normalizedTime() const; // loops count up: 2.5 is halfway through the third loop
     float stateTime() const { return m_StateTime; }
     // Advances by `dt` seconds of animation time (the frame hook calls this with the frame time).
     void Advance(float dt);
@@ -262,8 +262,8 @@ private:
     Handle m_BaseHandle;
     std::map<std::string, Value> m_Values;
     int m_State = -1;
-    float m_StateTime = 0;  // seconds in the current state
-    bool m_FreshState = false;  // events at time 0 still to fire
+    float m_StateTime = 0; // seconds in the current state
+    bool m_FreshState = false; // events at time 0 still to fire
     std::set<std::string> m_Warned;
 };
 

@@ -17,50 +17,50 @@ void DrawProperty(DebugOptionsContainer& c, const OptionProperty& p) {
     ImGui::PushID(p.name.c_str());
     const OptionValue v = p.get ? p.get() : OptionValue{};
     switch (p.type) {
-        case OptionType::Bool: {
-            bool b = std::get<bool>(v);
-            if (ImGui::Checkbox(p.name.c_str(), &b)) DebugPanel::SetValue(c, p.name, b);
-            break;
+    case OptionType::Bool: {
+        bool b = std::get<bool>(v);
+        if (ImGui::Checkbox(p.name.c_str(), &b)) DebugPanel::SetValue(c, p.name, b);
+        break;
+    }
+    case OptionType::Int:
+    case OptionType::UInt: {
+        int i = p.type == OptionType::Int ? std::get<int>(v) : static_cast<int>(std::get<unsigned>(v));
+        bool changed = false;
+        if (p.min && p.max) changed = ImGui::SliderInt(p.name.c_str(), &i, static_cast<int>(*p.min), static_cast<int>(*p.max));
+        else changed = ImGui::InputInt(p.name.c_str(), &i, p.step ? static_cast<int>(*p.step) : 1);
+        if (changed) {
+            if (p.type == OptionType::Int) DebugPanel::SetValue(c, p.name, i);
+            else DebugPanel::SetValue(c, p.name, static_cast<unsigned>(i < 0 ? 0 : i));
         }
-        case OptionType::Int:
-        case OptionType::UInt: {
-            int i = p.type == OptionType::Int ? std::get<int>(v) : static_cast<int>(std::get<unsigned>(v));
-            bool changed = false;
-            if (p.min && p.max) changed = ImGui::SliderInt(p.name.c_str(), &i, static_cast<int>(*p.min), static_cast<int>(*p.max));
-            else changed = ImGui::InputInt(p.name.c_str(), &i, p.step ? static_cast<int>(*p.step) : 1);
-            if (changed) {
-                if (p.type == OptionType::Int) DebugPanel::SetValue(c, p.name, i);
-                else DebugPanel::SetValue(c, p.name, static_cast<unsigned>(i < 0 ? 0 : i));
+        break;
+    }
+    case OptionType::Float: {
+        float f = std::get<float>(v);
+        bool changed = false;
+        if (p.min && p.max) changed = ImGui::SliderFloat(p.name.c_str(), &f, *p.min, *p.max);
+        else changed = ImGui::InputFloat(p.name.c_str(), &f, p.step ? *p.step : 0.1f);
+        if (changed) DebugPanel::SetValue(c, p.name, f);
+        break;
+    }
+    case OptionType::String: {
+        // Hex colours get a swatch that edits them too; the text applies on Enter.
+        const std::string& text = std::get<std::string>(v);
+        if (auto colour = Color::ParseHtml("#" + text)) {
+            float rgb[3] = {colour->r, colour->g, colour->b};
+            if (ImGui::ColorEdit3("##swatch", rgb, ImGuiColorEditFlags_NoInputs)) {
+                char hex[8];
+                auto byte = [](float f) { return static_cast<int>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+                std::snprintf(hex, sizeof hex, "%02X%02X%02X", byte(rgb[0]), byte(rgb[1]), byte(rgb[2]));
+                DebugPanel::SetValue(c, p.name, std::string(hex));
             }
-            break;
+            ImGui::SameLine();
         }
-        case OptionType::Float: {
-            float f = std::get<float>(v);
-            bool changed = false;
-            if (p.min && p.max) changed = ImGui::SliderFloat(p.name.c_str(), &f, *p.min, *p.max);
-            else changed = ImGui::InputFloat(p.name.c_str(), &f, p.step ? *p.step : 0.1f);
-            if (changed) DebugPanel::SetValue(c, p.name, f);
-            break;
-        }
-        case OptionType::String: {
-            // Hex colours get a swatch that edits them too; the text applies on Enter.
-            const std::string& text = std::get<std::string>(v);
-            if (auto colour = Color::ParseHtml("#" + text)) {
-                float rgb[3] = {colour->r, colour->g, colour->b};
-                if (ImGui::ColorEdit3("##swatch", rgb, ImGuiColorEditFlags_NoInputs)) {
-                    char hex[8];
-                    auto byte = [](float f) { return static_cast<int>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
-                    std::snprintf(hex, sizeof hex, "%02X%02X%02X", byte(rgb[0]), byte(rgb[1]), byte(rgb[2]));
-                    DebugPanel::SetValue(c, p.name, std::string(hex));
-                }
-                ImGui::SameLine();
-            }
-            char buf[128];
-            std::snprintf(buf, sizeof buf, "%s", text.c_str());
-            if (ImGui::InputText(p.name.c_str(), buf, sizeof buf, ImGuiInputTextFlags_EnterReturnsTrue))
-                DebugPanel::SetValue(c, p.name, std::string(buf));
-            break;
-        }
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%s", text.c_str());
+        if (ImGui::InputText(p.name.c_str(), buf, sizeof buf, ImGuiInputTextFlags_EnterReturnsTrue))
+            DebugPanel::SetValue(c, p.name, std::string(buf));
+        break;
+    }
     }
     ImGui::PopID();
 }

@@ -1,9 +1,9 @@
 #include "platform/app/FontAtlasTexture.h"
 #include "platform/app/GlTexture.h"
 
+#include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 
 namespace eng {
 
@@ -29,7 +29,7 @@ bool FontAtlasTexture::Upload(ImFontAtlas& atlas, std::string* error) {
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(last));
     atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(m_Texture)));
-    atlas.ClearTexData();  // glyph places and sizes stay; only the pixels go
+    atlas.ClearTexData(); // glyph places and sizes stay; only the pixels go
     return true;
 }
 

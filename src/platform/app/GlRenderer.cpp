@@ -171,14 +171,15 @@ bool GlRenderer::Init(std::string* error) {
     glGenBuffers(static_cast<int>(m_MeshVbo.size()), m_MeshVbo.data());
     glGenBuffers(static_cast<int>(m_MeshEbo.size()), m_MeshEbo.data());
     for (size_t k = 1; k < 2 * kMeshKinds; ++k) {
-        if (k == kMeshKinds) continue;  // None
+        if (k == kMeshKinds) continue; // None
         const MeshData& d = PrimitiveMeshData(static_cast<PrimitiveMesh>(k % kMeshKinds), k >= kMeshKinds);
         std::vector<MeshVertex> v(d.positions.size());
         for (size_t i = 0; i < v.size(); ++i) v[i] = {d.positions[i], i < d.normals.size() ? d.normals[i] : glm::vec3(0, 1, 0)};
         glBindBuffer(GL_ARRAY_BUFFER, m_MeshVbo[k]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_MeshEbo[k]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(),
+                     GL_STATIC_DRAW);
         m_MeshCount[k] = static_cast<int>(d.indices.size());
     }
     glBindVertexArray(0);
@@ -392,9 +393,12 @@ void GlRenderer::DrawSprites(const std::vector<Sprite>& sprites) {
     for (const Sprite& s : sprites) {
         const glm::vec3 rx = right * (s.size * 0.5f), uy = up * (s.size * 0.5f);
         const glm::vec4& c = s.color;
-        m_ColoredScratch.insert(m_ColoredScratch.end(), {{s.position - rx - uy, {-0.5f, -0.5f, 0}, c}, {s.position + rx - uy, {0.5f, -0.5f, 0}, c},
-                                                         {s.position + rx + uy, {0.5f, 0.5f, 0}, c},   {s.position - rx - uy, {-0.5f, -0.5f, 0}, c},
-                                                         {s.position + rx + uy, {0.5f, 0.5f, 0}, c},   {s.position - rx + uy, {-0.5f, 0.5f, 0}, c}});
+        m_ColoredScratch.insert(m_ColoredScratch.end(), {{s.position - rx - uy, {-0.5f, -0.5f, 0}, c},
+                                                         {s.position + rx - uy, {0.5f, -0.5f, 0}, c},
+                                                         {s.position + rx + uy, {0.5f, 0.5f, 0}, c},
+                                                         {s.position - rx - uy, {-0.5f, -0.5f, 0}, c},
+                                                         {s.position + rx + uy, {0.5f, 0.5f, 0}, c},
+                                                         {s.position - rx + uy, {-0.5f, 0.5f, 0}, c}});
     }
     Use(kSprite);
     glDepthMask(GL_FALSE);

@@ -28,7 +28,7 @@ struct ColoredVertex {
 class GlRenderer {
 public:
     struct Light {
-        glm::vec3 direction{0, -1, 0};  // the way the light travels
+        glm::vec3 direction{0, -1, 0}; // the way the light travels
         glm::vec3 color{1, 1, 1};
     };
     struct Frame {
@@ -87,8 +87,8 @@ private:
     enum Mode { kLit, kFlat, kShadow, kSprite, kGlyph, kSky, kModes };
     struct Program {
         unsigned id = 0;
-        int model = -1, viewProj = -1, color = -1, instanced = -1, cam = -1, ambient = -1, fogColor = -1, fogRange = -1,
-            lightDir = -1, lightColor = -1, texture = -1;
+        int model = -1, viewProj = -1, color = -1, instanced = -1, cam = -1, ambient = -1, fogColor = -1, fogRange = -1, lightDir = -1,
+            lightColor = -1, texture = -1;
     };
     void Stream(const void* data, size_t bytes, bool colored);
     void Use(Mode mode);

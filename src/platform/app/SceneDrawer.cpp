@@ -3,7 +3,7 @@
 
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <imgui_internal.h>  // UTF-8 decoding of the text
+#include <imgui_internal.h> // UTF-8 decoding of the text
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +15,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SplineRibbon.h"
 #include "platform/render/SurfaceLook.h"
-#include "platform/ui/Text.h"
-#include "platform/spline/Spline.h"
 #include "platform/scene/GameObject.h"
+#include "platform/spline/Spline.h"
+#include "platform/ui/Text.h"
 
 namespace eng {
 
@@ -66,7 +66,7 @@ float HorizonOnScreen(const GlRenderer::Frame& f) {
     const glm::mat4 inv = glm::inverse(f.view);
     glm::vec3 ahead(-inv[2]);
     ahead.y = 0;
-    if (glm::dot(ahead, ahead) < 1e-8f) return -1.0f;  // looking straight down or up
+    if (glm::dot(ahead, ahead) < 1e-8f) return -1.0f; // looking straight down or up
     const glm::vec4 clip = f.projection * f.view * glm::vec4(f.cameraPosition + glm::normalize(ahead) * 1e4f, 1.0f);
     return clip.w > 1e-6f ? clip.y / clip.w : -1.0f;
 }
@@ -82,18 +82,15 @@ void SceneDrawer::Draw(int width, int height, const std::vector<ScreenRect>& cov
     m_Drawn.clear();
     for (Camera* c : Camera::allCameras()) {
         switch (c->m_ClearFlags) {
-            case Camera::ClearFlags::Skybox:
-            case Camera::ClearFlags::SolidColor: {
-                const Color bg = c->m_BackgroundColor;
-                glClearColor(bg.r, bg.g, bg.b, 1.0f);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                break;
-            }
-            case Camera::ClearFlags::Depth:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                break;
-            case Camera::ClearFlags::Nothing:
-                break;
+        case Camera::ClearFlags::Skybox:
+        case Camera::ClearFlags::SolidColor: {
+            const Color bg = c->m_BackgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case Camera::ClearFlags::Nothing: break;
         }
         c->Render([this](Camera& cam) { DrawWith(cam); });
     }
@@ -137,9 +134,8 @@ void SceneDrawer::DrawWith(Camera& camera) {
         const bool seeThrough = colour.a < 0.999f;
         m_Visible.push_back({seeThrough ? 1 : 0, seeThrough ? -glm::dot(d, d) : glm::dot(d, d), r, colour, b});
     }
-    std::sort(m_Visible.begin(), m_Visible.end(), [](const VisibleMesh& a, const VisibleMesh& b) {
-        return a.pass != b.pass ? a.pass < b.pass : a.key < b.key;
-    });
+    std::sort(m_Visible.begin(), m_Visible.end(),
+              [](const VisibleMesh& a, const VisibleMesh& b) { return a.pass != b.pass ? a.pass < b.pass : a.key < b.key; });
     // Opaque copies of one primitive go in one draw call each, then the see-through ones one by one.
     for (auto& kind : m_Batches)
         for (auto& detail : kind)
@@ -157,7 +153,7 @@ void SceneDrawer::DrawWith(Camera& camera) {
                          .push_back({m, v.colour});
         }
         const Bounds& b = v.bounds;
-        if (!r->m_CastShadows || b.min.y < kGroundY - 0.5f) continue;  // below the track: no shadow to show
+        if (!r->m_CastShadows || b.min.y < kGroundY - 0.5f) continue; // below the track: no shadow to show
         const glm::vec3 size = b.size();
         const float radius = 0.45f * std::max(size.x, size.z);
         if (radius <= 0.01f || radius > 4.0f) continue;
@@ -193,7 +189,7 @@ void SceneDrawer::DrawWith(Camera& camera) {
     m_Sprites.clear();
     for (ParticleSystem* p : ParticleSystem::All()) {
         if (!p->isActiveAndEnabled() || p->particleCount() == 0 || !visible(*p)) continue;
-        if (UiDrawer::DrawsOnCanvas(*p)) continue;  // canvas units, drawn with the widgets
+        if (UiDrawer::DrawsOnCanvas(*p)) continue; // canvas units, drawn with the widgets
         const bool local = p->m_SimulationSpace == ParticleSystem::SimulationSpace::Local;
         Transform* emitter = local ? p->emitterTransform() : nullptr;
         const glm::mat4 m = emitter ? emitter->localToWorldMatrix() : glm::mat4(1.0f);
@@ -211,7 +207,7 @@ void SceneDrawer::DrawWith(Camera& camera) {
 
 void SceneDrawer::CollectWorldTexts(Camera& camera, unsigned cullingMask, const glm::mat4& viewProj) {
     m_Texts.clear();
-    if (!m_Font || !m_Font->ContainerAtlas || !m_Font->ContainerAtlas->TexID) return;  // the atlas reaches the GPU with the first UI frame
+    if (!m_Font || !m_Font->ContainerAtlas || !m_Font->ContainerAtlas->TexID) return; // the atlas reaches the GPU with the first UI frame
     const Frustum frustum(viewProj);
     const glm::vec3 eye = camera.transform()->position();
     // The camera's axes, which every text of this frame faces.
@@ -246,7 +242,7 @@ bool SceneDrawer::ScreenRectOf(const WorldText& text, const glm::mat4& viewProj,
     float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
     for (const glm::vec3& c : {pos - r - u, pos - r + u, pos + r - u, pos + r + u}) {
         const glm::vec4 clip = viewProj * glm::vec4(c, 1.0f);
-        if (!(clip.w > 1e-6f)) return false;  // reaches behind the camera: no rectangle to speak of
+        if (!(clip.w > 1e-6f)) return false; // reaches behind the camera: no rectangle to speak of
         const float sx = (clip.x / clip.w * 0.5f + 0.5f) * m_ViewportWidth;
         const float sy = (0.5f - clip.y / clip.w * 0.5f) * m_ViewportHeight;
         if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
@@ -260,9 +256,9 @@ bool SceneDrawer::ScreenRectOf(const WorldText& text, const glm::mat4& viewProj,
 // nearer world text) lies.
 void SceneDrawer::DropCoveredTexts(const glm::mat4& viewProj) {
     std::vector<bool> keep(m_Texts.size(), true);
-    for (size_t k = m_Texts.size(); k-- > 0;) {  // near to far
+    for (size_t k = m_Texts.size(); k-- > 0;) { // near to far
         ScreenRect rect;
-        if (!ScreenRectOf(m_Texts[k], viewProj, rect)) continue;  // drawn as before, nothing to collide with
+        if (!ScreenRectOf(m_Texts[k], viewProj, rect)) continue; // drawn as before, nothing to collide with
         // A caption cut by the picture's edge reads as something else ("NEW BES"): left out.
         if (rect.x0 < 0 || rect.y0 < 0 || rect.x1 > m_ViewportWidth || rect.y1 > m_ViewportHeight) {
             keep[k] = false;
@@ -337,8 +333,7 @@ void SceneDrawer::DrawRibbons() {
         r.owner = rb->handle();
         const double length = spline->CalculateLength();
         const bool same = r.mesh && r.length == length && r.points == spline->m_Points.size() && r.width == rb->m_Width &&
-                          r.thickness == rb->m_Thickness && r.offset == rb->m_Offset && r.height == rb->m_Height &&
-                          r.step == rb->m_Step;
+                          r.thickness == rb->m_Thickness && r.offset == rb->m_Offset && r.height == rb->m_Height && r.step == rb->m_Step;
         if (!same) {
             // Sweep a box section along the spline: top and both sides.
             m_RibbonVerts.clear();
@@ -349,10 +344,10 @@ void SceneDrawer::DrawRibbons() {
                 up = s.up;
                 const glm::vec3 c = s.position + right * rb->m_Offset + up * rb->m_Height;
                 const glm::vec3 w = right * (rb->m_Width * 0.5f), t = up * (rb->m_Thickness * 0.5f);
-                out[0] = c - w + t;  // top left
-                out[1] = c + w + t;  // top right
-                out[2] = c + w - t;  // bottom right
-                out[3] = c - w - t;  // bottom left
+                out[0] = c - w + t; // top left
+                out[1] = c + w + t; // top right
+                out[2] = c + w - t; // bottom right
+                out[3] = c - w - t; // bottom left
             };
             glm::vec3 a[4], b[4], ra, ua, rbv, ub;
             section(0, a, ra, ua);

@@ -1,6 +1,6 @@
 #pragma once
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,10 +39,10 @@ private:
     // Texts wholly off screen are left out.
     void CollectWorldTexts(Camera& camera, unsigned cullingMask, const glm::mat4& viewProj);
     struct WorldText {
-        float key;  // minus squared distance, far first
+        float key; // minus squared distance, far first
         const Text* text;
-        float scale;     // from font pixels to world units
-        glm::vec2 size;  // in font pixels
+        float scale; // from font pixels to world units
+        glm::vec2 size; // in font pixels
     };
     // Adds the text's glyphs (its drop shadow first) to those drawn at the next flush.
     void AddWorldText(const WorldText& text);
@@ -55,13 +55,13 @@ private:
     float m_ViewportWidth = 0;
     void FlushGlyphs();
     std::vector<WorldText> m_Texts;
-    glm::vec3 m_TextRight{1, 0, 0}, m_TextUp{0, 1, 0}, m_TextForward{0, 0, 1};  // of this frame's camera
+    glm::vec3 m_TextRight{1, 0, 0}, m_TextUp{0, 1, 0}, m_TextForward{0, 0, 1}; // of this frame's camera
     ImFont* m_Font = nullptr;
     std::vector<MeshVertex> m_TextQuads;
     std::vector<ColoredVertex> m_Glyphs;
     struct Ribbon {
         unsigned mesh = 0;
-        double length = -1;  // of the spline it was built for
+        double length = -1; // of the spline it was built for
         size_t points = 0;
         float width = 0, thickness = 0, offset = 0, height = 0, step = 0;
         bool seen = false;

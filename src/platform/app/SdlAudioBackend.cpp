@@ -71,7 +71,7 @@ void SdlAudioBackend::Play(AudioSource& source, const AudioPlayRecord& r) {
     if (!m_Open) return;
     AudioClip* clip = source.clip();
     if (!clip || clip->resolvedPath().empty()) return;
-    if (std::abs(r.pitch) < 0.05f) return;  // a stopped tape makes no sound
+    if (std::abs(r.pitch) < 0.05f) return; // a stopped tape makes no sound
     Sound* s = Get(clip->resolvedPath(), r.pitch);
     if (!s || !s->chunk) return;
     Mix_Chunk* chunk = s->chunk;

@@ -23,8 +23,8 @@ public:
 
 private:
     struct Sound {
-        Mix_Chunk* chunk = nullptr;   // owned
-        std::vector<unsigned char> data;  // samples of a derived copy
+        Mix_Chunk* chunk = nullptr; // owned
+        std::vector<unsigned char> data; // samples of a derived copy
     };
     Sound* Get(const std::string& path, float pitch);
     void FreeIdleViews();
@@ -32,8 +32,8 @@ private:
     int m_Frequency = 44100, m_Channels = 2;
     unsigned short m_Format = 0;
     std::map<std::pair<std::string, int>, std::unique_ptr<Sound>> m_Sounds;
-    std::map<uint64_t, int> m_Playing;      // source handle -> mixer channel
-    std::vector<Mix_Chunk*> m_Views;         // start-offset views into owned chunks
+    std::map<uint64_t, int> m_Playing; // source handle -> mixer channel
+    std::vector<Mix_Chunk*> m_Views; // start-offset views into owned chunks
 };
 
 } // namespace eng

@@ -18,7 +18,7 @@ private:
     void ReleaseFinger(SDL_FingerID id);
 
     int m_X = 0, m_Y = 0, m_W = 1, m_H = 1;
-    float m_PixelScaleX = 1, m_PixelScaleY = 1;  // drawable pixels per window unit
+    float m_PixelScaleX = 1, m_PixelScaleY = 1; // drawable pixels per window unit
     int m_DrawableH = 1;
     int m_WindowW = 1, m_WindowH = 1;
     bool m_MouseDown = false;

@@ -48,7 +48,7 @@ unsigned UiDrawer::Texture(const std::string& path) {
         tex = CreateGlTexture(GL_RGBA, w, h, GL_RGBA, px);
         stbi_image_free(px);
     }
-    m_Textures[path] = tex;  // 0 is remembered too: a broken file is not read every frame
+    m_Textures[path] = tex; // 0 is remembered too: a broken file is not read every frame
     return tex;
 }
 
@@ -102,7 +102,7 @@ void UiDrawer::DrawTree(GameObject* go, ImDrawList* dl) {
 void UiDrawer::DrawImage(const Image& image, ImDrawList* dl) {
     RectTransform* rt = image.rectTransform();
     if (!rt) return;
-    const auto corners = rt->GetWorldCorners();  // bottom-left, top-left, top-right, bottom-right
+    const auto corners = rt->GetWorldCorners(); // bottom-left, top-left, top-right, bottom-right
     auto toIm = [&](const glm::vec3& p) { return ImVec2(m_X + p.x * m_Scale, m_Y + (m_H - p.y) * m_Scale); };
     ImVec2 q[4] = {toIm(corners[0]), toIm(corners[1]), toIm(corners[2]), toIm(corners[3])};
     const ImU32 col = ToImColor(image.drawColor());
@@ -117,25 +117,35 @@ void UiDrawer::DrawImage(const Image& image, ImDrawList* dl) {
     ImVec2 uv0(0, 0), uv1(1, 1);
     if (image.m_Type == Image::Type::Filled && fill < 1.0f) {
         switch (image.m_FillMethod) {
-            case Image::FillMethod::Horizontal:
-                if (image.m_FillOrigin == 0) { mx.x = mn.x + (mx.x - mn.x) * fill; uv1.x = fill; }
-                else { mn.x = mx.x - (mx.x - mn.x) * fill; uv0.x = 1 - fill; }
-                break;
-            case Image::FillMethod::Vertical:
-                if (image.m_FillOrigin == 0) { mn.y = mx.y - (mx.y - mn.y) * fill; uv0.y = 1 - fill; }
-                else { mx.y = mn.y + (mx.y - mn.y) * fill; uv1.y = fill; }
-                break;
-            default: {
-                // Radial fills as a pie from the top, clockwise or not.
-                const ImVec2 c((mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f);
-                const float r = 0.5f * std::min(mx.x - mn.x, mx.y - mn.y);
-                const float start = -kPi / 2;
-                const float sweep = 2 * kPi * fill * (image.m_FillClockwise ? 1.0f : -1.0f);
-                dl->PathLineTo(c);
-                dl->PathArcTo(c, r, start, start + sweep, 48);
-                dl->PathFillConvex(col);
-                return;
+        case Image::FillMethod::Horizontal:
+            if (image.m_FillOrigin == 0) {
+                mx.x = mn.x + (mx.x - mn.x) * fill;
+                uv1.x = fill;
+            } else {
+                mn.x = mx.x - (mx.x - mn.x) * fill;
+                uv0.x = 1 - fill;
             }
+            break;
+        case Image::FillMethod::Vertical:
+            if (image.m_FillOrigin == 0) {
+                mn.y = mx.y - (mx.y - mn.y) * fill;
+                uv0.y = 1 - fill;
+            } else {
+                mx.y = mn.y + (mx.y - mn.y) * fill;
+                uv1.y = fill;
+            }
+            break;
+        default: {
+            // Radial fills as a pie from the top, clockwise or not.
+            const ImVec2 c((mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f);
+            const float r = 0.5f * std::min(mx.x - mn.x, mx.y - mn.y);
+            const float start = -kPi / 2;
+            const float sweep = 2 * kPi * fill * (image.m_FillClockwise ? 1.0f : -1.0f);
+            dl->PathLineTo(c);
+            dl->PathArcTo(c, r, start, start + sweep, 48);
+            dl->PathFillConvex(col);
+            return;
+        }
         }
     }
     Sprite* sprite = image.sprite();
@@ -149,14 +159,12 @@ void UiDrawer::DrawImage(const Image& image, ImDrawList* dl) {
     // unless the image sets its own roundness.
     const bool button = image.GetComponent<Selectable>() != nullptr;
     const float side = std::min(mx.x - mn.x, mx.y - mn.y);
-    const float roundness = std::isfinite(image.m_Roundness) && image.m_Roundness >= 0.0f
-                                ? std::min(image.m_Roundness, 0.5f)
-                                : (button ? 0.25f : 0.0f);
+    const float roundness =
+        std::isfinite(image.m_Roundness) && image.m_Roundness >= 0.0f ? std::min(image.m_Roundness, 0.5f) : (button ? 0.25f : 0.0f);
     const float rounding = roundness * side;
     if (const auto* sh = image.GetComponent<Shadow>(); sh && sh->enabled()) {
         const glm::vec2 d = sh->effectDistance() * m_Scale;
-        dl->AddRectFilled(ImVec2(mn.x + d.x, mn.y - d.y), ImVec2(mx.x + d.x, mx.y - d.y),
-                          ToImColor(ShadowColor(*sh, image)), rounding);
+        dl->AddRectFilled(ImVec2(mn.x + d.x, mn.y - d.y), ImVec2(mx.x + d.x, mx.y - d.y), ToImColor(ShadowColor(*sh, image)), rounding);
     }
     dl->AddRectFilled(mn, mx, col, rounding);
     if (rounding <= 0.0f && image.drawColor().a >= 0.99f) m_Opaque.push_back({m_Drawn.size(), ToPixels(mn.x, mn.y, mx.x, mx.y)});
@@ -166,7 +174,7 @@ void UiDrawer::DrawImage(const Image& image, ImDrawList* dl) {
         rc.a *= image.drawColor().a;
         const ImU32 rimCol = ToImColor(rc);
         if ((rimCol >> IM_COL32_A_SHIFT) != 0) {
-            const float h = 0.5f * rim;  // the stroke is centred on its path
+            const float h = 0.5f * rim; // the stroke is centred on its path
             dl->AddRect(ImVec2(mn.x + h, mn.y + h), ImVec2(mx.x - h, mx.y - h), rimCol, std::max(0.0f, rounding - h), 0, rim);
         }
     }
@@ -193,7 +201,7 @@ void UiDrawer::DrawParticles(const ParticleSystem& system, ImDrawList* dl) {
     } else {
         if (local)
             if (const Transform* t = system.emitterTransform()) toScreen = t->localToWorldMatrix();
-        pixels = std::abs(system.transform()->lossyScale().y);  // a mirrored canvas still has size
+        pixels = std::abs(system.transform()->lossyScale().y); // a mirrored canvas still has size
     }
     if (!std::isfinite(pixels) || pixels <= 0.0f) return;
     const float alpha = CanvasGroup::Alpha(system.gameObject());
@@ -217,7 +225,7 @@ void UiDrawer::DrawText(const Text& text, ImDrawList* dl) {
     if (!rt) return;
     const auto corners = rt->GetWorldCorners();
     auto toIm = [&](const glm::vec3& p) { return ImVec2(m_X + p.x * m_Scale, m_Y + (m_H - p.y) * m_Scale); };
-    const ImVec2 a = toIm(corners[1]), b = toIm(corners[3]);  // top-left, bottom-right
+    const ImVec2 a = toIm(corners[1]), b = toIm(corners[3]); // top-left, bottom-right
     const ImVec2 mn(std::min(a.x, b.x), std::min(a.y, b.y)), mx(std::max(a.x, b.x), std::max(a.y, b.y));
     // The rect transform carries the canvas scale, so its lossy scale turns canvas units into pixels.
     const float size = text.fontSize() * rt->lossyScale().y * m_Scale;
@@ -243,8 +251,7 @@ void UiDrawer::DrawText(const Text& text, ImDrawList* dl) {
     m_Covered.push_back(drawn);
     if (const auto* sh = text.GetComponent<Shadow>(); sh && sh->enabled()) {
         const glm::vec2 d = sh->effectDistance() * m_Scale;
-        dl->AddText(m_Font, size, ImVec2(p.x + d.x, p.y - d.y), ToImColor(ShadowColor(*sh, text)),
-                    text.text().c_str(), nullptr, wrap);
+        dl->AddText(m_Font, size, ImVec2(p.x + d.x, p.y - d.y), ToImColor(ShadowColor(*sh, text)), text.text().c_str(), nullptr, wrap);
     }
     dl->AddText(m_Font, size, p, ToImColor(text.drawColor()), text.text().c_str(), nullptr, wrap);
 }

@@ -1,11 +1,11 @@
 #include "platform/app/WindowApp.h"
 
 #include <SDL.h>
-#include <malloc.h>
-#include <epoxy/gl.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -96,7 +96,9 @@ public:
     bool active() const { return m_Active; }
 
 private:
-    static double Seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+    static double Seconds() {
+        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
     bool m_Active = false;
     int m_FastFrames = 0;
     double m_Last = 0;
@@ -111,7 +113,7 @@ struct WindowApp::Impl {
     bool quit = false;
     bool screenshotPending = false;
     std::string screenshotFile;
-    bool requestedShotFailed = false;  // the --screenshot picture could not be written
+    bool requestedShotFailed = false; // the --screenshot picture could not be written
     bool screenshotDoneAndQuit = false;
     Viewport viewport;
     SceneDrawer drawer;
@@ -120,9 +122,9 @@ struct WindowApp::Impl {
     UiDrawer ui;
     FontAtlasTexture fontTexture;
     bool audioOpen = false;
-    bool touched = false;  // an input or window event came this frame
-    int skipped = 0;       // frames not drawn since the last one drawn
-    bool drawn = true;     // whether this frame was drawn (and so is swapped)
+    bool touched = false; // an input or window event came this frame
+    int skipped = 0; // frames not drawn since the last one drawn
+    bool drawn = true; // whether this frame was drawn (and so is swapped)
 
     ~Impl() {
         if (audioOpen) Audio::SetBackend(nullptr);
@@ -152,22 +154,18 @@ struct WindowApp::Impl {
             const bool pointerEvent = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION;
             if (!(pointerEvent && panelHasPointer && e.type != SDL_MOUSEBUTTONUP)) input.Handle(e);
             switch (e.type) {
-                case SDL_QUIT:
-                    quit = true;
-                    break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.repeat) break;
-                    if (e.key.keysym.sym == SDLK_F12) {
-                        screenshotFile = Application::persistentDataPath() + "/screenshot-" +
-                                         std::to_string(Time::frameCount()) + ".png";
-                        screenshotPending = true;
-                    }
-                    break;
-                default:
-                    break;
+            case SDL_QUIT: quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F12) {
+                    screenshotFile = Application::persistentDataPath() + "/screenshot-" + std::to_string(Time::frameCount()) + ".png";
+                    screenshotPending = true;
+                }
+                break;
+            default: break;
             }
         }
     }
@@ -209,8 +207,8 @@ struct WindowApp::Impl {
             SDL_GetWindowSize(window, &ww, &wh);
             const float unitsPerPixel = dw > 0 ? static_cast<float>(ww) / static_cast<float>(dw) : 1.0f;
             const float top = static_cast<float>(dh - (viewport.y + viewport.h)) * unitsPerPixel;
-            ui.Draw(static_cast<float>(viewport.x) * unitsPerPixel, top, static_cast<float>(viewport.w),
-                    static_cast<float>(viewport.h), unitsPerPixel);
+            ui.Draw(static_cast<float>(viewport.x) * unitsPerPixel, top, static_cast<float>(viewport.w), static_cast<float>(viewport.h),
+                    unitsPerPixel);
         }
         glEnable(GL_SCISSOR_TEST);
         glScissor(viewport.x, viewport.y, viewport.w, viewport.h);
@@ -282,8 +280,8 @@ bool WindowApp::Open(std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    m.window = SDL_CreateWindow(m.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m.options.width,
-                                m.options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    m.window = SDL_CreateWindow(m.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m.options.width, m.options.height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m.window) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -324,7 +322,7 @@ bool WindowApp::Open(std::string* error) {
         return false;
     }
 #ifdef __GLIBC__
-    malloc_trim(0);  // the atlas's freed pixels go back to the system rather than wait in the heap
+    malloc_trim(0); // the atlas's freed pixels go back to the system rather than wait in the heap
 #endif
     if (!m.drawer.Init(error)) return false;
 
@@ -376,9 +374,8 @@ int WindowApp::Run(Runtime& runtime) {
         std::vector<float> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
         char line[200];
-        std::snprintf(line, sizeof line, "Window: %lld frames, frame time median %.2f ms, 95th percentile %.2f ms, memory %ld MiB",
-                      frames, static_cast<double>(sorted[sorted.size() / 2]), static_cast<double>(sorted[sorted.size() * 95 / 100]),
-                      ResidentMiB());
+        std::snprintf(line, sizeof line, "Window: %lld frames, frame time median %.2f ms, 95th percentile %.2f ms, memory %ld MiB", frames,
+                      static_cast<double>(sorted[sorted.size() / 2]), static_cast<double>(sorted[sorted.size() * 95 / 100]), ResidentMiB());
         Log::Info(line);
     }
     return m.requestedShotFailed ? 1 : 0;

@@ -16,13 +16,13 @@ public:
         int height = 960;
         bool vsync = true;
         std::string title = "Runner Merge";
-        std::string screenshotPath;  // write a PNG at `screenshotAt` simulated seconds, then quit
+        std::string screenshotPath; // write a PNG at `screenshotAt` simulated seconds, then quit
         double screenshotAt = -1;
-        std::string textRectsPath;   // with the screenshot: the drawn texts' rectangles as JSON
-        double fixedDt = 0;          // > 0: step the game by this instead of the real frame time
+        std::string textRectsPath; // with the screenshot: the drawn texts' rectangles as JSON
+        double fixedDt = 0; // > 0: step the game by this instead of the real frame time
         // When set, gives each frame's time in place of the clock (a replay); false ends the run.
         std::function<bool(double& dt)> frameTime;
-        long long maxFrames = -1;    // stop after this many frames (< 0: run until closed)
+        long long maxFrames = -1; // stop after this many frames (< 0: run until closed)
         double maxSeconds = -1;
     };
 

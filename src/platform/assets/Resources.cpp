@@ -1,9 +1,9 @@
 #include "platform/assets/Resources.h"
 
-#include <filesystem>
-#include <map>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <set>
 
 #include "platform/base/Log.h"
@@ -21,15 +21,15 @@ constexpr const char* kSuffix = ".asset.json";
 struct State {
     std::string root;
     bool indexed = false;
-    std::map<std::string, std::string> files;                 // resource path -> file
-    std::map<std::string, std::vector<std::string>> byName;   // bare name -> resource paths
-    std::map<std::string, std::unique_ptr<Asset>> loaded;     // resource path -> asset
-    std::map<std::string, std::string> failed;                // resource path -> reason
-    std::vector<std::unique_ptr<Asset>> created;              // made at run time
-    std::vector<Asset*> order;                                // every live asset, oldest first
+    std::map<std::string, std::string> files; // resource path -> file
+    std::map<std::string, std::vector<std::string>> byName; // bare name -> resource paths
+    std::map<std::string, std::unique_ptr<Asset>> loaded; // resource path -> asset
+    std::map<std::string, std::string> failed; // resource path -> reason
+    std::vector<std::unique_ptr<Asset>> created; // made at run time
+    std::vector<Asset*> order; // every live asset, oldest first
 };
 State& St() {
-    static auto* s = new State;  // never destroyed, see ObjectTable
+    static auto* s = new State; // never destroyed, see ObjectTable
     return *s;
 }
 
@@ -143,7 +143,7 @@ bool Resources::Release(Asset* asset) {
     auto it = std::find_if(s.created.begin(), s.created.end(), [asset](const std::unique_ptr<Asset>& a) { return a.get() == asset; });
     if (it == s.created.end()) return false;
     s.order.erase(std::find(s.order.begin(), s.order.end(), asset));
-    s.created.erase(it);  // frees it
+    s.created.erase(it); // frees it
     return true;
 }
 
@@ -172,7 +172,7 @@ Asset* Resources::Load(const std::string& pathOrName) {
     try {
         return LoadPath(path);
     } catch (const std::exception&) {
-        return nullptr;  // already logged where it failed
+        return nullptr; // already logged where it failed
     }
 }
 
@@ -187,8 +187,7 @@ std::vector<Asset*> Resources::LoadAll(const std::string& folder) {
     for (const auto& path : paths) {
         try {
             out.push_back(LoadPath(path));
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     return out;
 }

@@ -54,7 +54,7 @@ bool AudioClip::ReadWavInfo(const std::string& path, WavInfo& info, std::string&
             info.frequency = static_cast<int>(Le32(f + 4));
             blockAlign = Le16(f + 12);
             info.bits = Le16(f + 14);
-            if (format == 0xFFFE && size >= 40) {  // extensible: the real format follows
+            if (format == 0xFFFE && size >= 40) { // extensible: the real format follows
                 unsigned char ext[24];
                 if (in.read(reinterpret_cast<char*>(ext), 24)) format = Le16(ext + 8);
             }
@@ -64,8 +64,7 @@ bool AudioClip::ReadWavInfo(const std::string& path, WavInfo& info, std::string&
                 why = "has its data before its format";
                 return false;
             }
-            if ((format != 1 && format != 3) || info.channels <= 0 || info.frequency <= 0 || blockAlign <= 0 ||
-                info.bits <= 0) {
+            if ((format != 1 && format != 3) || info.channels <= 0 || info.frequency <= 0 || blockAlign <= 0 || info.bits <= 0) {
                 why = "is not PCM or float audio with a sane format";
                 return false;
             }

@@ -23,9 +23,9 @@ public:
 
     bool Reload();
     bool loaded() const { return m_Loaded; }
-    int samples() const { return m_Samples; }      // per channel
+    int samples() const { return m_Samples; } // per channel
     int channels() const { return m_Channels; }
-    int frequency() const { return m_Frequency; }  // samples per second
+    int frequency() const { return m_Frequency; } // samples per second
     int bitsPerSample() const { return m_Bits; }
     float length() const { return m_Frequency > 0 ? static_cast<float>(m_Samples) / m_Frequency : 0.0f; }
     const std::string& resolvedPath() const { return m_Resolved; }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/BoundedRecord.h"
 #include "platform/base/Log.h"
 #include "platform/base/ProcessState.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "platform/base/BoundedRecord.h"
 #include "platform/time/Time.h"
 
 ENG_REGISTER_TYPE(eng::AudioSource, "AudioSource");
@@ -23,7 +23,7 @@ struct AudioState {
     bool paused = false;
 };
 AudioState& A() {
-    static auto* s = new AudioState;  // never destroyed, see ObjectTable
+    static auto* s = new AudioState; // never destroyed, see ObjectTable
     return *s;
 }
 void Record(const AudioPlayRecord& r) {

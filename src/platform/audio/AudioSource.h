@@ -18,12 +18,12 @@ class GameObject;
 // check the game's sound.
 struct AudioPlayRecord {
     std::string clip, source, group;
-    float volume = 1.0f;  // source volume × group chain × listener
+    float volume = 1.0f; // source volume × group chain × listener
     float pitch = 1.0f;
     int startSample = 0;
     bool loop = false;
     bool oneShot = false;
-    double time = 0.0;    // unscaled time of the play
+    double time = 0.0; // unscaled time of the play
 };
 
 // The device side. The window backend plays through the sound library; the default backend
@@ -37,7 +37,7 @@ public:
 
 class Audio {
 public:
-    static void SetBackend(std::unique_ptr<AudioBackend> backend);  // null: silent
+    static void SetBackend(std::unique_ptr<AudioBackend> backend); // null: silent
     static AudioBackend& backend();
     // The latest plays, oldest first: at most about kPlayRecordsKept, so that a long session does
     // not grow it without end. playCount() counts every play since the last reset or clear.
@@ -84,7 +84,7 @@ public:
     AudioMixerGroup* outputAudioMixerGroup() const { return m_OutputAudioMixerGroup.get(); }
     void outputAudioMixerGroup(AudioMixerGroup* g) { m_OutputAudioMixerGroup = g; }
     float volume() const { return m_Volume; }
-    void volume(float v);  // clamped to 0..1
+    void volume(float v); // clamped to 0..1
     float pitch() const { return m_Pitch; }
     void pitch(float p);
     bool loop() const { return m_Loop; }
@@ -106,7 +106,7 @@ public:
     bool isPlaying() const;
 
 private:
-    double Position() const;  // samples, may run past the clip before it is noticed
+    double Position() const; // samples, may run past the clip before it is noticed
     void Rebase();
     bool m_Playing = false;
     bool m_Paused = false;

@@ -32,7 +32,7 @@ struct AnalyticsState {
 };
 
 AnalyticsState& State() {
-    static auto* state = new AnalyticsState;  // never destroyed, see ObjectTable
+    static auto* state = new AnalyticsState; // never destroyed, see ObjectTable
     return *state;
 }
 
@@ -77,14 +77,12 @@ void Analytics::Report(const std::string& eventName, nlohmann::json params) {
     }
     if (params.is_null()) params = nlohmann::json::object();
     if (!params.is_object()) {
-        Log::Error("Analytics::Report('" + eventName + "'): params must be a JSON object, got " +
-                   params.type_name());
+        Log::Error("Analytics::Report('" + eventName + "'): params must be a JSON object, got " + params.type_name());
         return;
     }
     nlohmann::json record = {{"event", eventName}, {"params", std::move(params)}, {"time", Now()}};
     // Bad UTF-8 in a name or value is replaced rather than thrown over.
-    const std::string line =
-        record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     PushBounded(State().reports, std::move(record), kReportsKept);
 
     const std::string path = OutputFile();
@@ -115,9 +113,7 @@ void Analytics::Report(const std::string& eventName, nlohmann::json params) {
     if (::close(fd) != 0 || !written) WarnOnce(path, code ? std::strerror(code) : "write failed");
 }
 
-void Analytics::LevelStarted(int levelNumber) {
-    Report("level_started", {{"level", levelNumber}});
-}
+void Analytics::LevelStarted(int levelNumber) { Report("level_started", {{"level", levelNumber}}); }
 
 const std::vector<nlohmann::json>& Analytics::Reports() { return State().reports; }
 

@@ -21,8 +21,7 @@ public:
     static void SetClock(std::function<double()> clock);
 
     // params must be a JSON object (null counts as empty); the event name must not be empty.
-    static void Report(const std::string& eventName,
-                       nlohmann::json params = nlohmann::json::object());
+    static void Report(const std::string& eventName, nlohmann::json params = nlohmann::json::object());
     static void LevelStarted(int levelNumber);
 
     // The latest records reported, as written (the file keeps them all; at most about twice

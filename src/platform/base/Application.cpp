@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -49,7 +49,7 @@ struct AppState {
 };
 
 AppState& State() {
-    static auto* state = new AppState;  // never destroyed, see ObjectTable
+    static auto* state = new AppState; // never destroyed, see ObjectTable
     return *state;
 }
 
@@ -134,8 +134,7 @@ float Application::dpi() { return State().dpi; }
 
 void Application::SetScreenWidth(int width) {
     if (width <= 0) {
-        Log::Error("Application::SetScreenWidth: width must be positive, got " +
-                   std::to_string(width));
+        Log::Error("Application::SetScreenWidth: width must be positive, got " + std::to_string(width));
         return;
     }
     State().width = width;
@@ -143,8 +142,7 @@ void Application::SetScreenWidth(int width) {
 
 void Application::SetScreenHeight(int height) {
     if (height <= 0) {
-        Log::Error("Application::SetScreenHeight: height must be positive, got " +
-                   std::to_string(height));
+        Log::Error("Application::SetScreenHeight: height must be positive, got " + std::to_string(height));
         return;
     }
     State().height = height;
@@ -152,8 +150,7 @@ void Application::SetScreenHeight(int height) {
 
 void Application::SetDpi(float dpi) {
     if (!(dpi > 0.0f) || !std::isfinite(dpi)) {
-        Log::Error("Application::SetDpi: dpi must be a positive number, got " +
-                   std::to_string(dpi));
+        Log::Error("Application::SetDpi: dpi must be a positive number, got " + std::to_string(dpi));
         return;
     }
     State().dpi = dpi;
@@ -205,8 +202,7 @@ int Application::AddLowMemoryListener(std::function<void()> listener) {
 }
 
 void Application::RemoveLowMemoryListener(int id) {
-    std::erase_if(State().lowMemoryListeners,
-                  [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(State().lowMemoryListeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Application::NotifyLowMemory() {
@@ -230,8 +226,8 @@ void NotifyFocus() {
     std::vector<int> ids;
     for (const auto& entry : state.focusListeners) ids.push_back(entry.first);
     for (int id : ids) {
-        auto it = std::find_if(state.focusListeners.begin(), state.focusListeners.end(),
-                               [id](const auto& entry) { return entry.first == id; });
+        auto it =
+            std::find_if(state.focusListeners.begin(), state.focusListeners.end(), [id](const auto& entry) { return entry.first == id; });
         if (it == state.focusListeners.end() || !it->second) continue;
         auto listener = it->second;
         Call([&] { listener(focused, minimized); }, "focus listener");

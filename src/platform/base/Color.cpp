@@ -7,8 +7,7 @@ namespace eng {
 
 Color Color::Lerp(const Color& x, const Color& y, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
-    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
-            x.a + (y.a - x.a) * t};
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
 
 static int HexDigit(char c) {
@@ -29,8 +28,7 @@ std::optional<Color> Color::ParseHtml(std::string_view text) {
     if (n <= 4) {
         for (size_t i = 0; i < n; ++i) ch[i] = HexDigit(text[i]) * 17 / 255.0f;
     } else {
-        for (size_t i = 0; i < n / 2; ++i)
-            ch[i] = (HexDigit(text[2 * i]) * 16 + HexDigit(text[2 * i + 1])) / 255.0f;
+        for (size_t i = 0; i < n / 2; ++i) ch[i] = (HexDigit(text[2 * i]) * 16 + HexDigit(text[2 * i + 1])) / 255.0f;
     }
     return Color{ch[0], ch[1], ch[2], ch[3]};
 }

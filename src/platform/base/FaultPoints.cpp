@@ -25,7 +25,7 @@ struct Points {
 };
 
 Points& State() {
-    static auto* points = new Points;  // never destroyed: reached from quit hooks too
+    static auto* points = new Points; // never destroyed: reached from quit hooks too
     return *points;
 }
 
@@ -55,7 +55,8 @@ void Load() {
         if (action != "kill" && action != "fail") continue;
         p.kill = action == "kill";
         std::string rest = entry.substr(eq + 1);
-        if (const size_t x = rest.rfind('x'); !p.kill && x != std::string::npos && rest.find('#') != std::string::npos && x > rest.find('#')) {
+        if (const size_t x = rest.rfind('x');
+            !p.kill && x != std::string::npos && rest.find('#') != std::string::npos && x > rest.find('#')) {
             p.count = Number(rest.substr(x + 1), 1);
             rest = rest.substr(0, x);
         }

@@ -15,8 +15,7 @@ namespace eng {
 
 namespace {
 
-bool Fail(std::string* error, std::string_view what, const Files::Path& path,
-          const std::string& reason) {
+bool Fail(std::string* error, std::string_view what, const Files::Path& path, const std::string& reason) {
     if (error) *error = std::string(what) + " '" + path.string() + "': " + reason;
     return false;
 }
@@ -216,7 +215,7 @@ bool Files::CheckWritable(const Path& path, std::string* error) {
     const Path temp = TempPathFor(path.empty() ? Path("probe") : path);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        if (errno == EEXIST) return true;  // one of ours, left behind: the folder takes files
+        if (errno == EEXIST) return true; // one of ours, left behind: the folder takes files
         if (error) *error = "cannot be written: " + ErrnoReason(errno);
         return false;
     }
@@ -247,8 +246,7 @@ bool Files::Rename(const Path& from, const Path& to, std::string* error) {
     std::filesystem::rename(from, to, ec);
     if (ec) {
         if (error) {
-            *error = "cannot rename '" + from.string() + "' to '" + to.string() + "': " +
-                     ec.message();
+            *error = "cannot rename '" + from.string() + "' to '" + to.string() + "': " + ec.message();
         }
         return false;
     }

@@ -13,15 +13,13 @@ public:
 
     // reason, when given, gets the reason alone ("is a folder, not a file", "No such file or
     // directory", ...) for messages that name the file their own way.
-    static bool ReadText(const Path& path, std::string& out, std::string* error = nullptr,
-                         std::string* reason = nullptr);
+    static bool ReadText(const Path& path, std::string& out, std::string* error = nullptr, std::string* reason = nullptr);
     static bool WriteText(const Path& path, std::string_view text, std::string* error = nullptr);
 
     // Writes TempPathFor(path), flushes it to disk and renames it over path, so the target is
     // either the old file or the whole new one, never a truncated mix. Only a regular file (or
     // none) at path is replaced. ReadText reads regular files only and never blocks at open.
-    static bool WriteTextAtomic(const Path& path, std::string_view text,
-                                std::string* error = nullptr);
+    static bool WriteTextAtomic(const Path& path, std::string_view text, std::string* error = nullptr);
     // The temporary file WriteTextAtomic uses: the target's name plus ".tmp-<pid>", same folder,
     // so that two processes never write into or remove each other's.
     static Path TempPathFor(const Path& path);

@@ -18,7 +18,7 @@ struct HapticsState {
 };
 
 HapticsState& State() {
-    static auto* state = new HapticsState;  // never destroyed, see ObjectTable
+    static auto* state = new HapticsState; // never destroyed, see ObjectTable
     return *state;
 }
 
@@ -75,8 +75,7 @@ void Haptics::SetSupported(bool supported) { State().supported = supported; }
 void Haptics::Pulse(HapticType type) {
     Preset preset{};
     if (!PresetFor(type, preset)) {
-        Log::Error("Haptics::Pulse: unknown haptic type " +
-                   std::to_string(static_cast<int>(type)));
+        Log::Error("Haptics::Pulse: unknown haptic type " + std::to_string(static_cast<int>(type)));
         return;
     }
     Record(type, preset.intensity, preset.sharpness, preset.duration);
@@ -84,15 +83,13 @@ void Haptics::Pulse(HapticType type) {
 
 void Haptics::Custom(float intensity, float sharpness, float duration) {
     // NaN fails every comparison, so it is refused along with the out-of-range values.
-    const char* bad = !InUnitRange(intensity)   ? "intensity must be in [0, 1]"
-                      : !InUnitRange(sharpness) ? "sharpness must be in [0, 1]"
-                      : !(duration >= 0.0f && duration <= 60.0f)
-                          ? "duration must be between 0 and 60 seconds"
-                          : nullptr;
+    const char* bad = !InUnitRange(intensity)                    ? "intensity must be in [0, 1]"
+                      : !InUnitRange(sharpness)                  ? "sharpness must be in [0, 1]"
+                      : !(duration >= 0.0f && duration <= 60.0f) ? "duration must be between 0 and 60 seconds"
+                                                                 : nullptr;
     if (bad) {
-        Log::Error(std::string("Haptics::Custom: ") + bad + " (intensity " +
-                   std::to_string(intensity) + ", sharpness " + std::to_string(sharpness) +
-                   ", duration " + std::to_string(duration) + ")");
+        Log::Error(std::string("Haptics::Custom: ") + bad + " (intensity " + std::to_string(intensity) + ", sharpness " +
+                   std::to_string(sharpness) + ", duration " + std::to_string(duration) + ")");
         return;
     }
     Record(std::nullopt, intensity, sharpness, duration);

@@ -19,11 +19,11 @@ enum class HapticType {
 const char* HapticTypeName(HapticType type);
 
 struct HapticRequest {
-    std::optional<HapticType> type;  // empty for a custom pulse
-    float intensity = 0.0f;          // 0..1
-    float sharpness = 0.0f;          // 0..1
-    float duration = 0.0f;           // seconds
-    bool played = false;             // whether a device would have played it
+    std::optional<HapticType> type; // empty for a custom pulse
+    float intensity = 0.0f; // 0..1
+    float sharpness = 0.0f; // 0..1
+    float duration = 0.0f; // seconds
+    bool played = false; // whether a device would have played it
 };
 
 // Vibration feedback. Headless there is no device, so every request is only recorded; the

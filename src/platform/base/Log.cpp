@@ -71,9 +71,7 @@ const char* LogKindName(LogKind kind) {
 void Log::Info(std::string_view text) { Write(LogKind::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogKind::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogKind::Error, text); }
-void Log::Exception(std::string_view text, std::string_view stackTrace) {
-    Write(LogKind::Exception, text, stackTrace);
-}
+void Log::Exception(std::string_view text, std::string_view stackTrace) { Write(LogKind::Exception, text, stackTrace); }
 
 void Log::Write(LogKind kind, std::string_view text, std::string_view stackTrace) {
     LogState& state = State();
@@ -137,8 +135,7 @@ bool Log::OpenFile(const std::string& path, std::string* error) {
     state.file = std::fopen(path.c_str(), "w");
     if (!state.file) {
         if (error) {
-            *error = "cannot open log file '" + path + "': " +
-                     (errno ? std::strerror(errno) : "unknown error");
+            *error = "cannot open log file '" + path + "': " + (errno ? std::strerror(errno) : "unknown error");
         }
         return false;
     }

@@ -50,9 +50,7 @@ std::uint64_t Below(std::uint64_t span) {
 // Integer in [-kScale, kScale]; points are picked on this exact grid so the inside test is
 // done in integers and cannot differ between platforms.
 constexpr std::int64_t kScale = std::int64_t{1} << 23;
-std::int64_t GridCoordinate() {
-    return static_cast<std::int64_t>(Below(2 * kScale + 1)) - kScale;
-}
+std::int64_t GridCoordinate() { return static_cast<std::int64_t>(Below(2 * kScale + 1)) - kScale; }
 
 } // namespace
 
@@ -106,8 +104,7 @@ glm::vec3 Random::InsideUnitSphere() {
         const std::int64_t y = GridCoordinate();
         const std::int64_t z = GridCoordinate();
         if (x * x + y * y + z * z <= kScale * kScale) {
-            return {static_cast<float>(x) / kScale, static_cast<float>(y) / kScale,
-                    static_cast<float>(z) / kScale};
+            return {static_cast<float>(x) / kScale, static_cast<float>(y) / kScale, static_cast<float>(z) / kScale};
         }
     }
 }
@@ -123,8 +120,7 @@ glm::vec3 Random::OnUnitSphere() {
             continue;
         }
         const double length = std::sqrt(static_cast<double>(lengthSquared));
-        return {static_cast<float>(x / length), static_cast<float>(y / length),
-                static_cast<float>(z / length)};
+        return {static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length)};
     }
 }
 

@@ -19,38 +19,38 @@ struct PanelState {
     bool visible = false;
 };
 PanelState& P() {
-    static auto* s = new PanelState;  // never destroyed, see ObjectTable
+    static auto* s = new PanelState; // never destroyed, see ObjectTable
     return *s;
 }
 
 const char* TypeName(OptionType t) {
     switch (t) {
-        case OptionType::Bool: return "a switch";
-        case OptionType::Int: return "a whole number";
-        case OptionType::UInt: return "a whole number of at least 0";
-        case OptionType::Float: return "a number";
-        case OptionType::String: return "a text";
+    case OptionType::Bool: return "a switch";
+    case OptionType::Int: return "a whole number";
+    case OptionType::UInt: return "a whole number of at least 0";
+    case OptionType::Float: return "a number";
+    case OptionType::String: return "a text";
     }
     return "a value";
 }
 
 OptionType TypeOf(const OptionValue& v) {
     switch (v.index()) {
-        case 0: return OptionType::Bool;
-        case 1: return OptionType::Int;
-        case 2: return OptionType::UInt;
-        case 3: return OptionType::Float;
-        default: return OptionType::String;
+    case 0: return OptionType::Bool;
+    case 1: return OptionType::Int;
+    case 2: return OptionType::UInt;
+    case 3: return OptionType::Float;
+    default: return OptionType::String;
     }
 }
 
 double AsNumber(const OptionValue& v) {
     switch (v.index()) {
-        case 0: return std::get<bool>(v) ? 1 : 0;
-        case 1: return std::get<int>(v);
-        case 2: return std::get<unsigned>(v);
-        case 3: return std::get<float>(v);
-        default: return 0;
+    case 0: return std::get<bool>(v) ? 1 : 0;
+    case 1: return std::get<int>(v);
+    case 2: return std::get<unsigned>(v);
+    case 3: return std::get<float>(v);
+    default: return 0;
     }
 }
 
@@ -63,16 +63,16 @@ bool Coerce(const OptionProperty& p, const OptionValue& v, OptionValue& out) {
     if (v.index() < 1 || v.index() > 3) return false;
     const double d = AsNumber(v);
     switch (p.type) {
-        case OptionType::Int:
-            if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return false;
-            out = static_cast<int>(std::llround(d));
-            return true;
-        case OptionType::UInt:
-            if (d < 0 || d > std::numeric_limits<unsigned>::max()) return false;
-            out = static_cast<unsigned>(std::llround(d));
-            return true;
-        case OptionType::Float: out = static_cast<float>(d); return true;
-        default: return false;
+    case OptionType::Int:
+        if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return false;
+        out = static_cast<int>(std::llround(d));
+        return true;
+    case OptionType::UInt:
+        if (d < 0 || d > std::numeric_limits<unsigned>::max()) return false;
+        out = static_cast<unsigned>(std::llround(d));
+        return true;
+    case OptionType::Float: out = static_cast<float>(d); return true;
+    default: return false;
     }
 }
 
@@ -83,29 +83,27 @@ OptionValue ClampToRange(const OptionProperty& p, const OptionValue& v) {
     if (p.min) d = std::max(d, static_cast<double>(*p.min));
     if (p.max) d = std::min(d, static_cast<double>(*p.max));
     switch (p.type) {
-        case OptionType::Int: return OptionValue(static_cast<int>(std::llround(d)));
-        case OptionType::UInt: return OptionValue(static_cast<unsigned>(std::llround(std::max(0.0, d))));
-        case OptionType::Float: return OptionValue(static_cast<float>(d));
-        default: return v;
+    case OptionType::Int: return OptionValue(static_cast<int>(std::llround(d)));
+    case OptionType::UInt: return OptionValue(static_cast<unsigned>(std::llround(std::max(0.0, d))));
+    case OptionType::Float: return OptionValue(static_cast<float>(d));
+    default: return v;
     }
 }
 
-OptionProperty* FindMutable(DebugOptionsContainer& c, const std::string& name) {
-    return const_cast<OptionProperty*>(c.FindProperty(name));
-}
+OptionProperty* FindMutable(DebugOptionsContainer& c, const std::string& name) { return const_cast<OptionProperty*>(c.FindProperty(name)); }
 } // namespace
 
 std::string OptionValueText(const OptionValue& v) {
     switch (v.index()) {
-        case 0: return std::get<bool>(v) ? "true" : "false";
-        case 1: return std::to_string(std::get<int>(v));
-        case 2: return std::to_string(std::get<unsigned>(v));
-        case 3: {
-            char buf[32];
-            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::get<float>(v));
-            return ec == std::errc() ? std::string(buf, end) : "?";
-        }
-        default: return std::get<std::string>(v);
+    case 0: return std::get<bool>(v) ? "true" : "false";
+    case 1: return std::to_string(std::get<int>(v));
+    case 2: return std::to_string(std::get<unsigned>(v));
+    case 3: {
+        char buf[32];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::get<float>(v));
+        return ec == std::errc() ? std::string(buf, end) : "?";
+    }
+    default: return std::get<std::string>(v);
     }
 }
 
@@ -206,29 +204,29 @@ bool DebugPanel::SetFromText(DebugOptionsContainer& c, const std::string& name, 
     const char* b = text.data();
     const char* e = b + text.size();
     switch (p->type) {
-        case OptionType::Bool:
-            if (text == "true" || text == "1" || text == "on") return SetValue(c, name, true);
-            if (text == "false" || text == "0" || text == "off") return SetValue(c, name, false);
-            return refuse();
-        case OptionType::Int: {
-            int v = 0;
-            auto r = std::from_chars(b, e, v);
-            if (r.ec != std::errc() || r.ptr != e) return refuse();
-            return SetValue(c, name, v);
-        }
-        case OptionType::UInt: {
-            unsigned v = 0;
-            auto r = std::from_chars(b, e, v);
-            if (text.empty() || text[0] == '-' || r.ec != std::errc() || r.ptr != e) return refuse();
-            return SetValue(c, name, v);
-        }
-        case OptionType::Float: {
-            float v = 0;
-            auto r = std::from_chars(b, e, v);
-            if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return refuse();
-            return SetValue(c, name, v);
-        }
-        case OptionType::String: return SetValue(c, name, text);
+    case OptionType::Bool:
+        if (text == "true" || text == "1" || text == "on") return SetValue(c, name, true);
+        if (text == "false" || text == "0" || text == "off") return SetValue(c, name, false);
+        return refuse();
+    case OptionType::Int: {
+        int v = 0;
+        auto r = std::from_chars(b, e, v);
+        if (r.ec != std::errc() || r.ptr != e) return refuse();
+        return SetValue(c, name, v);
+    }
+    case OptionType::UInt: {
+        unsigned v = 0;
+        auto r = std::from_chars(b, e, v);
+        if (text.empty() || text[0] == '-' || r.ec != std::errc() || r.ptr != e) return refuse();
+        return SetValue(c, name, v);
+    }
+    case OptionType::Float: {
+        float v = 0;
+        auto r = std::from_chars(b, e, v);
+        if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return refuse();
+        return SetValue(c, name, v);
+    }
+    case OptionType::String: return SetValue(c, name, text);
     }
     return false;
 }
@@ -244,8 +242,7 @@ bool DebugPanel::StepValue(DebugOptionsContainer& c, const std::string& name, in
         v = static_cast<int>(std::clamp(std::round(d), double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
     else if (p->type == OptionType::UInt)
         v = static_cast<unsigned>(std::clamp(std::round(d), 0.0, double(std::numeric_limits<unsigned>::max())));
-    else
-        v = static_cast<float>(d);
+    else v = static_cast<float>(d);
     return SetValue(c, name, v);
 }
 

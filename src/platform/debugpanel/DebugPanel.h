@@ -20,8 +20,8 @@ struct OptionProperty {
     std::string name;
     std::string category;
     OptionType type = OptionType::Int;
-    std::optional<float> min, max;  // range, when given
-    std::optional<float> step;      // increment of the + / - buttons
+    std::optional<float> min, max; // range, when given
+    std::optional<float> step; // increment of the + / - buttons
     std::function<OptionValue()> get;
     std::function<void(const OptionValue&)> set;
 
@@ -61,8 +61,7 @@ public:
 
 protected:
     template <class T>
-    OptionProperty& AddProperty(std::string name, std::string category, std::function<T()> get,
-                                std::function<void(T)> set);
+    OptionProperty& AddProperty(std::string name, std::string category, std::function<T()> get, std::function<void(T)> set);
     OptionAction& AddAction(std::string name, std::string category, std::function<void()> invoke);
 
 private:
@@ -72,9 +71,9 @@ private:
 
 template <class T>
 OptionProperty& DebugOptionsContainer::AddProperty(std::string name, std::string category, std::function<T()> get,
-                                                  std::function<void(T)> set) {
-    static_assert(std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, unsigned> ||
-                  std::is_same_v<T, float> || std::is_same_v<T, std::string>);
+                                                   std::function<void(T)> set) {
+    static_assert(std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, unsigned> || std::is_same_v<T, float> ||
+                  std::is_same_v<T, std::string>);
     OptionProperty p;
     p.name = std::move(name);
     p.category = std::move(category);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/scene/GameObject.h"
-#include "platform/serialize/TypeRegistry.h"
 #include "platform/scene/Runtime.h"
+#include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
 
 ENG_REGISTER_TYPE(eng::Feedback, "Feedback");
@@ -50,9 +50,7 @@ float Feedback::FeedbackDeltaTime() const {
     return Timing.TimescaleMode == TimescaleModes::Unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
 }
 
-double Feedback::FeedbackTime() const {
-    return Timing.TimescaleMode == TimescaleModes::Unscaled ? Time::unscaledTime() : Time::time();
-}
+double Feedback::FeedbackTime() const { return Timing.TimescaleMode == TimescaleModes::Unscaled ? Time::unscaledTime() : Time::time(); }
 
 bool Feedback::NormalPlayDirection() const {
     const FeedbackPlayer* p = Owner();
@@ -65,7 +63,7 @@ float Feedback::ApplyTimeMultiplier(float duration) const {
 }
 
 float Feedback::Remap(float x, float a, float b, float c, float d) {
-    if (b == a) return c;  // an empty source range maps everything to its start
+    if (b == a) return c; // an empty source range maps everything to its start
     return c + (x - a) / (b - a) * (d - c);
 }
 
@@ -123,16 +121,15 @@ void FeedbackPlayer::PlaySteps(std::vector<Ref<Feedback>> steps, const glm::vec3
         if (f->Active && f->HoldsPlayer() && i + 1 < steps.size() && isActiveAndEnabled()) {
             std::vector<Ref<Feedback>> rest(steps.begin() + static_cast<long>(i) + 1, steps.end());
             const bool unscaled = f->Timing.TimescaleMode == TimescaleModes::Unscaled;
-            m_Sequence = StartRoutine(
-                DoPlay(std::move(rest), position, intensity, f->Timing.InitialDelay + f->FeedbackDuration(), unscaled));
+            m_Sequence =
+                StartRoutine(DoPlay(std::move(rest), position, intensity, f->Timing.InitialDelay + f->FeedbackDuration(), unscaled));
             return;
         }
     }
     m_Sequence = {};
 }
 
-Routine FeedbackPlayer::DoPlay(std::vector<Ref<Feedback>> steps, glm::vec3 position, float intensity, float wait,
-                               bool unscaled) {
+Routine FeedbackPlayer::DoPlay(std::vector<Ref<Feedback>> steps, glm::vec3 position, float intensity, float wait, bool unscaled) {
     // The holding step's own clock: an unscaled pause holds the steps after it while the game is paused too.
     if (unscaled) co_await WaitForSecondsRealtime(wait);
     else co_await WaitForSeconds(wait);
@@ -150,9 +147,7 @@ void FeedbackPlayer::ResetFeedbacks() {
     for (Feedback* f : feedbacks()) f->ResetFeedback();
 }
 
-void FeedbackPlayer::Revert() {
-    Direction = NormalPlayDirection() ? Directions::BottomToTop : Directions::TopToBottom;
-}
+void FeedbackPlayer::Revert() { Direction = NormalPlayDirection() ? Directions::BottomToTop : Directions::TopToBottom; }
 
 std::vector<Feedback*> FeedbackPlayer::PlayOrder() const {
     std::vector<Feedback*> steps = feedbacks();

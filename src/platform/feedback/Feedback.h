@@ -20,8 +20,8 @@ ENG_ENUM_NAMES(TimescaleModes, Scaled, Unscaled)
 
 struct FeedbackTiming {
     TimescaleModes TimescaleMode = TimescaleModes::Scaled;
-    float InitialDelay = 0.0f;     // seconds between the play call and the step's start
-    bool ConstantIntensity = false;  // plays ignore the intensity passed in
+    float InitialDelay = 0.0f; // seconds between the play call and the step's start
+    bool ConstantIntensity = false; // plays ignore the intensity passed in
 
     template <class V>
     void Fields(V& v) {
@@ -88,7 +88,7 @@ private:
     Routine DoDelayedPlay(glm::vec3 position, float intensity);
     Ref<GameObject> m_OwnerObject;
     Ref<FeedbackPlayer> m_Player;
-    std::vector<RoutineId> m_Delayed;  // every play still waiting out its delay
+    std::vector<RoutineId> m_Delayed; // every play still waiting out its delay
     bool m_Initialized = false;
     int m_PlayCount = 0;
 };

@@ -37,13 +37,13 @@ void FeedbackParticles::CustomPlayFeedback(const glm::vec3& position, float inte
     if (!p) return;
     if (MoveToPosition) p->transform()->position(position);
     switch (Mode) {
-        case Modes::Play: p->Play(); break;
-        case Modes::Stop: p->Stop(); break;
-        case Modes::Emit: {
-            const float k = Timing.ConstantIntensity ? 1.0f : intensity;
-            p->Emit(static_cast<int>(std::lround(EmitCount * k)));
-            break;
-        }
+    case Modes::Play: p->Play(); break;
+    case Modes::Stop: p->Stop(); break;
+    case Modes::Emit: {
+        const float k = Timing.ConstantIntensity ? 1.0f : intensity;
+        p->Emit(static_cast<int>(std::lround(EmitCount * k)));
+        break;
+    }
     }
 }
 

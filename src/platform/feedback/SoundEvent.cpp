@@ -17,7 +17,7 @@ struct Entry {
     SoundEvent::Listener fn;
 };
 std::vector<Entry>& L() {
-    static auto* l = new std::vector<Entry>;  // never destroyed, see ObjectTable
+    static auto* l = new std::vector<Entry>; // never destroyed, see ObjectTable
     return *l;
 }
 int g_NextId = 0;

@@ -14,15 +14,15 @@ namespace eng {
 
 struct InputModule::State {
     std::deque<InputEvent> queue;
-    std::vector<std::unique_ptr<Finger>> fingers;  // on screen or lifted this frame
+    std::vector<std::unique_ptr<Finger>> fingers; // on screen or lifted this frame
     std::set<std::string> held, pressed, released;
-    std::vector<std::string> pendingRelease;  // "press" steps let go on the next poll
+    std::vector<std::string> pendingRelease; // "press" steps let go on the next poll
     InputScript script;
     size_t scriptNext = 0;
     double scriptStart = 0;
     bool hasScript = false;
     bool scriptByFrame = false;
-    long long scriptFrame = -1;  // polls since the script was set, less one
+    long long scriptFrame = -1; // polls since the script was set, less one
     bool recording = false;
     InputScript recorded;
     long long recordFrame = -1;
@@ -42,12 +42,12 @@ namespace {
 // Registrations belong to the runtime's input, so nothing outlives the runtime it was made in.
 int g_NextHandlerId = 1;
 std::function<bool(CameraView&)>& CameraProvider() {
-    static auto* f = new std::function<bool(CameraView&)>;  // never destroyed, see ObjectTable
+    static auto* f = new std::function<bool(CameraView&)>; // never destroyed, see ObjectTable
     return *f;
 }
 bool (*g_MainCameraLookup)(CameraView&) = nullptr;
 InputModule::State::Lists& H() {
-    static auto* none = new InputModule::State::Lists;  // without a runtime nothing is ever notified
+    static auto* none = new InputModule::State::Lists; // without a runtime nothing is ever notified
     InputModule* m = InputModule::Get();
     if (!m) {
         *none = {};
@@ -66,7 +66,7 @@ void Notify(const InputModule::State::Lists& lists, List& list, Args&... args) {
     for (int id : ids) {
         auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.first == id; });
         if (it == list.end()) continue;
-        auto fn = it->second;  // the handler may remove itself
+        auto fn = it->second; // the handler may remove itself
         fn(args...);
     }
 }
@@ -74,10 +74,10 @@ void Notify(const InputModule::State::Lists& lists, List& list, Args&... args) {
 bool WindowEventChanges(InputEvent::Window w) {
     using W = InputEvent::Window;
     switch (w) {
-        case W::FocusLost: return Application::hasFocus();
-        case W::FocusGained: return !Application::hasFocus();
-        case W::Minimized: return !Application::isMinimized();
-        case W::Restored: return Application::isMinimized();
+    case W::FocusLost: return Application::hasFocus();
+    case W::FocusGained: return !Application::hasFocus();
+    case W::Minimized: return !Application::isMinimized();
+    case W::Restored: return Application::isMinimized();
     }
     return false;
 }
@@ -85,10 +85,10 @@ bool WindowEventChanges(InputEvent::Window w) {
 void ApplyWindowEvent(InputEvent::Window w) {
     using W = InputEvent::Window;
     switch (w) {
-        case W::FocusLost: Application::SetFocus(false); break;
-        case W::FocusGained: Application::SetFocus(true); break;
-        case W::Minimized: Application::SetMinimized(true); break;
-        case W::Restored: Application::SetMinimized(false); break;
+    case W::FocusLost: Application::SetFocus(false); break;
+    case W::FocusGained: Application::SetFocus(true); break;
+    case W::Minimized: Application::SetMinimized(true); break;
+    case W::Restored: Application::SetMinimized(false); break;
     }
 }
 
@@ -183,9 +183,7 @@ void InputModule::StartRecording() {
 bool InputModule::recording() const { return m_State->recording; }
 const InputScript& InputModule::recorded() const { return m_State->recorded; }
 
-bool InputModule::scriptFinished() const {
-    return !m_State->hasScript || m_State->scriptNext >= m_State->script.steps.size();
-}
+bool InputModule::scriptFinished() const { return !m_State->hasScript || m_State->scriptNext >= m_State->script.steps.size(); }
 
 void InputModule::PollInput() {
     State& s = *m_State;
@@ -255,8 +253,8 @@ void InputModule::PollInput() {
     while (!s.queue.empty()) {
         InputEvent e = std::move(s.queue.front());
         s.queue.pop_front();
-        const bool fingerEvent = e.kind == InputEvent::Kind::FingerDown || e.kind == InputEvent::Kind::FingerMove ||
-                                 e.kind == InputEvent::Kind::FingerUp;
+        const bool fingerEvent =
+            e.kind == InputEvent::Kind::FingerDown || e.kind == InputEvent::Kind::FingerMove || e.kind == InputEvent::Kind::FingerUp;
         // Likewise a finger put down again in the poll that lifted it waits, so that the lift is
         // told before the new press and the two never pair up.
         const auto liftedNow = [&](int index) {
@@ -277,7 +275,7 @@ void InputModule::PollInput() {
         if (s.recording) Record(s, e, find(e.finger) != nullptr);
         switch (e.kind) {
         case InputEvent::Kind::FingerDown: {
-            if (find(e.finger)) break;  // already down: a duplicate from the source
+            if (find(e.finger)) break; // already down: a duplicate from the source
             auto f = std::make_unique<Finger>();
             f->index = e.finger;
             f->screenPosition = f->lastScreenPosition = f->startScreenPosition = e.position;
@@ -356,9 +354,7 @@ void Touch::KeepWhileHeld(int id) {
 void Touch::SetHeld(bool held) {
     if (InputModule::Find()) H().held = held;
 }
-bool Touch::held() {
-    return InputModule::Find() && H().held;
-}
+bool Touch::held() { return InputModule::Find() && H().held; }
 
 std::vector<Finger*> Touch::GetFingers() {
     std::vector<Finger*> out;
@@ -410,15 +406,13 @@ glm::vec3 Finger::GetWorldPosition(float distance, const CameraView& view) const
 }
 
 namespace {
-glm::vec2 ScreenSize() {
-    return {std::max(1, Application::screenWidth()), std::max(1, Application::screenHeight())};
-}
+glm::vec2 ScreenSize() { return {std::max(1, Application::screenWidth()), std::max(1, Application::screenHeight())}; }
 } // namespace
 
 Ray ScreenPointToRay(const CameraView& view, const glm::vec2& p) {
     const glm::vec2 size = ScreenSize();
     const float aspect = size.x / size.y;
-    const glm::vec2 ndc = (p / size) * 2.0f - 1.0f;  // -1..1, y up
+    const glm::vec2 ndc = (p / size) * 2.0f - 1.0f; // -1..1, y up
     const glm::vec3 right = view.rotation * glm::vec3(1, 0, 0);
     const glm::vec3 up = view.rotation * glm::vec3(0, 1, 0);
     const glm::vec3 fwd = view.rotation * glm::vec3(0, 0, 1);
@@ -469,11 +463,11 @@ bool Keyboard::GetKeyUp(const std::string& name) {
 
 bool Keyboard::IsKnownKey(const std::string& name) {
     static const std::set<std::string> known = [] {
-        std::set<std::string> k{"Space", "Return", "Escape", "Tab", "Backspace", "Delete", "Insert", "Home", "End",
-                                "PageUp", "PageDown", "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "LeftShift",
-                                "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt", "Minus", "Equals",
-                                "Plus", "Comma", "Period", "Slash", "Backslash", "Semicolon", "Quote",
-                                "LeftBracket", "RightBracket", "BackQuote"};
+        std::set<std::string> k{"Space",     "Return",    "Escape",      "Tab",          "Backspace",    "Delete",     "Insert",
+                                "Home",      "End",       "PageUp",      "PageDown",     "LeftArrow",    "RightArrow", "UpArrow",
+                                "DownArrow", "LeftShift", "RightShift",  "LeftControl",  "RightControl", "LeftAlt",    "RightAlt",
+                                "Minus",     "Equals",    "Plus",        "Comma",        "Period",       "Slash",      "Backslash",
+                                "Semicolon", "Quote",     "LeftBracket", "RightBracket", "BackQuote"};
         for (char c = 'A'; c <= 'Z'; ++c) k.insert(std::string(1, c));
         for (char c = '0'; c <= '9'; ++c) k.insert(std::string("Alpha") + c);
         for (char c = '0'; c <= '9'; ++c) k.insert(std::string("Keypad") + c);

@@ -108,10 +108,10 @@ std::optional<InputEvent::Window> FocusStateOf(const std::string& name) {
 const char* FocusStateName(InputEvent::Window w) {
     using W = InputEvent::Window;
     switch (w) {
-        case W::FocusLost: return "lost";
-        case W::FocusGained: return "gained";
-        case W::Minimized: return "minimized";
-        case W::Restored: return "restored";
+    case W::FocusLost: return "lost";
+    case W::FocusGained: return "gained";
+    case W::Minimized: return "minimized";
+    case W::Restored: return "restored";
     }
     return "lost";
 }

@@ -47,19 +47,19 @@ struct InputScript {
         bool hasPosition = false;
         bool normalized = false;
         glm::vec2 position{0.0f};
-        std::string key;  // the key, or a focus event's state
-        long long frame = -1;  // -1: none given
+        std::string key; // the key, or a focus event's state
+        long long frame = -1; // -1: none given
     };
     struct FrameRun {
         double dt = 0;
         long long count = 0;
         int width = 0, height = 0;
     };
-    std::vector<Step> steps;  // in time order
+    std::vector<Step> steps; // in time order
     std::string source;
-    std::string build;             // empty: none given
+    std::string build; // empty: none given
     std::optional<uint64_t> seed;
-    std::vector<FrameRun> frames;  // empty: none given
+    std::vector<FrameRun> frames; // empty: none given
     // The host's options that shape the session besides the input (its own words), which a
     // replay has to be given the same.
     std::vector<std::string> launch;

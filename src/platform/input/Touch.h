@@ -19,9 +19,9 @@ struct CameraView {
     static CameraView From(const Camera& camera);
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float fieldOfView = 60.0f;  // vertical, degrees
+    float fieldOfView = 60.0f; // vertical, degrees
     bool orthographic = false;
-    float orthographicSize = 5.0f;  // half the view height, world units
+    float orthographicSize = 5.0f; // half the view height, world units
     float nearClip = 0.3f;
 };
 
@@ -35,12 +35,12 @@ class Finger {
 public:
     int index = 0;
     glm::vec2 screenPosition{0.0f};
-    glm::vec2 lastScreenPosition{0.0f};  // at the previous frame
+    glm::vec2 lastScreenPosition{0.0f}; // at the previous frame
     glm::vec2 startScreenPosition{0.0f};
-    bool set = true;     // still on the screen
-    bool down = false;   // went down this frame
-    bool up = false;     // went up this frame
-    double downTime = 0;  // unscaled time it went down
+    bool set = true; // still on the screen
+    bool down = false; // went down this frame
+    bool up = false; // went up this frame
+    double downTime = 0; // unscaled time it went down
 
     // Movement since the previous frame, in pixels.
     glm::vec2 screenDelta() const { return screenPosition - lastScreenPosition; }

@@ -56,7 +56,7 @@ private:
     friend class PhysicsWorld;
     friend struct PhysicsWorldImpl;
     friend class Rigidbody;
-    PhysicsBody* m_Body = nullptr;  // owned by the world while registered
+    PhysicsBody* m_Body = nullptr; // owned by the world while registered
 };
 
 class BoxCollider : public Collider {
@@ -117,17 +117,17 @@ public:
 // One solid-solid touch, as seen from the object that receives it.
 struct ContactPoint {
     glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f};  // points from the other collider towards this one
+    glm::vec3 normal{0.0f}; // points from the other collider towards this one
     float separation = 0.0f;
 };
 
 struct Contact {
     Collider* thisCollider = nullptr;
-    Collider* collider = nullptr;  // the other one
+    Collider* collider = nullptr; // the other one
     glm::vec3 relativeVelocity{0.0f};
     std::vector<ContactPoint> contacts;
 
-    GameObject* gameObject() const;  // of the other collider
+    GameObject* gameObject() const; // of the other collider
     Transform* transform() const;
     Rigidbody* rigidbody() const;
     int contactCount() const { return static_cast<int>(contacts.size()); }

@@ -20,8 +20,8 @@ public:
     enum class Shape { Rect, Circle };
     Shape m_Shape = Shape::Rect;
     glm::vec2 m_Offset{0.0f};
-    glm::vec2 m_Size{100.0f, 100.0f};  // rect
-    float m_Radius = 50.0f;             // circle
+    glm::vec2 m_Size{100.0f, 100.0f}; // rect
+    float m_Radius = 50.0f; // circle
     bool m_IsTrigger = true;
 
     template <class V>
@@ -67,7 +67,7 @@ public:
 
 private:
     std::vector<Collider2D*> m_Colliders;
-    std::vector<std::pair<uint64_t, uint64_t>> m_Pairs;  // sorted instance-id pairs that overlapped last check
+    std::vector<std::pair<uint64_t, uint64_t>> m_Pairs; // sorted instance-id pairs that overlapped last check
 };
 
 } // namespace eng

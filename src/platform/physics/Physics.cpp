@@ -11,15 +11,13 @@
 
 namespace eng {
 
-
 Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
 GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
-        Log::Warning("Physics.IgnoreLayerCollision: layer out of range (" + std::to_string(a) + ", " +
-                     std::to_string(b) + ")");
+        Log::Warning("Physics.IgnoreLayerCollision: layer out of range (" + std::to_string(a) + ", " + std::to_string(b) + ")");
         return;
     }
     PhysicsWorld* w = PhysicsWorld::Get();
@@ -98,8 +96,7 @@ bool Usable(bool ok, const char* call, const char* what) {
     return ok;
 }
 
-bool PrepareCast(const char* call, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                 CastSetup& out) {
+bool PrepareCast(const char* call, const glm::vec3& origin, const glm::vec3& direction, float maxDistance, CastSetup& out) {
     if (!Usable(Finite(origin), call, "the origin") || !Usable(Finite(direction), call, "the direction") ||
         !Usable(!std::isnan(maxDistance), call, "the distance"))
         return false;
@@ -136,8 +133,7 @@ struct RayAll : btCollisionWorld::RayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         auto* pb = static_cast<PhysicsBody*>(r.m_collisionObject->getUserPointer());
-        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         for (auto& h : hits)
             if (h.collider.get() == pb->collider) {
                 if (r.m_hitFraction * length < h.distance) {
@@ -153,15 +149,14 @@ struct RayAll : btCollisionWorld::RayResultCallback {
         h.point = Gl(from.lerp(to, r.m_hitFraction));
         h.normal = Gl(n);
         hits.push_back(h);
-        return m_closestHitFraction;  // keep going
+        return m_closestHitFraction; // keep going
     }
 };
 
 struct RayFirst : btCollisionWorld::ClosestRayResultCallback {
     uint32_t mask;
     QueryTriggerInteraction triggers;
-    RayFirst(uint32_t m, QueryTriggerInteraction t, btVector3 f, btVector3 e)
-        : ClosestRayResultCallback(f, e), mask(m), triggers(t) {}
+    RayFirst(uint32_t m, QueryTriggerInteraction t, btVector3 f, btVector3 e) : ClosestRayResultCallback(f, e), mask(m), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Accepts(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
@@ -173,15 +168,14 @@ struct SweepAll : btCollisionWorld::ConvexResultCallback {
     float length;
     bool firstOnly;
     std::vector<RaycastHit> hits;
-    SweepAll(uint32_t m, QueryTriggerInteraction t, float len, bool first)
-        : mask(m), triggers(t), length(len), firstOnly(first) {}
+    SweepAll(uint32_t m, QueryTriggerInteraction t, float len, bool first) : mask(m), triggers(t), length(len), firstOnly(first) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Accepts(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         auto* pb = static_cast<PhysicsBody*>(r.m_hitCollisionObject->getUserPointer());
-        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n =
+            normalInWorld ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         RaycastHit h;
         h.collider = pb->collider;
         h.distance = r.m_hitFraction * length;
@@ -204,8 +198,8 @@ void SortHits(std::vector<RaycastHit>& hits) {
 }
 
 std::vector<RaycastHit> Sweep(const char* call, const btConvexShape& shape, const glm::vec3& origin, const glm::quat& rot,
-                              const glm::vec3& direction, float maxDistance, uint32_t mask,
-                              QueryTriggerInteraction triggers, bool firstOnly) {
+                              const glm::vec3& direction, float maxDistance, uint32_t mask, QueryTriggerInteraction triggers,
+                              bool firstOnly) {
     CastSetup s;
     if (!PrepareCast(call, origin, direction, maxDistance, s)) return {};
     const btTransform from(Bt(glm::normalize(rot)), Bt(origin));
@@ -219,8 +213,8 @@ std::vector<RaycastHit> Sweep(const char* call, const btConvexShape& shape, cons
 
 } // namespace
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                      uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                      QueryTriggerInteraction triggers) {
     CastSetup s;
     if (!PrepareCast("Raycast", origin, direction, maxDistance, s)) return false;
     const btVector3 from = Bt(origin), to = Bt(origin + s.dir * s.length);
@@ -235,8 +229,8 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     return true;
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            uint32_t layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
     CastSetup s;
     if (!PrepareCast("RaycastAll", origin, direction, maxDistance, s)) return {};
     const btVector3 from = Bt(origin), to = Bt(origin + s.dir * s.length);
@@ -246,8 +240,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
     return std::move(cb.hits);
 }
 
-bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
-                         float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                         uint32_t layerMask, QueryTriggerInteraction triggers) {
     if (!Usable(std::isfinite(radius), "SphereCast", "the radius") || !(radius > 0)) return false;
     btSphereShape shape(radius);
     auto hits = Sweep("SphereCast", shape, origin, glm::quat(1, 0, 0, 0), direction, maxDistance, layerMask, triggers, true);
@@ -256,19 +250,16 @@ bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3&
     return true;
 }
 
-std::vector<RaycastHit> Physics::SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                               float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                                               uint32_t layerMask, QueryTriggerInteraction triggers) {
     if (!Usable(std::isfinite(radius), "SphereCastAll", "the radius") || !(radius > 0)) return {};
     btSphereShape shape(radius);
     return Sweep("SphereCastAll", shape, origin, glm::quat(1, 0, 0, 0), direction, maxDistance, layerMask, triggers, false);
 }
 
-bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, const glm::vec3& direction,
-                      RaycastHit& hit, const glm::quat& orientation, float maxDistance, uint32_t layerMask,
-                      QueryTriggerInteraction triggers) {
-    if (!Usable(Finite(halfExtents), "BoxCast", "the size") ||
-        !Usable(QuatOk(orientation), "BoxCast", "the orientation"))
-        return false;
+bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, const glm::vec3& direction, RaycastHit& hit,
+                      const glm::quat& orientation, float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    if (!Usable(Finite(halfExtents), "BoxCast", "the size") || !Usable(QuatOk(orientation), "BoxCast", "the orientation")) return false;
     btBoxShape shape(Bt(glm::max(glm::abs(halfExtents), glm::vec3(1e-4f))));
     auto hits = Sweep("BoxCast", shape, center, orientation, direction, maxDistance, layerMask, triggers, true);
     if (hits.empty()) return false;
@@ -276,21 +267,18 @@ bool Physics::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, con
     return true;
 }
 
-std::vector<RaycastHit> Physics::BoxCastAll(const glm::vec3& center, const glm::vec3& halfExtents,
-                                            const glm::vec3& direction, const glm::quat& orientation,
-                                            float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
-    if (!Usable(Finite(halfExtents), "BoxCastAll", "the size") ||
-        !Usable(QuatOk(orientation), "BoxCastAll", "the orientation"))
-        return {};
+std::vector<RaycastHit> Physics::BoxCastAll(const glm::vec3& center, const glm::vec3& halfExtents, const glm::vec3& direction,
+                                            const glm::quat& orientation, float maxDistance, uint32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
+    if (!Usable(Finite(halfExtents), "BoxCastAll", "the size") || !Usable(QuatOk(orientation), "BoxCastAll", "the orientation")) return {};
     btBoxShape shape(Bt(glm::max(glm::abs(halfExtents), glm::vec3(1e-4f))));
     return Sweep("BoxCastAll", shape, center, orientation, direction, maxDistance, layerMask, triggers, false);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
-                                              QueryTriggerInteraction triggers) {
+std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask, QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
-    if (!Usable(Finite(center), "OverlapSphere", "the centre") ||
-        !Usable(std::isfinite(radius), "OverlapSphere", "the radius") || !(radius > 0))
+    if (!Usable(Finite(center), "OverlapSphere", "the centre") || !Usable(std::isfinite(radius), "OverlapSphere", "the radius") ||
+        !(radius > 0))
         return out;
     PhysicsWorld* w = PhysicsWorld::Find();
     if (!w) return out;
@@ -306,11 +294,10 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return Accepts(static_cast<btCollisionObject*>(proxy->m_clientObject), mask, triggers);
         }
-        btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper* w0, int, int,
-                                 const btCollisionObjectWrapper* w1, int, int) override {
+        btScalar addSingleResult(btManifoldPoint& pt, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1, int,
+                                 int) override {
             if (pt.getDistance() > 0) return 0;
-            const btCollisionObject* o = w0->getCollisionObject()->getUserPointer() ? w0->getCollisionObject()
-                                                                                     : w1->getCollisionObject();
+            const btCollisionObject* o = w0->getCollisionObject()->getUserPointer() ? w0->getCollisionObject() : w1->getCollisionObject();
             auto* pb = static_cast<PhysicsBody*>(o->getUserPointer());
             if (pb && std::find(out->begin(), out->end(), pb->collider) == out->end()) out->push_back(pb->collider);
             return 0;

@@ -40,37 +40,32 @@ public:
     static constexpr uint32_t DefaultRaycastLayers = ~IgnoreRaycastLayer;
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                        float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
-                        uint32_t layerMask = DefaultRaycastLayers,
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance = Infinity,
+                        uint32_t layerMask = DefaultRaycastLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide) {
         return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
     }
-    static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                              float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
+    static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = Infinity,
+                                              uint32_t layerMask = DefaultRaycastLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
-    static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
-                           float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
-                           QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit, float maxDistance = Infinity,
+                           uint32_t layerMask = DefaultRaycastLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
     static std::vector<RaycastHit> SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                                  float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
                                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
-    static bool BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, const glm::vec3& direction,
-                        RaycastHit& hit, const glm::quat& orientation = glm::quat(1, 0, 0, 0),
-                        float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
-    static std::vector<RaycastHit> BoxCastAll(const glm::vec3& center, const glm::vec3& halfExtents,
-                                              const glm::vec3& direction, const glm::quat& orientation = glm::quat(1, 0, 0, 0),
-                                              float maxDistance = Infinity, uint32_t layerMask = DefaultRaycastLayers,
+    static bool BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, const glm::vec3& direction, RaycastHit& hit,
+                        const glm::quat& orientation = glm::quat(1, 0, 0, 0), float maxDistance = Infinity,
+                        uint32_t layerMask = DefaultRaycastLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static std::vector<RaycastHit> BoxCastAll(const glm::vec3& center, const glm::vec3& halfExtents, const glm::vec3& direction,
+                                              const glm::quat& orientation = glm::quat(1, 0, 0, 0), float maxDistance = Infinity,
+                                              uint32_t layerMask = DefaultRaycastLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
     // Colliders overlapping a sphere.
-    static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
-                                                uint32_t layerMask = AllLayers,
+    static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask = AllLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
     // The layer collision matrix: pairs of ignored layers never touch nor trigger.

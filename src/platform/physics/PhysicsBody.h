@@ -25,9 +25,7 @@ inline glm::vec3 Gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline glm::quat Gl(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
 inline bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-inline bool Finite(const glm::quat& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
+inline bool Finite(const glm::quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 // A rotation Bullet can use: finite and not of zero length.
 inline bool QuatOk(const glm::quat& q) { return Finite(q) && glm::dot(q, q) > 1e-12f; }
 inline float SafeSize(float v) {
@@ -39,20 +37,20 @@ inline float SafeSize(float v) {
 struct PhysicsBody {
     Collider* collider = nullptr;
     GameObject* owner = nullptr;
-    Transform* transform = nullptr;  // the owner's, read every step
-    Handle handle;  // of the collider
+    Transform* transform = nullptr; // the owner's, read every step
+    Handle handle; // of the collider
     uint32_t serial = 0;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> body;
-    Rigidbody* rb = nullptr;   // the rigidbody that drives this collider, if any
-    int layer = 0;             // the owner's layer as of the last sync, for the pair filter
-    bool alive = true;         // false once its collider left the world
-    bool dynamic = false;      // simulated, writes back to the transform
-    bool trigger = false;      // the collider's trigger flag as configured
-    bool moving = false;       // follows a transform that has moved at least once
+    Rigidbody* rb = nullptr; // the rigidbody that drives this collider, if any
+    int layer = 0; // the owner's layer as of the last sync, for the pair filter
+    bool alive = true; // false once its collider left the world
+    bool dynamic = false; // simulated, writes back to the transform
+    bool trigger = false; // the collider's trigger flag as configured
+    bool moving = false; // follows a transform that has moved at least once
     glm::vec3 lastPos{NAN}, lastScale{NAN};
     glm::quat lastRot{NAN, NAN, NAN, NAN};
-    glm::vec3 centerOffset{0.0f};  // scaled centre, in the object's rotated frame
+    glm::vec3 centerOffset{0.0f}; // scaled centre, in the object's rotated frame
 };
 
 } // namespace eng

@@ -67,8 +67,7 @@ void CollectPairs(PhysicsWorldImpl& m, PairList& now) {
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
         bool touching = false;
-        for (int k = 0; k < man->getNumContacts() && !touching; ++k)
-            touching = man->getContactPoint(k).getDistance() <= 0;
+        for (int k = 0; k < man->getNumContacts() && !touching; ++k) touching = man->getContactPoint(k).getDistance() <= 0;
         if (!touching) continue;
         auto* a = static_cast<PhysicsBody*>(man->getBody0()->getUserPointer());
         auto* b = static_cast<PhysicsBody*>(man->getBody1()->getUserPointer());
@@ -102,8 +101,7 @@ void DiffPairs(PhysicsWorldImpl& m, PairList& now, std::vector<Event>& events) {
     events.clear();
     m.contacts.clear();
     auto add = [&](EventKind kind, const BodyPair& p, int slot = -1) {
-        Event e{kind, p.trigger, p.a, p.b, p.a->handle, p.b->handle, -1, PairKey(p.a->serial, p.b->serial),
-                {p.heardA, p.heardB}, slot};
+        Event e{kind, p.trigger, p.a, p.b, p.a->handle, p.b->handle, -1, PairKey(p.a->serial, p.b->serial), {p.heardA, p.heardB}, slot};
         if (!p.trigger) {
             e.contact = static_cast<int>(m.contacts.size());
             auto& [ca, cb] = m.contacts.emplace_back();
@@ -149,8 +147,8 @@ void DiffPairs(PhysicsWorldImpl& m, PairList& now, std::vector<Event>& events) {
 BodyPair* FindPair(PairList& pairs, uint64_t key, int slot = -1) {
     // The list this step made holds the pair where it was made, unless handlers changed the list.
     if (slot >= 0 && static_cast<size_t>(slot) < pairs.size() && pairs[slot].first == key) return &pairs[slot].second;
-    auto at = std::lower_bound(pairs.begin(), pairs.end(), key,
-                               [](const std::pair<uint64_t, BodyPair>& kv, uint64_t k) { return kv.first < k; });
+    auto at =
+        std::lower_bound(pairs.begin(), pairs.end(), key, [](const std::pair<uint64_t, BodyPair>& kv, uint64_t k) { return kv.first < k; });
     return at != pairs.end() && at->first == key ? &at->second : nullptr;
 }
 
@@ -170,7 +168,7 @@ void Deliver(PhysicsWorldImpl& m, const std::vector<Event>& events) {
     for (const Event& e : events) {
         BodyPair* pair = nullptr;
         uint64_t found = m.departures;
-        if (e.kind == EventKind::Entered && !(pair = FindPair(m.pairs, e.key, e.slot))) continue;  // ended before it was announced
+        if (e.kind == EventKind::Entered && !(pair = FindPair(m.pairs, e.key, e.slot))) continue; // ended before it was announced
         for (int side = 0; side < 2; ++side) {
             Collider* self = resolve(e, side);
             Collider* other = resolve(e, 1 - side);
@@ -184,8 +182,7 @@ void Deliver(PhysicsWorldImpl& m, const std::vector<Event>& events) {
                 }
                 (side == 0 ? pair->heardA : pair->heardB) = true;
             }
-            const Contact& contact =
-                e.contact < 0 ? none : (side == 0 ? m.contacts[e.contact].first : m.contacts[e.contact].second);
+            const Contact& contact = e.contact < 0 ? none : (side == 0 ? m.contacts[e.contact].first : m.contacts[e.contact].second);
             // Only a handler can make either of them go away (its left went out then), and the
             // object itself may go with it: after a call nothing of it is read before they are
             // looked up again. While no collider leaves the world, colliders in it stay put.

@@ -17,7 +17,7 @@ int PairFilter::Mask(const PhysicsBody& pb) { return static_cast<int>(pb.owner->
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     const int g0 = p0->m_collisionFilterGroup, g1 = p1->m_collisionFilterGroup;
     if ((g0 & kSignatureBits) == kSignature && (g1 & kSignatureBits) == kSignature) {
-        if (((g0 | g1) & kMoves) == 0) return false;  // two still statics
+        if (((g0 | g1) & kMoves) == 0) return false; // two still statics
         if (!world->LayersTouch(g0 & 31, g1 & 31)) return false;
         if (p0->m_collisionFilterMask != p1->m_collisionFilterMask && world->ignoredPairs.empty()) return true;
     }
@@ -25,7 +25,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
     auto* a = static_cast<PhysicsBody*>(o0->getUserPointer());
     auto* b = static_cast<PhysicsBody*>(o1->getUserPointer());
-    if (!a || !b) return true;  // query shapes
+    if (!a || !b) return true; // query shapes
     return world->PairAllowed(a, b);
 }
 
@@ -106,8 +106,7 @@ void PhysicsWorldImpl::Configure(PhysicsBody& pb, bool inWorld) {
     pb.dynamic = pb.rb && !pb.rb->m_IsKinematic;
     dynamicBodies += static_cast<int>(pb.dynamic) - static_cast<int>(wasDynamic);
     int flags = body.getCollisionFlags() &
-                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
-                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     pb.trigger = pb.collider->m_IsTrigger;
     if (pb.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (pb.dynamic) {
@@ -118,8 +117,7 @@ void PhysicsWorldImpl::Configure(PhysicsBody& pb, bool inWorld) {
         body.setMassProps(mass, inertia);
         body.updateInertiaTensor();
         const int k = pb.rb->m_Constraints;
-        body.setLinearFactor(btVector3(k & RigidbodyConstraints::FreezePositionX ? 0 : 1,
-                                       k & RigidbodyConstraints::FreezePositionY ? 0 : 1,
+        body.setLinearFactor(btVector3(k & RigidbodyConstraints::FreezePositionX ? 0 : 1, k & RigidbodyConstraints::FreezePositionY ? 0 : 1,
                                        k & RigidbodyConstraints::FreezePositionZ ? 0 : 1));
         body.setAngularFactor(btVector3(k & RigidbodyConstraints::FreezeRotationX ? 0 : 1,
                                         k & RigidbodyConstraints::FreezeRotationY ? 0 : 1,
@@ -170,14 +168,14 @@ void PhysicsWorldImpl::Sync(PhysicsBody& pb, bool stepNext, bool layers) {
     const glm::vec3 pos = tr->position();
     const glm::quat rot = tr->rotation();
     if (pos == pb.lastPos && rot == pb.lastRot) return;
-    if (!Finite(pos) || !QuatOk(rot)) return;  // keep the last good placement
+    if (!Finite(pos) || !QuatOk(rot)) return; // keep the last good placement
     const glm::vec3 scale = tr->lossyScale();
     if (scale != pb.lastScale) {
         Rebuild(pb);
         return;
     }
     if (!pb.dynamic && !pb.moving) {
-        pb.moving = true;  // a static that moves becomes a kinematic mover
+        pb.moving = true; // a static that moves becomes a kinematic mover
         Configure(pb, true);
     }
     if (pb.dynamic) pb.body->activate(true);

@@ -22,10 +22,10 @@ inline uint64_t PairKey(uint32_t a, uint32_t b) {
 
 // Two colliders overlapping after a step.
 struct BodyPair {
-    PhysicsBody* a;  // lower serial
+    PhysicsBody* a; // lower serial
     PhysicsBody* b;
     bool trigger;
-    int manifold;  // index of a manifold of this step, -1 for none
+    int manifold; // index of a manifold of this step, -1 for none
     // Whether each side's object has been told it entered; a left goes only to a side that was.
     bool heardA = true, heardB = true;
 };
@@ -35,13 +35,13 @@ struct PairEvent {
     enum class Kind { Entered, Inside, Left };
     Kind kind;
     bool trigger;
-    PhysicsBody* pa;  // alive until the delivery ends (see PhysicsWorldImpl::departed)
+    PhysicsBody* pa; // alive until the delivery ends (see PhysicsWorldImpl::departed)
     PhysicsBody* pb;
-    Handle ha, hb;    // of the colliders, for a left notification after one left the world
-    int contact;      // index of the contact as seen from a and from b, for solid pairs
-    uint64_t key;     // of the pair
-    bool heard[2];    // for a left: which sides were told of the entry
-    int slot = -1;    // for an entry: where the pair stands in the step's list, unless handlers moved it
+    Handle ha, hb; // of the colliders, for a left notification after one left the world
+    int contact; // index of the contact as seen from a and from b, for solid pairs
+    uint64_t key; // of the pair
+    bool heard[2]; // for a left: which sides were told of the entry
+    int slot = -1; // for an entry: where the pair stands in the step's list, unless handlers moved it
 };
 
 struct PhysicsWorldImpl;
@@ -68,14 +68,14 @@ struct PhysicsWorldImpl {
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
 
     // Settings of this world; a new runtime starts from the defaults.
-    uint32_t layerMatrix[32];  // row l holds the layers that layer l touches
+    uint32_t layerMatrix[32]; // row l holds the layers that layer l touches
     static inline const glm::vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
     glm::vec3 gravity = kDefaultGravity;
-    std::set<std::pair<uint64_t, uint64_t>> ignoredPairs;  // instance ids, lower first
+    std::set<std::pair<uint64_t, uint64_t>> ignoredPairs; // instance ids, lower first
 
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::unordered_map<PhysicsBody*, size_t> index;
-    std::vector<std::pair<uint64_t, BodyPair>> pairs;  // overlaps after the last step, by key
+    std::vector<std::pair<uint64_t, BodyPair>> pairs; // overlaps after the last step, by key
     // Kept from step to step so that a step allocates nothing once they have grown.
     std::vector<std::pair<uint64_t, BodyPair>> sparePairs;
     std::vector<PairEvent> events;
@@ -85,16 +85,16 @@ struct PhysicsWorldImpl {
     // Counts colliders leaving the world: after one, pointers into `pairs` are stale and the
     // delivery looks its colliders up again.
     uint64_t departures = 0;
-    uint64_t seenLayerWrites = ~uint64_t(0);  // GameObject::LayerWrites() at the last step
-    std::vector<std::pair<Contact, Contact>> contacts;  // of the step being delivered
+    uint64_t seenLayerWrites = ~uint64_t(0); // GameObject::LayerWrites() at the last step
+    std::vector<std::pair<Contact, Contact>> contacts; // of the step being delivered
     uint32_t nextSerial = 1;
     bool delivering = false;
     // Bodies that left the world while notifications were being sent; freed after them, so that
     // the pairs still to be delivered can ask them whether they are alive.
     std::vector<std::unique_ptr<PhysicsBody>> departed;
-    const Rigidbody* leaving = nullptr;  // a rigidbody being destroyed, which drives nothing
-    int dynamicBodies = 0;       // simulated bodies in the world
-    bool simulatedLast = false;  // the last step ran the dynamics, not only collision detection
+    const Rigidbody* leaving = nullptr; // a rigidbody being destroyed, which drives nothing
+    int dynamicBodies = 0; // simulated bodies in the world
+    bool simulatedLast = false; // the last step ran the dynamics, not only collision detection
 
     PhysicsWorldImpl();
 
@@ -109,7 +109,7 @@ struct PhysicsWorldImpl {
     static std::pair<uint64_t, uint64_t> IgnoreKey(const Collider* a, const Collider* b);
     bool PairAllowed(const PhysicsBody* a, const PhysicsBody* b) const {
         if (a->owner == b->owner) return false;
-        if (!a->dynamic && !a->moving && !b->dynamic && !b->moving) return false;  // two still statics
+        if (!a->dynamic && !a->moving && !b->dynamic && !b->moving) return false; // two still statics
         if (!LayersTouch(a->layer, b->layer)) return false;
         if (!ignoredPairs.empty() && ignoredPairs.count(IgnoreKey(a->collider, b->collider))) return false;
         return true;

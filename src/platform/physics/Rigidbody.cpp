@@ -128,16 +128,13 @@ void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
         if (Accept(Finite(total + f * factor), *this, "AddForce", "the resulting force")) b.applyCentralForce(Bt(f));
         break;
     case ForceMode::Acceleration:
-        if (Accept(Finite(total + f * mass * factor), *this, "AddForce", "the resulting force"))
-            b.applyCentralForce(Bt(f * mass));
+        if (Accept(Finite(total + f * mass * factor), *this, "AddForce", "the resulting force")) b.applyCentralForce(Bt(f * mass));
         break;
     case ForceMode::Impulse:
-        if (Accept(Finite(vel + f * factor * b.getInvMass()), *this, "AddForce", "the resulting velocity"))
-            b.applyCentralImpulse(Bt(f));
+        if (Accept(Finite(vel + f * factor * b.getInvMass()), *this, "AddForce", "the resulting velocity")) b.applyCentralImpulse(Bt(f));
         break;
     case ForceMode::VelocityChange:
-        if (Accept(Finite(vel + f * factor), *this, "AddForce", "the resulting velocity"))
-            b.setLinearVelocity(Bt(vel + f * factor));
+        if (Accept(Finite(vel + f * factor), *this, "AddForce", "the resulting velocity")) b.setLinearVelocity(Bt(vel + f * factor));
         break;
     }
     b.activate(true);
@@ -182,8 +179,7 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& f, const glm::vec3& worldPoi
     if (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange)
         ok = Finite(Gl(b.getLinearVelocity() + linear * b.getInvMass())) &&
              Finite(Gl(b.getAngularVelocity() + b.getInvInertiaTensorWorld() * torque * b.getAngularFactor()));
-    else
-        ok = Finite(Gl(b.getTotalForce() + linear)) && Finite(Gl(b.getTotalTorque() + torque * b.getAngularFactor()));
+    else ok = Finite(Gl(b.getTotalForce() + linear)) && Finite(Gl(b.getTotalTorque() + torque * b.getAngularFactor()));
     if (!Accept(ok, *this, "AddForceAtPosition", "the resulting motion")) return;
     if (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange) b.applyImpulse(Bt(f), rel);
     else b.applyForce(Bt(f), rel);

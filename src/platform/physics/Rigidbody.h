@@ -58,7 +58,7 @@ public:
 
     glm::vec3 velocity() const;
     void velocity(const glm::vec3& v);
-    glm::vec3 angularVelocity() const;  // radians per second
+    glm::vec3 angularVelocity() const; // radians per second
     void angularVelocity(const glm::vec3& w);
 
     glm::vec3 position() const;

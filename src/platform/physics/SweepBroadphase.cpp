@@ -15,9 +15,7 @@ namespace {
 // window every mover looks through.
 constexpr btScalar kLongExtent = 32;
 
-bool Moves(int group) {
-    return (group & PairFilter::kSignatureBits) != PairFilter::kSignature || (group & PairFilter::kMoves) != 0;
-}
+bool Moves(int group) { return (group & PairFilter::kSignatureBits) != PairFilter::kSignature || (group & PairFilter::kMoves) != 0; }
 
 bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
@@ -26,8 +24,8 @@ bool LowerZ(const btBroadphaseProxy* a, const btBroadphaseProxy* b) { return a->
 } // namespace
 
 bool SweepBroadphase::Overlap(const Box& a, const Box& b) {
-    return a.min.x() <= b.max.x() && a.max.x() >= b.min.x() && a.min.y() <= b.max.y() && a.max.y() >= b.min.y() &&
-           a.min.z() <= b.max.z() && a.max.z() >= b.min.z();
+    return a.min.x() <= b.max.x() && a.max.x() >= b.min.x() && a.min.y() <= b.max.y() && a.max.y() >= b.min.y() && a.min.z() <= b.max.z() &&
+           a.max.z() >= b.min.z();
 }
 
 SweepBroadphase::~SweepBroadphase() {
@@ -35,8 +33,8 @@ SweepBroadphase::~SweepBroadphase() {
         for (Proxy* p : *list) delete p;
 }
 
-btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int /*shapeType*/,
-                                                void* userPtr, int group, int mask, btDispatcher* /*dispatcher*/) {
+btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int /*shapeType*/, void* userPtr,
+                                                int group, int mask, btDispatcher* /*dispatcher*/) {
     auto* p = new Proxy();
     p->m_clientObject = userPtr;
     p->m_collisionFilterGroup = group;
@@ -70,9 +68,8 @@ void SweepBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispa
     delete p;
 }
 
-void SweepBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
-                              btDispatcher* /*dispatcher*/) {
-    if (!Finite(aabbMin) || !Finite(aabbMax)) return;  // keeps the last usable bounds
+void SweepBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher* /*dispatcher*/) {
+    if (!Finite(aabbMin) || !Finite(aabbMax)) return; // keeps the last usable bounds
     auto* p = static_cast<Proxy*>(proxy);
     if (p->list == kMovers) {
         p->m_aabbMin = aabbMin;
@@ -121,7 +118,8 @@ btScalar SweepBroadphase::LowestReaching(btScalar minZ) const {
     return minZ - m_StillLength - (std::fabs(minZ) + m_StillLength) * btScalar(1e-5) - btScalar(1e-5);
 }
 
-template <class F> void SweepBroadphase::EachStillIn(btScalar minZ, btScalar maxZ, F&& f) {
+template <class F>
+void SweepBroadphase::EachStillIn(btScalar minZ, btScalar maxZ, F&& f) {
     SortStill();
     size_t i = std::lower_bound(m_StillZ.begin(), m_StillZ.end(), LowestReaching(minZ)) - m_StillZ.begin();
     for (; i < m_StillZ.size() && m_StillZ[i] <= maxZ; ++i) f(m_StillBoxes[i]);
@@ -172,8 +170,8 @@ void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     m_Cache.processAllOverlappingPairs(&ended, dispatcher);
 }
 
-void SweepBroadphase::rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
-                              const btVector3& aabbMin, const btVector3& aabbMax) {
+void SweepBroadphase::rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback, const btVector3& aabbMin,
+                              const btVector3& aabbMax) {
     auto visit = [&](const Box& b) {
         const btVector3 bounds[2] = {b.min - aabbMax, b.max - aabbMin};
         btScalar tmin;

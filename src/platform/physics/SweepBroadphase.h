@@ -20,11 +20,10 @@ public:
     SweepBroadphase(const SweepBroadphase&) = delete;
     SweepBroadphase& operator=(const SweepBroadphase&) = delete;
 
-    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
-                                   int group, int mask, btDispatcher* dispatcher) override;
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr, int group, int mask,
+                                   btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
-    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
-                 btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher* dispatcher) override;
     void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override;
     void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback,
                  const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
@@ -37,8 +36,8 @@ public:
 
 private:
     struct Proxy : btBroadphaseProxy {
-        int list = 0;  // which of the lists holds it
-        int slot = 0;  // where in it
+        int list = 0; // which of the lists holds it
+        int slot = 0; // where in it
     };
     // Bounds kept beside the proxies, so that the sweep reads arrays instead of chasing pointers.
     struct Box {
@@ -50,18 +49,19 @@ private:
     std::vector<Proxy*>& List(int list) { return list == kMovers ? m_Movers : list == kStill ? m_Still : m_Long; }
     void Remove(Proxy* p);
     void SortStill();
-    btScalar LowestReaching(btScalar minZ) const;  // no still proxy below this lower z reaches minZ
-    template <class F> void EachStillIn(btScalar minZ, btScalar maxZ, F&& f);
+    btScalar LowestReaching(btScalar minZ) const; // no still proxy below this lower z reaches minZ
+    template <class F>
+    void EachStillIn(btScalar minZ, btScalar maxZ, F&& f);
     static bool Overlap(const Box& a, const Box& b);
 
     btHashedOverlappingPairCache m_Cache;
     std::vector<Proxy*> m_Movers;
-    std::vector<Proxy*> m_Still;  // by lower z once sorted
-    std::vector<Proxy*> m_Long;   // still ones longer than a limit along z, met by every mover
-    std::vector<btScalar> m_StillZ;  // lower z of m_Still once sorted, for the search
+    std::vector<Proxy*> m_Still; // by lower z once sorted
+    std::vector<Proxy*> m_Long; // still ones longer than a limit along z, met by every mover
+    std::vector<btScalar> m_StillZ; // lower z of m_Still once sorted, for the search
     std::vector<Box> m_StillBoxes, m_MoverBoxes, m_LongBoxes;
-    bool m_StillSorted = true;  // m_Still in order, and the boxes of m_Still and m_Long up to date
-    btScalar m_StillLength = 0;   // the longest z extent in m_Still
+    bool m_StillSorted = true; // m_Still in order, and the boxes of m_Still and m_Long up to date
+    btScalar m_StillLength = 0; // the longest z extent in m_Still
     int m_NextId = 0;
 };
 

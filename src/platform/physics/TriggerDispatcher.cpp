@@ -24,7 +24,7 @@ int SphereBox(const btCollisionObject& sphere, const btCollisionObject& box) {
     closest.setY(std::max(-he.y(), std::min(he.y(), closest.y())));
     closest.setZ(std::max(-he.z(), std::min(he.z(), closest.z())));
     const btScalar dist2 = (rel - closest).length2();
-    if (dist2 <= SIMD_EPSILON) return 1;  // centre inside
+    if (dist2 <= SIMD_EPSILON) return 1; // centre inside
     return btSqrt(dist2) - (r + bs->getMargin()) <= 0 ? 1 : 0;
 }
 
@@ -56,7 +56,7 @@ void TriggerDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
         // its place: the test holds whether or not Bullet would look at the pair.
         const int touch = o0->checkCollideWith(o1) && o1->checkCollideWith(o0) ? ShapesTouch(*o0, *o1) : 0;
         if (touch >= 0) {
-            if (pair.m_algorithm) {  // made while the pair went the usual way
+            if (pair.m_algorithm) { // made while the pair went the usual way
                 pair.m_algorithm->~btCollisionAlgorithm();
                 d.freeCollisionAlgorithm(pair.m_algorithm);
                 pair.m_algorithm = nullptr;

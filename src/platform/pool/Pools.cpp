@@ -19,15 +19,15 @@ struct Pool {
     Ref<GameObject> original;
     std::vector<Ref<GameObject>> free;
     std::vector<Ref<GameObject>> spawned;
-    std::vector<Ref<GameObject>> held;  // lent for good to a holder
+    std::vector<Ref<GameObject>> held; // lent for good to a holder
 };
 
 // The pools of one runtime.
 class PoolModule : public RuntimeModule {
 public:
     const char* moduleName() const override { return "pools"; }
-    std::map<uint64_t, Pool> pools;               // by the original's id
-    std::unordered_map<uint64_t, uint64_t> owner;  // instance id -> original id
+    std::map<uint64_t, Pool> pools; // by the original's id
+    std::unordered_map<uint64_t, uint64_t> owner; // instance id -> original id
 
     // A pooled copy that is destroyed leaves no entry behind (its transform goes once per object).
     void ComponentDestroyed(Component& c) override {
@@ -52,8 +52,7 @@ public:
 
 } // namespace
 
-GameObject* Pools::Spawn(const GameObject* original, const glm::vec3& position, const glm::quat& rotation,
-                              Transform* parent) {
+GameObject* Pools::Spawn(const GameObject* original, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
     if (!original) {
         Log::Error("Pools.Spawn: no template to spawn");
         return nullptr;
@@ -78,7 +77,7 @@ GameObject* Pools::Spawn(const GameObject* original, const glm::vec3& position, 
     // Counted as out before its hooks run, so that they may recycle it (or spawn more).
     pool.spawned.push_back(go);
     const Ref<GameObject> spawned = go;
-    go->SetActive(true);  // enable hooks run again
+    go->SetActive(true); // enable hooks run again
     return spawned.get();
 }
 
@@ -112,8 +111,8 @@ GameObject* Pools::MakeHeld(const GameObject* original, Transform* parent) {
     }
     PoolModule* m = PoolModule::Get();
     if (!m) return nullptr;
-    GameObject* go = detail::InstantiateInactive(original, original->transform()->localPosition(),
-                                                 original->transform()->localRotation(), parent);
+    GameObject* go =
+        detail::InstantiateInactive(original, original->transform()->localPosition(), original->transform()->localRotation(), parent);
     if (!go) return nullptr;
     m->owner[go->GetInstanceID()] = original->GetInstanceID();
     Pool& pool = m->PoolOf(original);

@@ -11,8 +11,8 @@ namespace eng {
 // its enable hooks run again (components set their per-shot state there).
 class Pools {
 public:
-    static GameObject* Spawn(const GameObject* original, const glm::vec3& position,
-                             const glm::quat& rotation = glm::quat(1, 0, 0, 0), Transform* parent = nullptr);
+    static GameObject* Spawn(const GameObject* original, const glm::vec3& position, const glm::quat& rotation = glm::quat(1, 0, 0, 0),
+                             Transform* parent = nullptr);
     template <class T>
     static T* Spawn(const T* component, const glm::vec3& position, const glm::quat& rotation = glm::quat(1, 0, 0, 0),
                     Transform* parent = nullptr) {
@@ -34,8 +34,8 @@ public:
     static bool IsPoolMade(const GameObject* instance);
     // Makes copies up front so that the first spawns do not allocate.
     static void CreatePool(const GameObject* original, int initialSize);
-    static int CountPooled(const GameObject* original);   // waiting for reuse
-    static int CountSpawned(const GameObject* original);  // out in the world
+    static int CountPooled(const GameObject* original); // waiting for reuse
+    static int CountSpawned(const GameObject* original); // out in the world
     static bool IsSpawned(const GameObject* instance);
     static void RecycleAll(const GameObject* original);
 };

@@ -24,7 +24,7 @@ public:
 
 struct CameraRay {
     glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+    glm::vec3 direction{0.0f, 0.0f, 1.0f}; // unit length
     glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
@@ -36,11 +36,11 @@ public:
     enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
 
     Projection m_Projection = Projection::Perspective;
-    float m_FieldOfView = 60.0f;  // vertical, degrees
-    float m_OrthographicSize = 5.0f;  // half the view height in world units
+    float m_FieldOfView = 60.0f; // vertical, degrees
+    float m_OrthographicSize = 5.0f; // half the view height in world units
     float m_NearClipPlane = 0.3f;
     float m_FarClipPlane = 1000.0f;
-    float m_Depth = 0.0f;  // cameras render in rising depth order
+    float m_Depth = 0.0f; // cameras render in rising depth order
     ClearFlags m_ClearFlags = ClearFlags::Skybox;
     Color m_BackgroundColor{0.53f, 0.81f, 0.98f, 1.0f};
     int m_CullingMask = -1;
@@ -69,7 +69,7 @@ public:
     void orthographic(bool value) { m_Projection = value ? Projection::Orthographic : Projection::Perspective; }
     float fieldOfView() const { return m_FieldOfView; }
     void fieldOfView(float v) { m_FieldOfView = v; }
-    float aspect() const;  // display width / height
+    float aspect() const; // display width / height
     float pixelWidth() const;
     float pixelHeight() const;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/serialize/TypeRegistry.h"
 #include "platform/base/ProcessState.h"
+#include "platform/serialize/TypeRegistry.h"
 
 ENG_REGISTER_TYPE(eng::Light, "Light");
 ENG_REGISTER_TYPE(eng::SceneRenderSettings, "SceneRenderSettings");
@@ -21,7 +21,7 @@ struct State {
     Ref<Material> skybox;
 };
 State& S() {
-    static auto* s = new State;  // never destroyed, see ObjectTable
+    static auto* s = new State; // never destroyed, see ObjectTable
     return *s;
 }
 } // namespace
@@ -48,15 +48,15 @@ float RenderSettings::FogFactor(float distance) {
     const State& s = S();
     if (!s.fog) return 0.0f;
     switch (s.mode) {
-        case FogMode::Linear: {
-            if (s.end <= s.start) return distance >= s.end ? 1.0f : 0.0f;
-            return std::clamp((distance - s.start) / (s.end - s.start), 0.0f, 1.0f);
-        }
-        case FogMode::Exponential: return 1.0f - std::exp(-s.density * distance);
-        case FogMode::ExponentialSquared: {
-            const float d = s.density * distance;
-            return 1.0f - std::exp(-d * d);
-        }
+    case FogMode::Linear: {
+        if (s.end <= s.start) return distance >= s.end ? 1.0f : 0.0f;
+        return std::clamp((distance - s.start) / (s.end - s.start), 0.0f, 1.0f);
+    }
+    case FogMode::Exponential: return 1.0f - std::exp(-s.density * distance);
+    case FogMode::ExponentialSquared: {
+        const float d = s.density * distance;
+        return 1.0f - std::exp(-d * d);
+    }
     }
     return 0.0f;
 }

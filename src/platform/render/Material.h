@@ -12,7 +12,7 @@ namespace eng {
 class Material : public Asset {
 public:
     std::string m_Shader = "Lit";
-    Color m_Color = Color::white();  // the main colour, also reachable as "_Color"
+    Color m_Color = Color::white(); // the main colour, also reachable as "_Color"
     std::map<std::string, Color> m_Colors;
     std::map<std::string, float> m_Floats;
     int m_RenderQueue = 2000;
@@ -65,7 +65,10 @@ struct MaterialPropertyBlock {
         return it == floats.end() ? fallback : it->second;
     }
     bool isEmpty() const { return colors.empty() && floats.empty(); }
-    void Clear() { colors.clear(); floats.clear(); }
+    void Clear() {
+        colors.clear();
+        floats.clear();
+    }
 };
 
 } // namespace eng

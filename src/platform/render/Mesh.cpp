@@ -37,7 +37,7 @@ MeshData Cube() {
 // A surface of revolution around y: rings of (radius, y, normal) from bottom to top.
 struct Ring {
     float radius, y;
-    glm::vec2 normal;  // (radial, y)
+    glm::vec2 normal; // (radial, y)
 };
 MeshData Revolve(const std::vector<Ring>& rings, int segments) {
     MeshData m;
@@ -81,8 +81,10 @@ MeshData Cylinder(int segments) {
         }
         for (uint32_t k = 0; k < static_cast<uint32_t>(segments); ++k) {
             const uint32_t a = centre + 1 + k, b = a + 1;
-            if (s > 0) for (uint32_t i : {centre, b, a}) m.indices.push_back(i);
-            else for (uint32_t i : {centre, a, b}) m.indices.push_back(i);
+            if (s > 0)
+                for (uint32_t i : {centre, b, a}) m.indices.push_back(i);
+            else
+                for (uint32_t i : {centre, a, b}) m.indices.push_back(i);
         }
     }
     return m;
@@ -91,11 +93,11 @@ MeshData Cylinder(int segments) {
 MeshData Capsule(int segments) {
     std::vector<Ring> rings;
     const int half = segments / 4;
-    for (int i = 0; i <= half; ++i) {  // bottom cap
+    for (int i = 0; i <= half; ++i) { // bottom cap
         const float phi = -kPi / 2 + (kPi / 2) * i / half;
         rings.push_back({0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}});
     }
-    for (int i = 0; i <= half; ++i) {  // top cap
+    for (int i = 0; i <= half; ++i) { // top cap
         const float phi = (kPi / 2) * i / half;
         rings.push_back({0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}});
     }
@@ -129,13 +131,13 @@ MeshData Build(PrimitiveMesh kind, bool coarse) {
     const int segments = coarse ? 12 : 24;
     MeshData m;
     switch (kind) {
-        case PrimitiveMesh::Cube: m = Cube(); break;
-        case PrimitiveMesh::Sphere: m = Sphere(segments); break;
-        case PrimitiveMesh::Cylinder: m = Cylinder(segments); break;
-        case PrimitiveMesh::Capsule: m = Capsule(segments); break;
-        case PrimitiveMesh::Plane: m = Plane(); break;
-        case PrimitiveMesh::Quad: m = Quad(); break;
-        case PrimitiveMesh::None: break;
+    case PrimitiveMesh::Cube: m = Cube(); break;
+    case PrimitiveMesh::Sphere: m = Sphere(segments); break;
+    case PrimitiveMesh::Cylinder: m = Cylinder(segments); break;
+    case PrimitiveMesh::Capsule: m = Capsule(segments); break;
+    case PrimitiveMesh::Plane: m = Plane(); break;
+    case PrimitiveMesh::Quad: m = Quad(); break;
+    case PrimitiveMesh::None: break;
     }
     if (!m.positions.empty()) {
         m.bounds.min = m.bounds.max = m.positions.front();

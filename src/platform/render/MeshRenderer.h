@@ -57,7 +57,7 @@ private:
     // Slot i's material, copied for this renderer the first time.
     Material* OwnMaterial(size_t i);
     MaterialPropertyBlock m_Block;
-    std::vector<bool> m_Owned;  // slots that already hold this renderer's own copy
+    std::vector<bool> m_Owned; // slots that already hold this renderer's own copy
 };
 
 // Animated meshes are drawn as plain mesh renderers here.

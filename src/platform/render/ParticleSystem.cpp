@@ -82,7 +82,7 @@ void ParticleSystem::Emit(int count) {
         }
         if (glm::dot(dir, up) < 0) dir = -dir;
         dir = glm::normalize(glm::mix(up, dir, Sane(m_Spread, 0.0f, 1.0f, 1.0f)) + glm::vec3(1e-9f));
-        if (planar) dir.z = 0.0f;  // the nudge above, not a way out of the plane
+        if (planar) dir.z = 0.0f; // the nudge above, not a way out of the plane
         p.position = origin + offset;
         p.velocity = dir * speed;
         p.color = m_StartColor;
@@ -109,7 +109,7 @@ void ParticleSystem::Simulate(float dt, bool useFrameTime) {
         const int n = static_cast<int>(m_RateCarry);
         m_RateCarry -= static_cast<float>(n);
         if (n > 0) Emit(n);
-        if (!(m_Time < m_Duration)) {  // a duration that is not a number ends at once
+        if (!(m_Time < m_Duration)) { // a duration that is not a number ends at once
             if (m_Looping) {
                 m_Time = 0.0f;
                 m_BurstDone.assign(m_Bursts.size(), false);
@@ -124,8 +124,7 @@ void ParticleSystem::Simulate(float dt, bool useFrameTime) {
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
     }
-    m_Particles.erase(std::remove_if(m_Particles.begin(), m_Particles.end(),
-                                     [](const Particle& p) { return p.age >= p.lifetime; }),
+    m_Particles.erase(std::remove_if(m_Particles.begin(), m_Particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
                       m_Particles.end());
     if (!m_Emitting && m_Particles.empty()) m_Playing = false;
 }

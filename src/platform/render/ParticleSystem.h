@@ -14,7 +14,7 @@ namespace eng {
 class Transform;
 
 struct ParticleBurst {
-    float m_Time = 0.0f;  // seconds after Play
+    float m_Time = 0.0f; // seconds after Play
     int m_Count = 10;
     template <class V>
     void Fields(V& v) {
@@ -24,7 +24,7 @@ struct ParticleBurst {
 };
 
 struct Particle {
-    glm::vec3 position{0.0f};  // world space, or the emitter's space when simulating locally
+    glm::vec3 position{0.0f}; // world space, or the emitter's space when simulating locally
     glm::vec3 velocity{0.0f};
     Color color;
     float size = 1.0f;
@@ -55,7 +55,7 @@ public:
     std::vector<ParticleBurst> m_Bursts;
     SimulationSpace m_SimulationSpace = SimulationSpace::World;
     float m_ShapeRadius = 0.0f;
-    float m_Spread = 1.0f;  // 0: straight along up, 1: the whole hemisphere
+    float m_Spread = 1.0f; // 0: straight along up, 1: the whole hemisphere
     // When set, the emitter follows this transform instead of its own object.
     Ref<Transform> m_AttachedTo;
 

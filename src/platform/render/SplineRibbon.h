@@ -13,7 +13,7 @@ public:
     float m_Thickness = 0.1f;
     float m_Offset = 0.0f;
     float m_Height = 0.0f;
-    float m_Step = 0.5f;  // world units between sections
+    float m_Step = 0.5f; // world units between sections
     Color m_Color{0.85f, 0.85f, 0.88f, 1.0f};
 
     template <class V>

@@ -33,9 +33,7 @@ glm::quat VirtualCamera::rotation() const { return transform()->rotation(); }
 VirtualCamera* VirtualCamera::Live() {
     VirtualCamera* best = nullptr;
     for (VirtualCamera* v : Active())
-        if (!best || v->m_Priority > best->m_Priority ||
-            (v->m_Priority == best->m_Priority && v->m_Stamp > best->m_Stamp))
-            best = v;
+        if (!best || v->m_Priority > best->m_Priority || (v->m_Priority == best->m_Priority && v->m_Stamp > best->m_Stamp)) best = v;
     return best;
 }
 

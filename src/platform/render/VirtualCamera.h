@@ -18,9 +18,9 @@ class Transform;
 class VirtualCamera : public Component, public LiveList<VirtualCamera> {
 public:
     int m_Priority = 10;
-    Ref<Transform> m_Follow;      // when set, sits at its position plus m_FollowOffset
+    Ref<Transform> m_Follow; // when set, sits at its position plus m_FollowOffset
     glm::vec3 m_FollowOffset{0.0f};
-    Ref<Transform> m_LookAt;      // when set, faces it
+    Ref<Transform> m_LookAt; // when set, faces it
     float m_FieldOfView = 60.0f;
 
     template <class V>

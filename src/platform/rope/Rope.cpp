@@ -51,11 +51,9 @@ void Rope::RebuildConstraints() {
     for (size_t i = 0; i < m_Elements.size(); ++i) {
         const RopeElement& e = m_Elements[i];
         if (e.m_Torn) continue;
-        if (e.m_Particle1 < 0 || e.m_Particle1 >= np || e.m_Particle2 < 0 || e.m_Particle2 >= np ||
-            e.m_Particle1 == e.m_Particle2) {
-            Log::Error("Rope '" + name() + "': element " + std::to_string(i) + " joins particles " +
-                       std::to_string(e.m_Particle1) + " and " + std::to_string(e.m_Particle2) + ", but the rope has " +
-                       std::to_string(np) + " particles; it is left out");
+        if (e.m_Particle1 < 0 || e.m_Particle1 >= np || e.m_Particle2 < 0 || e.m_Particle2 >= np || e.m_Particle1 == e.m_Particle2) {
+            Log::Error("Rope '" + name() + "': element " + std::to_string(i) + " joins particles " + std::to_string(e.m_Particle1) +
+                       " and " + std::to_string(e.m_Particle2) + ", but the rope has " + std::to_string(np) + " particles; it is left out");
             continue;
         }
         m_Constraints.push_back(static_cast<int>(i));
@@ -103,8 +101,7 @@ std::vector<std::vector<glm::vec3>> Rope::GetPieces() const {
     std::vector<std::vector<glm::vec3>> out;
     int last = -2;
     for (const RopeElement& e : m_Elements) {
-        if (e.m_Torn || e.m_Particle1 < 0 || e.m_Particle2 < 0 || e.m_Particle1 >= particleCount() ||
-            e.m_Particle2 >= particleCount()) {
+        if (e.m_Torn || e.m_Particle1 < 0 || e.m_Particle2 < 0 || e.m_Particle1 >= particleCount() || e.m_Particle2 >= particleCount()) {
             last = -2;
             continue;
         }
@@ -137,7 +134,7 @@ void Rope::Simulate(float dt) {
     struct Pin {
         int particle;
         glm::vec3 point;
-        Rigidbody* body;  // dynamic attachment with a simulated body
+        Rigidbody* body; // dynamic attachment with a simulated body
         RopeAttachment* attachment;
     };
     std::vector<Pin> pins;
@@ -206,7 +203,7 @@ void Rope::Simulate(float dt) {
             const float len = glm::distance(m_Particles[static_cast<size_t>(e.m_Particle1)].position,
                                             m_Particles[static_cast<size_t>(e.m_Particle2)].position);
             if (len > e.m_RestLength * scale * std::max(1.0f, m_TearStretch)) {
-                Tear(ci);  // removes it from the list
+                Tear(ci); // removes it from the list
                 continue;
             }
             ++k;

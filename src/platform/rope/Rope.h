@@ -42,12 +42,12 @@ public:
     glm::vec3 m_Start{0.0f};
     glm::vec3 m_End{0.0f, -1.0f, 0.0f};
     int m_ElementCount = 10;
-    float m_StretchingScale = 1.0f;  // rest lengths are scaled by it
+    float m_StretchingScale = 1.0f; // rest lengths are scaled by it
     float m_Damping = 0.02f;
     int m_SolverIterations = 8;
     bool m_UseGravity = true;
     bool m_Tearable = false;
-    float m_TearStretch = 2.0f;  // length over rest length at which an element tears
+    float m_TearStretch = 2.0f; // length over rest length at which an element tears
     float m_ParticleMass = 0.1f;
 
     template <class V>
@@ -96,7 +96,7 @@ private:
     void Detach(RopeAttachment* a);
     std::vector<RopeParticle> m_Particles;
     std::vector<RopeElement> m_Elements;
-    std::vector<int> m_Constraints;  // indices of the elements in force
+    std::vector<int> m_Constraints; // indices of the elements in force
     std::vector<Ref<RopeAttachment>> m_Attachments;
     bool m_Built = false;
     bool m_Reported = false;
@@ -108,11 +108,11 @@ private:
 class RopeAttachment : public Component {
 public:
     enum class Type { Static, Dynamic };
-    Ref<Rope> m_Rope;         // null: the rope on this object or a parent
-    Ref<Transform> m_Target;  // null: this object
-    int m_Particle = -1;      // -1: the last particle
+    Ref<Rope> m_Rope; // null: the rope on this object or a parent
+    Ref<Transform> m_Target; // null: this object
+    int m_Particle = -1; // -1: the last particle
     Type m_Type = Type::Static;
-    glm::vec3 m_Offset{0.0f};  // in the target's space
+    glm::vec3 m_Offset{0.0f}; // in the target's space
 
     template <class V>
     void Fields(V& v) {

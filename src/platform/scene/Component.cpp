@@ -28,9 +28,7 @@ const std::string& Component::tag() const {
 
 bool Component::CompareTag(const std::string& t) const { return tag() == t; }
 
-bool Component::isActiveAndEnabled() const {
-    return m_Enabled && m_GameObject && m_GameObject->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return m_Enabled && m_GameObject && m_GameObject->activeInHierarchy(); }
 
 void Component::enabled(bool value) {
     if (m_Enabled == value) return;
@@ -56,8 +54,8 @@ void Component::RunDisable() {
 
 RoutineId Component::StartRoutine(Routine routine) {
     if (!m_GameObject || !m_GameObject->activeInHierarchy()) {
-        Log::Warning("Routine '" + std::string(routine.name()) +
-                     "' couldn't be started because the game object '" + name() + "' is inactive!");
+        Log::Warning("Routine '" + std::string(routine.name()) + "' couldn't be started because the game object '" + name() +
+                     "' is inactive!");
         return {};
     }
     return Runtime::Get().scheduler().Start(std::move(routine), handle(), m_GameObject->handle());

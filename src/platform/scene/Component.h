@@ -83,10 +83,10 @@ private:
     void RunDisable();
     GameObject* m_GameObject = nullptr;
     bool m_Enabled = true;
-    bool m_Created = false;   // OnCreate has run
-    bool m_Started = false;   // OnFirstFrame has run
-    bool m_IsEnabledLive = false;  // OnEnable ran and OnDisable has not yet
-    int m_ListIndex = -1;     // place in the runtime's hook list
+    bool m_Created = false; // OnCreate has run
+    bool m_Started = false; // OnFirstFrame has run
+    bool m_IsEnabledLive = false; // OnEnable ran and OnDisable has not yet
+    int m_ListIndex = -1; // place in the runtime's hook list
 };
 
 } // namespace eng

@@ -1,6 +1,6 @@
 #pragma once
-#include <typeinfo>
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/GameObject.h"

@@ -135,7 +135,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
         const Handle h = c->handle();
         c->m_Created = true;
         c->OnCreate();
-        if (!ObjectTable::Lookup(h)) return nullptr;  // its creation hook destroyed it
+        if (!ObjectTable::Lookup(h)) return nullptr; // its creation hook destroyed it
         if (m_ActiveInHierarchy && c->m_Enabled) c->RunEnable();
     }
     return c;

@@ -59,7 +59,9 @@ public:
         return nullptr;
     }
     template <class T>
-    bool TryGetComponent(T*& out) const { return (out = GetComponent<T>()) != nullptr; }
+    bool TryGetComponent(T*& out) const {
+        return (out = GetComponent<T>()) != nullptr;
+    }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : m_Components)
@@ -84,8 +86,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !m_ActiveInHierarchy && !m_Prototype) return;
         GetComponents(out);
-        for (Transform* child : transform()->children())
-            child->gameObject()->GetComponentsInChildren(out, includeInactive);
+        for (Transform* child : transform()->children()) child->gameObject()->GetComponentsInChildren(out, includeInactive);
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -133,7 +134,7 @@ private:
     template <class F>
     void EachComponent(const F& f);
 
-    std::vector<std::unique_ptr<Component>> m_Components;  // [0] is the transform
+    std::vector<std::unique_ptr<Component>> m_Components; // [0] is the transform
     Scene* m_Scene = nullptr;
     std::string m_Tag = "Untagged";
     int m_Layer = 0;
@@ -141,7 +142,7 @@ private:
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
     bool m_Prototype = false;
-    bool m_BeingDestroyed = false;  // in a destroy set whose hooks are running; never active again
+    bool m_BeingDestroyed = false; // in a destroy set whose hooks are running; never active again
 };
 
 template <class F>

@@ -10,8 +10,7 @@ namespace eng {
 // inside the copied tree point at the copies; the others are kept. The copy's root is named
 // after the original plus "(Clone)" and joins `parent`, or the active scene.
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
-GameObject* Instantiate(const GameObject* original, const glm::vec3& position, const glm::quat& rotation,
-                        Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, const glm::vec3& position, const glm::quat& rotation, Transform* parent = nullptr);
 
 namespace detail {
 // A copy that stays a prototype (no scene, no hooks); scene files use it for template instances.

@@ -51,9 +51,7 @@ unsigned Layers::GetMask(std::initializer_list<std::string> names) {
 }
 
 namespace {
-std::vector<std::string> DefaultTags() {
-    return {"Untagged", "MainCamera", "Player", "EditorOnly", "Finish", "Respawn", "GameController"};
-}
+std::vector<std::string> DefaultTags() { return {"Untagged", "MainCamera", "Player", "EditorOnly", "Finish", "Respawn", "GameController"}; }
 std::vector<std::string>& Tags() {
     static std::vector<std::string> t = DefaultTags();
     return t;
@@ -79,9 +77,9 @@ bool Layers::LoadSettings(const std::string& path, std::string* error) {
                 int n = -1;
                 try {
                     n = std::stoi(it.key());
-                } catch (...) {
-                }
-                if (n < 0 || n > 31 || std::to_string(n) != it.key()) throw ContentError(path, "/layers/" + it.key(), "layer number must be 0..31");
+                } catch (...) {}
+                if (n < 0 || n > 31 || std::to_string(n) != it.key())
+                    throw ContentError(path, "/layers/" + it.key(), "layer number must be 0..31");
                 if (!it->is_string()) throw ContentError(path, "/layers/" + it.key(), "expected string");
                 SetLayerName(n, it->get<std::string>());
             }

@@ -8,7 +8,7 @@ namespace eng {
 // The 32 named layers and the tag list, from <assets>/ProjectSettings.json when it exists.
 class Layers {
 public:
-    static int NameToLayer(const std::string& name);  // -1 when unknown
+    static int NameToLayer(const std::string& name); // -1 when unknown
     static const std::string& LayerToName(int layer);
     static void SetLayerName(int layer, std::string name);
     // Bit mask of the named layers; unknown names add nothing.

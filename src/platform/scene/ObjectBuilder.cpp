@@ -2,9 +2,9 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace eng {
@@ -20,8 +20,8 @@ const nlohmann::json& ObjectsOf(const std::string& file, const nlohmann::json& d
     return *it;
 }
 
-const char* const kObjectKeys[] = {"id", "name", "parent", "active", "tag", "layer", "position",
-                                   "rotation", "scale", "components", "template", "overrides"};
+const char* const kObjectKeys[] = {"id",       "name",     "parent", "active",     "tag",      "layer",
+                                   "position", "rotation", "scale",  "components", "template", "overrides"};
 
 void SetSceneOfTree(GameObject* go, Scene* scene, void (*set)(GameObject*, Scene*)) {
     set(go, scene);
@@ -56,8 +56,7 @@ private:
     ObjectBuilder& m_B;
 };
 
-ObjectBuilder::ObjectBuilder(std::string file, const nlohmann::json& doc)
-    : m_File(std::move(file)), m_Doc(ObjectsOf(m_File, doc)) {
+ObjectBuilder::ObjectBuilder(std::string file, const nlohmann::json& doc) : m_File(std::move(file)), m_Doc(ObjectsOf(m_File, doc)) {
     ReadContext ctx(m_File);
     m_Entries.resize(m_Doc.size());
     for (size_t i = 0; i < m_Doc.size(); ++i) {
@@ -223,7 +222,7 @@ std::vector<GameObject*> ObjectBuilder::objects() const {
 }
 
 void ObjectBuilder::Discard() {
-    for (GameObject* root : m_Roots) delete root;  // frees its children too
+    for (GameObject* root : m_Roots) delete root; // frees its children too
     m_Roots.clear();
     for (auto& e : m_Entries) e = Entry{};
     m_Released = true;

@@ -47,10 +47,10 @@ private:
     void ApplyOverrides(size_t index, const nlohmann::json& overrides, ReadContext& ctx);
     struct Entry {
         GameObject* go = nullptr;
-        std::vector<std::pair<Component*, size_t>> components;  // component, index in file
+        std::vector<std::pair<Component*, size_t>> components; // component, index in file
     };
     std::string m_File;
-    const nlohmann::json& m_Doc;  // the "objects" array
+    const nlohmann::json& m_Doc; // the "objects" array
     std::vector<Entry> m_Entries;
     std::unordered_map<long long, size_t> m_Ids;
     std::vector<GameObject*> m_Roots;

@@ -11,8 +11,7 @@ namespace eng {
 
 namespace {
 
-Object* PickFromObject(GameObject* go, const RefTarget& target, ReadContext& ctx, const std::string& path,
-                       const std::string& what) {
+Object* PickFromObject(GameObject* go, const RefTarget& target, ReadContext& ctx, const std::string& path, const std::string& what) {
     if (target.kind == RefKind::GameObject || target.isInstance(go)) return go;
     if (target.kind == RefKind::Component)
         for (auto& c : go->components())
@@ -22,15 +21,15 @@ Object* PickFromObject(GameObject* go, const RefTarget& target, ReadContext& ctx
 
 Object* ResolveObject(const json& value, const RefTarget& target, ReadContext& ctx, const std::string& path) {
     if (!value.is_number_integer()) ctx.Fail(path + "/object", "expected integer, got " + JsonTypeName(value));
-    long long id = 0;  // an id past the range is refused, not wrapped round to another one
+    long long id = 0; // an id past the range is refused, not wrapped round to another one
     ReadValue(value, id, ctx, path + "/object");
     auto* go = dynamic_cast<GameObject*>(ctx.ObjectById(id, path + "/object"));
     return PickFromObject(go, target, ctx, path, "object " + std::to_string(id));
 }
 
 Object* ResolveComponent(const json& value, const RefTarget& target, ReadContext& ctx, const std::string& path) {
-    if (!value.is_array() || value.size() < 2 || value.size() > 3 || !value[0].is_number_integer() ||
-        !value[1].is_string() || (value.size() == 3 && !value[2].is_number_unsigned()))
+    if (!value.is_array() || value.size() < 2 || value.size() > 3 || !value[0].is_number_integer() || !value[1].is_string() ||
+        (value.size() == 3 && !value[2].is_number_unsigned()))
         ctx.Fail(path + "/component", "expected [object id, \"Type\"] or [object id, \"Type\", index]");
     long long id = 0;
     ReadValue(value[0], id, ctx, path + "/component/0");
@@ -44,8 +43,7 @@ Object* ResolveComponent(const json& value, const RefTarget& target, ReadContext
         if (!target.isInstance(c.get())) ctx.Fail(path, "a " + type + " is not a " + RefTargetName(target));
         return c.get();
     }
-    ctx.Fail(path, "object " + std::to_string(id) + " has no " + type + " component" +
-                       (value.size() == 3 ? " at that index" : ""));
+    ctx.Fail(path, "object " + std::to_string(id) + " has no " + type + " component" + (value.size() == 3 ? " at that index" : ""));
 }
 
 Object* ResolveTemplate(const json& value, const RefTarget& target, ReadContext& ctx, const std::string& path) {

@@ -230,7 +230,7 @@ void Runtime::DestroyNow(Object* object) {
         if (!ObjectTable::Lookup(h)) return;
         m_Scheduler.StopAllOf(h, go->handle());
         if (c->m_Created) {
-            c->m_Created = false;  // a destroy asked for by its own destroy hook is not a second one
+            c->m_Created = false; // a destroy asked for by its own destroy hook is not a second one
             c->OnDestroy();
         }
         if (!ObjectTable::Lookup(h)) return;

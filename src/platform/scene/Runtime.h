@@ -16,7 +16,7 @@ class GameObject;
 class Scene;
 
 struct RuntimeOptions {
-    std::string assetsDir;      // holds scenes/, templates/, Resources/
+    std::string assetsDir; // holds scenes/, templates/, Resources/
     float fixedDeltaTime = 0.02f;
     uint64_t seed = 0;
 };
@@ -72,7 +72,7 @@ public:
     struct SceneState;
     SceneState& scenes() { return *m_Scenes; }
 
-    std::function<void(int64_t frame)> onFrameEnd;  // e.g. the timed-run checks of the launcher
+    std::function<void(int64_t frame)> onFrameEnd; // e.g. the timed-run checks of the launcher
 
 private:
     void RunPhysicsSteps();

@@ -30,7 +30,7 @@ private:
     std::string m_Name;
     std::string m_Path;
     std::vector<GameObject*> m_Roots;
-    bool m_Live = false;     // in the loaded list: its objects may be active
+    bool m_Live = false; // in the loaded list: its objects may be active
     bool m_Prototype = false;
     int m_Id = 0;
 };

@@ -90,42 +90,40 @@ void SceneManager::Advance() {
 void SceneManager::StepLoad(LoadJob& job) {
     try {
         switch (job.stage) {
-            case 0: {
-                if (!IsSafeContentName(job.name, false))
-                    throw ContentError("", "", "scene name \"" + job.name + "\" is not a valid scene name");
-                job.file = ScenePath(job.name);
-                job.doc = ReadJsonFile(job.file);
-                job.builder = std::make_unique<ObjectBuilder>(job.file, job.doc);
-                job.scene = std::make_unique<Scene>(job.name, job.file);
-                job.scene->m_Id = S().nextSceneId++;
-                job.stage = 1;
-                job.op->m_Progress = 0.05f;
-                return;
+        case 0: {
+            if (!IsSafeContentName(job.name, false))
+                throw ContentError("", "", "scene name \"" + job.name + "\" is not a valid scene name");
+            job.file = ScenePath(job.name);
+            job.doc = ReadJsonFile(job.file);
+            job.builder = std::make_unique<ObjectBuilder>(job.file, job.doc);
+            job.scene = std::make_unique<Scene>(job.name, job.file);
+            job.scene->m_Id = S().nextSceneId++;
+            job.stage = 1;
+            job.op->m_Progress = 0.05f;
+            return;
+        }
+        case 1: {
+            const size_t n = job.builder->count();
+            const size_t end = std::min(n, job.cursor + kBatch);
+            job.builder->Create(job.cursor, end, job.scene.get());
+            job.cursor = end;
+            job.op->m_Progress = 0.05f + 0.45f * (n ? float(end) / float(n) : 1.0f);
+            if (end >= n) {
+                job.stage = 2;
+                job.cursor = 0;
             }
-            case 1: {
-                const size_t n = job.builder->count();
-                const size_t end = std::min(n, job.cursor + kBatch);
-                job.builder->Create(job.cursor, end, job.scene.get());
-                job.cursor = end;
-                job.op->m_Progress = 0.05f + 0.45f * (n ? float(end) / float(n) : 1.0f);
-                if (end >= n) {
-                    job.stage = 2;
-                    job.cursor = 0;
-                }
-                return;
-            }
-            case 2: {
-                const size_t n = job.builder->count();
-                const size_t end = std::min(n, job.cursor + kBatch);
-                job.builder->ReadFields(job.cursor, end);
-                job.cursor = end;
-                job.op->m_Progress = 0.5f + 0.4f * (n ? float(end) / float(n) : 1.0f);
-                if (end >= n) job.stage = 3;
-                return;
-            }
-            default:
-                FinishLoad(job);
-                return;
+            return;
+        }
+        case 2: {
+            const size_t n = job.builder->count();
+            const size_t end = std::min(n, job.cursor + kBatch);
+            job.builder->ReadFields(job.cursor, end);
+            job.cursor = end;
+            job.op->m_Progress = 0.5f + 0.4f * (n ? float(end) / float(n) : 1.0f);
+            if (end >= n) job.stage = 3;
+            return;
+        }
+        default: FinishLoad(job); return;
         }
     } catch (const ContentError& e) {
         Fail(job, e.what());
@@ -295,7 +293,7 @@ GameObject* SceneManager::GetTemplate(const std::string& name) {
         st.buildingTemplates.erase(name);
         if (b.roots().size() != 1) throw ContentError(file, "/objects", "a template has exactly one root object");
         GameObject* root = b.roots().front();
-        st.templates[name] = root;  // a template may refer to itself
+        st.templates[name] = root; // a template may refer to itself
         try {
             b.ReadFields(0, b.count());
         } catch (...) {

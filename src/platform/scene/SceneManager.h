@@ -69,9 +69,9 @@ public:
     static std::string TemplatePath(const std::string& name);
 
     // Runtime internals.
-    static void Advance();      // moves pending loads and unloads on, once per frame
-    static void FinishUnloads();  // frees the scenes a single-mode load replaced this frame
-    static void DestroyAll();   // runtime shutdown
+    static void Advance(); // moves pending loads and unloads on, once per frame
+    static void FinishUnloads(); // frees the scenes a single-mode load replaced this frame
+    static void DestroyAll(); // runtime shutdown
     static Scene* PrototypeScene();
 
 private:

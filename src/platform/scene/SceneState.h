@@ -19,7 +19,7 @@ struct LoadJob {
     std::string name;
     std::string file;
     LoadSceneMode mode = LoadSceneMode::Additive;
-    bool deferUnload = false;  // single mode: the replaced scenes go at the end of the frame
+    bool deferUnload = false; // single mode: the replaced scenes go at the end of the frame
     std::shared_ptr<AsyncOperation> op;
     int stage = 0;
     size_t cursor = 0;
@@ -35,7 +35,7 @@ struct Runtime::SceneState {
     Scene* active = nullptr;
     std::unique_ptr<Scene> prototypes;
     std::map<std::string, GameObject*> templates;
-    std::map<std::string, std::string> failedTemplates;  // name -> why
+    std::map<std::string, std::string> failedTemplates; // name -> why
     // Whose objects are being made right now, with the builder making them.
     std::map<std::string, const ObjectBuilder*> buildingTemplates;
     std::vector<std::unique_ptr<LoadJob>> jobs;

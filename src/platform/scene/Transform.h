@@ -98,7 +98,7 @@ private:
         glm::vec3 scale{1.0f};
         const Transform* parent = nullptr;
         unsigned long long parentStamp = 0;
-        unsigned long long stamp = 0;  // unique to each working out
+        unsigned long long stamp = 0; // unique to each working out
         glm::mat4 world{1.0f};
     };
     const glm::mat4& CachedWorld() const;

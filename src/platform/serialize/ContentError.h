@@ -8,8 +8,8 @@ namespace eng {
 class ContentError : public std::runtime_error {
 public:
     ContentError(std::string file, std::string path, std::string message)
-        : std::runtime_error(Format(file, path, message)),
-          m_File(std::move(file)), m_Path(std::move(path)), m_Message(std::move(message)) {}
+        : std::runtime_error(Format(file, path, message)), m_File(std::move(file)), m_Path(std::move(path)), m_Message(std::move(message)) {
+    }
 
     const std::string& file() const { return m_File; }
     const std::string& path() const { return m_Path; }

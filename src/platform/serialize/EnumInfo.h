@@ -38,8 +38,7 @@ template <class E>
     requires std::is_enum_v<E>
 std::string EnumName(E value) {
     if constexpr (NamedEnum<E>) {
-        if (const std::string* n = EnumInfo(static_cast<E*>(nullptr)).NameOf(static_cast<long long>(value)))
-            return *n;
+        if (const std::string* n = EnumInfo(static_cast<E*>(nullptr)).NameOf(static_cast<long long>(value))) return *n;
     }
     return std::to_string(static_cast<long long>(value));
 }
@@ -47,9 +46,9 @@ std::string EnumName(E value) {
 } // namespace eng
 
 // Declares the value names of enum E; place it in E's namespace, after E.
-#define ENG_ENUM_NAMES(E, ...)                                                                   \
-    inline const ::eng::EnumTable& EnumInfo(E*) {                                                \
-        using enum E;                                                                            \
-        static const ::eng::EnumTable table = ::eng::EnumTable::Make<E>(#__VA_ARGS__, {__VA_ARGS__}); \
-        return table;                                                                            \
+#define ENG_ENUM_NAMES(E, ...)                                                                                                             \
+    inline const ::eng::EnumTable& EnumInfo(E*) {                                                                                          \
+        using enum E;                                                                                                                      \
+        static const ::eng::EnumTable table = ::eng::EnumTable::Make<E>(#__VA_ARGS__, {__VA_ARGS__});                                      \
+        return table;                                                                                                                      \
     }

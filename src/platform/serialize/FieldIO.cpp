@@ -10,15 +10,15 @@ namespace eng {
 
 std::string JsonTypeName(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "integer";
-        case json::value_t::number_float: return "number";
-        case json::value_t::string: return "string";
-        case json::value_t::array: return "array";
-        case json::value_t::object: return "object";
-        default: return "value";
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "boolean";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned: return "integer";
+    case json::value_t::number_float: return "number";
+    case json::value_t::string: return "string";
+    case json::value_t::array: return "array";
+    case json::value_t::object: return "object";
+    default: return "value";
     }
 }
 
@@ -94,7 +94,8 @@ Object* ReadContext::Resolve(const json& j, const RefTarget& target, const std::
     if (j.is_null()) return nullptr;
     if (!j.is_object() || j.size() != 1)
         Fail(path, "expected a reference ({\"object\": id}, {\"component\": [id, \"Type\"]}, {\"asset\": \"path\"}, "
-                   "{\"template\": \"Name\"} or null), got " + JsonTypeName(j));
+                   "{\"template\": \"Name\"} or null), got " +
+                       JsonTypeName(j));
     const auto first = j.begin();
     const RefKindEntry* kind = FindRefKind(first.key());
     if (!kind || !kind->resolve) Fail(path + "/" + first.key(), "unknown reference kind (use object, component, asset or template)");

@@ -70,8 +70,7 @@ void RemapRefs(T& v, const RemapTable& table);
 
 class JsonFieldReader {
 public:
-    JsonFieldReader(const json& obj, ReadContext& ctx, const std::string& path)
-        : m_Obj(obj), m_Ctx(ctx), m_Path(path) {}
+    JsonFieldReader(const json& obj, ReadContext& ctx, const std::string& path) : m_Obj(obj), m_Ctx(ctx), m_Path(path) {}
     template <class F>
     void operator()(const char* name, F& field) {
         m_Seen.push_back(name);
@@ -187,16 +186,15 @@ void ReadValue(const json& j, T& out, ReadContext& ctx, const std::string& path)
         out = j.get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
         if (j.is_number_integer()) {
-            const long long n = j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(
-                                                               std::numeric_limits<long long>::max())
+            const long long n = j.is_number_unsigned() &&
+                                        j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
                                     ? std::numeric_limits<long long>::max()
                                     : j.get<long long>();
             if constexpr (NamedEnum<T>) {
                 // A number must be one of the named values; code switching on the enum has no
                 // branch for any other.
                 const EnumTable& table = EnumInfo(static_cast<T*>(nullptr));
-                if (!table.NameOf(n))
-                    ctx.Fail(path, "unknown value " + j.dump() + " (expected one of " + table.NameList() + ")");
+                if (!table.NameOf(n)) ctx.Fail(path, "unknown value " + j.dump() + " (expected one of " + table.NameList() + ")");
             }
             out = static_cast<T>(n);
         } else if (j.is_string()) {
@@ -213,12 +211,12 @@ void ReadValue(const json& j, T& out, ReadContext& ctx, const std::string& path)
         }
     } else if constexpr (std::is_integral_v<T>) {
         long double v;
-        if (j.is_number_integer()) v = j.is_number_unsigned() ? static_cast<long double>(j.get<unsigned long long>())
-                                                               : static_cast<long double>(j.get<long long>());
+        if (j.is_number_integer())
+            v = j.is_number_unsigned() ? static_cast<long double>(j.get<unsigned long long>())
+                                       : static_cast<long double>(j.get<long long>());
         else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) v = j.get<double>();
         else detail::Expected(ctx, path, "integer", j);
-        if (v < static_cast<long double>(std::numeric_limits<T>::lowest()) ||
-            v > static_cast<long double>(std::numeric_limits<T>::max()))
+        if (v < static_cast<long double>(std::numeric_limits<T>::lowest()) || v > static_cast<long double>(std::numeric_limits<T>::max()))
             ctx.Fail(path, "integer out of range");
         out = static_cast<T>(v);
     } else if constexpr (std::is_floating_point_v<T>) {
@@ -226,8 +224,7 @@ void ReadValue(const json& j, T& out, ReadContext& ctx, const std::string& path)
         const double v = j.get<double>();
         // Past the field's range the conversion is undefined, and an infinity would be written
         // back as null, which the next read refuses.
-        if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
-            ctx.Fail(path, "number out of range");
+        if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) ctx.Fail(path, "number out of range");
         out = static_cast<T>(v);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) detail::Expected(ctx, path, "string", j);

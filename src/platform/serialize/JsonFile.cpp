@@ -112,8 +112,7 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& name) {
     if (json::sax_parse(text, &builder)) return doc;
     // The library reports a number it cannot hold (406) at the number itself; an infinity in a
     // document would be written back as null and never be read the same again.
-    if (builder.m_ErrorId == 406)
-        throw ContentError(name, builder.Pointer(), "number " + builder.m_ErrorToken + " is out of range");
+    if (builder.m_ErrorId == 406) throw ContentError(name, builder.Pointer(), "number " + builder.m_ErrorToken + " is out of range");
     // Turn the byte offset into a line and column a person can find.
     size_t line = 1, col = 1;
     for (size_t i = 0; i < builder.m_ErrorAt && i < text.size(); ++i) {
@@ -147,8 +146,8 @@ bool IsSafeContentName(const std::string& name, bool allowFolders) {
         std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (part.empty() || part == "." || part == "..") return false;
         for (char c : part) {
-            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                            c == ' ' || c == '_' || c == '-' || c == '.' || c == '(' || c == ')';
+            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' ||
+                            c == '-' || c == '.' || c == '(' || c == ')';
             if (!ok) return false;
         }
         if (end == std::string::npos) break;

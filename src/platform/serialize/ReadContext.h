@@ -13,9 +13,9 @@ class ReadContext;
 
 // What a reference field accepts.
 struct RefTarget {
-    const std::type_info* type;         // for messages
-    bool (*isInstance)(const Object*);  // does an object fit the field's type
-    RefKind kind;                       // what it takes of a game object
+    const std::type_info* type; // for messages
+    bool (*isInstance)(const Object*); // does an object fit the field's type
+    RefKind kind; // what it takes of a game object
 };
 
 // The registered name of a reference field's type ("Runner"), for messages.
@@ -25,8 +25,7 @@ std::string RefTargetName(const RefTarget& target);
 // registers it, so reading fields needs to know none of them.
 struct RefKindEntry {
     // The object the value names; fails through ctx when there is none or it does not fit.
-    Object* (*resolve)(const nlohmann::json& value, const RefTarget& target, ReadContext& ctx,
-                       const std::string& path) = nullptr;
+    Object* (*resolve)(const nlohmann::json& value, const RefTarget& target, ReadContext& ctx, const std::string& path) = nullptr;
     // Writes a reference to `target` in this kind and returns true, when the target is one of its
     // objects; kinds that are never written leave it null.
     bool (*write)(const Object& target, nlohmann::ordered_json& out) = nullptr;
@@ -39,9 +38,7 @@ public:
     virtual ~ReadContext() = default;
 
     const std::string& file() const { return m_File; }
-    [[noreturn]] void Fail(const std::string& path, const std::string& message) const {
-        throw ContentError(m_File, path, message);
-    }
+    [[noreturn]] void Fail(const std::string& path, const std::string& message) const { throw ContentError(m_File, path, message); }
     // Resolves {"object": id}, {"component": [id, "Type"]}, {"asset": "path"}, {"template": "Name"}.
     // Returns null for a JSON null; fails for anything that does not exist or does not fit.
     virtual Object* Resolve(const nlohmann::json& j, const RefTarget& target, const std::string& path);

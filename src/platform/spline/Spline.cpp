@@ -15,7 +15,7 @@ ENG_REGISTER_TYPE(Spline, "Spline");
 glm::quat SplineSample::rotation() const {
     const glm::vec3 f = glm::normalize(forward);
     glm::vec3 r = glm::cross(up, f);
-    if (glm::dot(r, r) < 1e-12f) r = glm::cross(glm::vec3(0, 0, 1), f);  // forward along up
+    if (glm::dot(r, r) < 1e-12f) r = glm::cross(glm::vec3(0, 0, 1), f); // forward along up
     if (glm::dot(r, r) < 1e-12f) r = glm::vec3(1, 0, 0);
     r = glm::normalize(r);
     const glm::vec3 u = glm::cross(f, r);
@@ -28,8 +28,7 @@ void Spline::SetPoints(std::vector<SplinePoint> points) {
 }
 void Spline::SetPoint(int index, const SplinePoint& p) {
     if (index < 0 || index >= pointCount()) {
-        Log::Error("Spline '" + name() + "': no control point " + std::to_string(index) + " (it has " +
-                   std::to_string(pointCount()) + ")");
+        Log::Error("Spline '" + name() + "': no control point " + std::to_string(index) + " (it has " + std::to_string(pointCount()) + ")");
         return;
     }
     m_Points[static_cast<size_t>(index)] = p;
@@ -118,8 +117,7 @@ glm::vec3 Spline::CurvePoint(int s, float t) const {
     const glm::vec3 p0 = s > 0 || closed ? w[static_cast<size_t>((s - 1 + n) % n)].position : 2.0f * p1 - p2;
     const glm::vec3 p3 = s + 2 < n || closed ? w[static_cast<size_t>((s + 2) % n)].position : 2.0f * p2 - p1;
     const float t2 = t * t, t3 = t2 * t;
-    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
-                   (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
+    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 + (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
 }
 
 glm::vec3 Spline::CurveNormal(int s, float t) const {

@@ -15,7 +15,7 @@ class Spline;
 
 struct SplinePoint {
     glm::vec3 position{0.0f};
-    glm::vec3 normal{0.0f, 1.0f, 0.0f};  // the track's up at this point
+    glm::vec3 normal{0.0f, 1.0f, 0.0f}; // the track's up at this point
     template <class V>
     void Fields(V& v) {
         v("position", position);
@@ -25,7 +25,7 @@ struct SplinePoint {
 
 // A place where the track connects to other control points (on this or other splines).
 struct JunctionBranch {
-    Ref<Spline> m_Spline;  // null: this spline
+    Ref<Spline> m_Spline; // null: this spline
     int m_PointIndex = 0;
     template <class V>
     void Fields(V& v) {
@@ -34,7 +34,7 @@ struct JunctionBranch {
     }
 };
 struct SplineJunction {
-    int m_PointIndex = 0;  // the control point of this spline where the junction sits
+    int m_PointIndex = 0; // the control point of this spline where the junction sits
     std::vector<JunctionBranch> m_Branches;
     template <class V>
     void Fields(V& v) {
@@ -111,10 +111,10 @@ private:
         bool built = false;
         bool valid = false;
         glm::mat4 matrix{1.0f};
-        std::vector<SplinePoint> world;  // control points in world space
-        std::vector<glm::vec3> pos;      // samples, (segments * S + 1)
-        std::vector<double> dist;        // cumulative length at each sample
-        std::vector<glm::vec3> boxMin, boxMax;  // per segment
+        std::vector<SplinePoint> world; // control points in world space
+        std::vector<glm::vec3> pos; // samples, (segments * S + 1)
+        std::vector<double> dist; // cumulative length at each sample
+        std::vector<glm::vec3> boxMin, boxMax; // per segment
         double length = 0;
         int samples = 16;
     };

@@ -82,16 +82,15 @@ void SplineFollower::Move(float distance) {
             const int choice = sel ? sel->SelectConnectedControlPoint(*this, *hit, hit->m_PointIndex) : -1;
             if (choice >= 0) {
                 if (choice >= static_cast<int>(hit->m_Branches.size())) {
-                    Log::Error("SplineFollower on '" + name() + "': junction at point " +
-                               std::to_string(hit->m_PointIndex) + " of '" + sp->name() + "' has no branch " +
-                               std::to_string(choice) + " (it has " + std::to_string(hit->m_Branches.size()) + ")");
+                    Log::Error("SplineFollower on '" + name() + "': junction at point " + std::to_string(hit->m_PointIndex) + " of '" +
+                               sp->name() + "' has no branch " + std::to_string(choice) + " (it has " +
+                               std::to_string(hit->m_Branches.size()) + ")");
                 } else {
                     const JunctionBranch& b = hit->m_Branches[static_cast<size_t>(choice)];
                     Spline* next = b.m_Spline ? b.m_Spline.get() : sp;
                     if (b.m_PointIndex < 0 || b.m_PointIndex >= next->pointCount()) {
-                        Log::Error("SplineFollower on '" + name() + "': branch " + std::to_string(choice) +
-                                   " points at control point " + std::to_string(b.m_PointIndex) + " of '" +
-                                   next->name() + "', which does not exist");
+                        Log::Error("SplineFollower on '" + name() + "': branch " + std::to_string(choice) + " points at control point " +
+                                   std::to_string(b.m_PointIndex) + " of '" + next->name() + "', which does not exist");
                     } else {
                         remaining -= std::fabs(hitPercent - m_Percent) * len;
                         m_Spline = next;
@@ -116,9 +115,7 @@ void SplineFollower::Move(float distance) {
                 if (onEndReached) onEndReached();
             }
             break;
-        case Wrap::Loop:
-            m_Percent -= std::floor(m_Percent);
-            break;
+        case Wrap::Loop: m_Percent -= std::floor(m_Percent); break;
         case Wrap::PingPong:
             m_Percent = m_Percent > 1.0 ? 2.0 - m_Percent : -m_Percent;
             m_Percent = std::clamp(m_Percent, 0.0, 1.0);

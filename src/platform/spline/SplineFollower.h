@@ -17,8 +17,7 @@ public:
     void Fields(V& v) {
         Component::Fields(v);
     }
-    virtual int SelectConnectedControlPoint(SplineFollower& caller, const SplineJunction& junction,
-                                            int currentControlPoint) = 0;
+    virtual int SelectConnectedControlPoint(SplineFollower& caller, const SplineJunction& junction, int currentControlPoint) = 0;
 };
 
 // Moves its object along a spline every frame at a speed in world units per second, forward or
@@ -32,13 +31,13 @@ public:
     float m_FollowSpeed = 1.0f;
     Spline::Direction m_Direction = Spline::Direction::Forward;
     double m_Percent = 0;
-    float m_OffsetRadius = 0.0f;  // sideways, along the track's right
+    float m_OffsetRadius = 0.0f; // sideways, along the track's right
     float m_OffsetUp = 0.0f;
     bool m_Follow = true;
     bool m_ApplyRotation = true;
-    bool m_ApplyDirectionRotation = false;  // face backward while travelling backward
+    bool m_ApplyDirectionRotation = false; // face backward while travelling backward
     Wrap m_Wrap = Wrap::Clamp;
-    Ref<JunctionSelector> m_JunctionSelector;  // null: the first one on this object or below
+    Ref<JunctionSelector> m_JunctionSelector; // null: the first one on this object or below
 
     template <class V>
     void Fields(V& v) {
@@ -82,7 +81,7 @@ public:
 private:
     JunctionSelector* Selector() const;
     bool m_WarnedNoSpline = false;
-    bool m_EndReported = false;  // onEndReached went out for the end the follower rests at
+    bool m_EndReported = false; // onEndReached went out for the end the follower rests at
 };
 ENG_ENUM_NAMES(SplineFollower::Wrap, Clamp, Loop, PingPong)
 

@@ -30,8 +30,8 @@ public:
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
 
-        std::source_location origin;       // the routine's own function
-        std::source_location suspendedAt;  // where it last waited
+        std::source_location origin; // the routine's own function
+        std::source_location suspendedAt; // where it last waited
         std::coroutine_handle<promise_type> parent;
         RoutineTask* task = nullptr;
         std::exception_ptr exception;
@@ -97,8 +97,7 @@ struct WaitAwaiterBase {
 
 // Resumes on the next frame.
 struct WaitForNextFrame : WaitAwaiterBase {
-    explicit WaitForNextFrame(std::source_location w = std::source_location::current())
-        : WaitAwaiterBase{WaitKind::NextFrame, 0, w} {}
+    explicit WaitForNextFrame(std::source_location w = std::source_location::current()) : WaitAwaiterBase{WaitKind::NextFrame, 0, w} {}
 };
 // Resumes once this many seconds of scaled game time have passed (at the earliest next frame).
 struct WaitForSeconds : WaitAwaiterBase {
@@ -112,13 +111,11 @@ struct WaitForSecondsRealtime : WaitAwaiterBase {
 };
 // Resumes at the end of the current frame, after rendering.
 struct WaitForEndOfFrame : WaitAwaiterBase {
-    explicit WaitForEndOfFrame(std::source_location w = std::source_location::current())
-        : WaitAwaiterBase{WaitKind::EndOfFrame, 0, w} {}
+    explicit WaitForEndOfFrame(std::source_location w = std::source_location::current()) : WaitAwaiterBase{WaitKind::EndOfFrame, 0, w} {}
 };
 // Resumes after the next physics step.
 struct WaitForPhysicsStep : WaitAwaiterBase {
-    explicit WaitForPhysicsStep(std::source_location w = std::source_location::current())
-        : WaitAwaiterBase{WaitKind::PhysicsStep, 0, w} {}
+    explicit WaitForPhysicsStep(std::source_location w = std::source_location::current()) : WaitAwaiterBase{WaitKind::PhysicsStep, 0, w} {}
 };
 
 } // namespace eng

@@ -166,25 +166,18 @@ void Scheduler::Suspend(Routine::Coroutine leaf, WaitKind kind, double seconds, 
         seconds = 0;
     }
     switch (kind) {
-        case WaitKind::NextFrame:
-            m_NextFrame.push_back(task->id);
-            break;
-        case WaitKind::ScaledSeconds:
-            task->wakeTime = Time::state().time + seconds;
-            m_Seconds.push_back(task->id);
-            break;
-        case WaitKind::UnscaledSeconds:
-            task->wakeTime = Time::state().unscaledTime + seconds;
-            m_Seconds.push_back(task->id);
-            break;
-        case WaitKind::EndOfFrame:
-            m_EndOfFrame.push_back(task->id);
-            break;
-        case WaitKind::PhysicsStep:
-            m_Physics.push_back(task->id);
-            break;
-        case WaitKind::None:
-            break;
+    case WaitKind::NextFrame: m_NextFrame.push_back(task->id); break;
+    case WaitKind::ScaledSeconds:
+        task->wakeTime = Time::state().time + seconds;
+        m_Seconds.push_back(task->id);
+        break;
+    case WaitKind::UnscaledSeconds:
+        task->wakeTime = Time::state().unscaledTime + seconds;
+        m_Seconds.push_back(task->id);
+        break;
+    case WaitKind::EndOfFrame: m_EndOfFrame.push_back(task->id); break;
+    case WaitKind::PhysicsStep: m_Physics.push_back(task->id); break;
+    case WaitKind::None: break;
     }
 }
 
@@ -199,18 +192,14 @@ void Scheduler::ResumeList(std::vector<eng::Handle>& list, WaitKind kind) {
         if (!t || t->stopped) continue;
         bool ready = false;
         switch (kind) {
-            case WaitKind::NextFrame:
-                ready = t->wait == WaitKind::NextFrame && t->waitFrame < frame;
-                break;
-            case WaitKind::ScaledSeconds:
-            case WaitKind::UnscaledSeconds:
-                if (t->wait == WaitKind::ScaledSeconds) ready = t->waitFrame < frame && ts.time + 1e-9 >= t->wakeTime;
-                else if (t->wait == WaitKind::UnscaledSeconds) ready = t->waitFrame < frame && ts.unscaledTime + 1e-9 >= t->wakeTime;
-                else continue;
-                break;
-            default:
-                ready = t->wait == kind;
-                break;
+        case WaitKind::NextFrame: ready = t->wait == WaitKind::NextFrame && t->waitFrame < frame; break;
+        case WaitKind::ScaledSeconds:
+        case WaitKind::UnscaledSeconds:
+            if (t->wait == WaitKind::ScaledSeconds) ready = t->waitFrame < frame && ts.time + 1e-9 >= t->wakeTime;
+            else if (t->wait == WaitKind::UnscaledSeconds) ready = t->waitFrame < frame && ts.unscaledTime + 1e-9 >= t->wakeTime;
+            else continue;
+            break;
+        default: ready = t->wait == kind; break;
         }
         if (!ready) {
             if (t->wait == kind || (kind == WaitKind::ScaledSeconds && t->wait == WaitKind::UnscaledSeconds)) keep.push_back(id);

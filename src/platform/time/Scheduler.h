@@ -38,7 +38,7 @@ public:
     bool IsRunning(RoutineId id) const;
     size_t ActiveCount() const { return m_Tasks.liveCount(); }
 
-    void ResumeFrameWaits();    // next frame and seconds
+    void ResumeFrameWaits(); // next frame and seconds
     void ResumeEndOfFrame();
     void ResumePhysicsStep();
     void Clear();
@@ -63,7 +63,7 @@ private:
     };
 
     SlotTable<std::unique_ptr<RoutineTask>> m_Tasks;
-    std::unordered_map<eng::Handle, OwnedRoutines> m_ByObject;  // until the object stops them all
+    std::unordered_map<eng::Handle, OwnedRoutines> m_ByObject; // until the object stops them all
     std::vector<eng::Handle> m_NextFrame, m_Seconds, m_EndOfFrame, m_Physics;
 };
 

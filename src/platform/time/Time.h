@@ -53,8 +53,8 @@ public:
 
 private:
     static void Refuse(const char* what, float v, const char* expected, float kept) {
-        Log::Warning(std::string("Time.") + what + ": expected " + expected + ", got " + std::to_string(v) +
-                     "; keeping " + std::to_string(kept));
+        Log::Warning(std::string("Time.") + what + ": expected " + expected + ", got " + std::to_string(v) + "; keeping " +
+                     std::to_string(kept));
     }
     static inline TimeState s{};
 };

@@ -10,7 +10,7 @@
 namespace eng {
 
 float Tween::Evaluate(Ease ease, float t) {
-    t = std::isnan(t) ? 0.0f : std::clamp(t, 0.0f, 1.0f);  // NaN passes a clamp untouched
+    t = std::isnan(t) ? 0.0f : std::clamp(t, 0.0f, 1.0f); // NaN passes a clamp untouched
     switch (ease) {
     case Ease::Linear: return t;
     case Ease::InQuad: return t * t;
@@ -23,8 +23,7 @@ float Tween::Evaluate(Ease ease, float t) {
 
 namespace {
 
-Routine DoMove(Ref<Transform> target, glm::vec3 from, glm::vec3 to, float duration, Ease ease, bool unscaled,
-               float delay) {
+Routine DoMove(Ref<Transform> target, glm::vec3 from, glm::vec3 to, float duration, Ease ease, bool unscaled, float delay) {
     if (delay > 0) {
         if (unscaled) co_await WaitForSecondsRealtime(delay);
         else co_await WaitForSeconds(delay);
@@ -46,8 +45,8 @@ Routine DoMove(Ref<Transform> target, glm::vec3 from, glm::vec3 to, float durati
 
 } // namespace
 
-RoutineId Tween::MoveLocalPosition(Component& host, Transform* target, const glm::vec3& from, const glm::vec3& to,
-                                       float duration, Ease ease, bool unscaledTime, float delay) {
+RoutineId Tween::MoveLocalPosition(Component& host, Transform* target, const glm::vec3& from, const glm::vec3& to, float duration,
+                                   Ease ease, bool unscaledTime, float delay) {
     if (!std::isfinite(duration)) duration = 0;
     if (!std::isfinite(delay)) delay = 0;
     return host.StartRoutine(DoMove(target, from, to, duration, ease, unscaledTime, delay));

@@ -42,8 +42,7 @@ glm::vec2 Canvas::canvasSize() const {
 
 namespace {
 void LayoutTree(Transform* t) {
-    if (auto* grid = t->gameObject()->GetComponent<GridLayoutGroup>(); grid && grid->isActiveAndEnabled())
-        grid->SetLayout();
+    if (auto* grid = t->gameObject()->GetComponent<GridLayoutGroup>(); grid && grid->isActiveAndEnabled()) grid->SetLayout();
     for (Transform* c : t->children()) {
         if (!c->gameObject()->activeSelf()) continue;
         if (auto* rt = dynamic_cast<RectTransform*>(c)) rt->ApplyLayout();
@@ -75,9 +74,9 @@ float CanvasScaler::scaleFactorFor(float w, float h) const {
     const float rw = std::max(1.0f, m_ReferenceResolution.x), rh = std::max(1.0f, m_ReferenceResolution.y);
     const float sx = w / rw, sy = h / rh;
     switch (m_ScreenMatchMode) {
-        case ScreenMatchMode::Expand: return std::min(sx, sy);
-        case ScreenMatchMode::Shrink: return std::max(sx, sy);
-        case ScreenMatchMode::MatchWidthOrHeight: break;
+    case ScreenMatchMode::Expand: return std::min(sx, sy);
+    case ScreenMatchMode::Shrink: return std::max(sx, sy);
+    case ScreenMatchMode::MatchWidthOrHeight: break;
     }
     const float m = std::clamp(m_MatchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(std::log2(sx) * (1.0f - m) + std::log2(sy) * m);
@@ -94,8 +93,8 @@ float CanvasScaler::DisplayDiagonalInches(float widthPx, float heightPx, float d
 }
 
 float CanvasScaler::DisplayDiagonalInches() {
-    return DisplayDiagonalInches(static_cast<float>(Application::screenWidth()),
-                                 static_cast<float>(Application::screenHeight()), Application::dpi());
+    return DisplayDiagonalInches(static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight()),
+                                 Application::dpi());
 }
 
 void CanvasScaler::MatchByDiagonal(float diagonalInches, float thresholdInches) {

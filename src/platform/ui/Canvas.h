@@ -21,7 +21,7 @@ public:
 
     RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> m_WorldCamera;
-    int m_SortingOrder = 0;  // higher draws on top and is hit first
+    int m_SortingOrder = 0; // higher draws on top and is hit first
     float m_PlaneDistance = 100.0f;
 
     template <class V>
@@ -64,7 +64,7 @@ public:
     glm::vec2 m_ReferenceResolution{1080.0f, 1920.0f};
     ScreenMatchMode m_ScreenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float m_MatchWidthOrHeight = 0.0f;
-    float m_ScaleFactor = 1.0f;  // ConstantPixelSize only
+    float m_ScaleFactor = 1.0f; // ConstantPixelSize only
 
     template <class V>
     void Fields(V& v) {
@@ -83,7 +83,7 @@ public:
 
     // The display diagonal in inches; a dpi of 0 or less gives infinity.
     static float DisplayDiagonalInches(float widthPx, float heightPx, float dpi);
-    static float DisplayDiagonalInches();  // from the application's display settings
+    static float DisplayDiagonalInches(); // from the application's display settings
     // Small displays (phones) match the width, larger ones (tablets) the height.
     void MatchByDiagonal(float diagonalInches, float thresholdInches = 7.5f);
 };

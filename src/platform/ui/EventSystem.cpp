@@ -1,7 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
-#include "platform/base/Ref.h"
 #include "platform/base/ProcessState.h"
+#include "platform/base/Ref.h"
 #include "platform/input/Touch.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/UIInput.h"

@@ -68,7 +68,7 @@ public:
     Ref<Sprite> m_Sprite;
     Type m_Type = Type::Simple;
     FillMethod m_FillMethod = FillMethod::Horizontal;
-    int m_FillOrigin = 0;  // which edge or corner the fill grows from
+    int m_FillOrigin = 0; // which edge or corner the fill grows from
     bool m_FillClockwise = true;
     float m_FillAmount = 1.0f;
     bool m_PreserveAspect = false;
@@ -97,7 +97,7 @@ public:
     Sprite* sprite() const { return m_Sprite.get(); }
     void sprite(Sprite* s) { m_Sprite = s; }
     float fillAmount() const { return m_FillAmount; }
-    void fillAmount(float v);  // clamped to 0..1
+    void fillAmount(float v); // clamped to 0..1
     void SetNativeSize();
 };
 ENG_ENUM_NAMES(Image::Type, Simple, Sliced, Tiled, Filled)

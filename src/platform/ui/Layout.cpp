@@ -113,7 +113,7 @@ void ScrollRect::Clamp() {
     for (int a = 0; a < 2; ++a) {
         const float vmin = s.view.min[a], vmax = s.view.max()[a], cmin = s.content.min[a], csize = s.content.size[a];
         float target = cmin;
-        if (csize <= s.view.size[a]) target = a == 0 ? vmin : vmax - csize;  // short content: left / top
+        if (csize <= s.view.size[a]) target = a == 0 ? vmin : vmax - csize; // short content: left / top
         else target = std::clamp(cmin, vmax - csize, vmin);
         shift[a] = target - cmin;
     }

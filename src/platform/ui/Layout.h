@@ -72,7 +72,7 @@ ENG_ENUM_NAMES(GridLayoutGroup::Constraint, Flexible, FixedColumnCount, FixedRow
 class ScrollRect : public Component, public PointerHandler {
 public:
     Ref<RectTransform> m_Content;
-    Ref<RectTransform> m_Viewport;  // this object's rectangle when absent
+    Ref<RectTransform> m_Viewport; // this object's rectangle when absent
     bool m_Horizontal = true;
     bool m_Vertical = true;
     bool m_Clamped = true;

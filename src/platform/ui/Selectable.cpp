@@ -53,11 +53,11 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
     if (!g) return;
     Color c = m_Colors.m_NormalColor;
     switch (state) {
-        case SelectionState::Normal: c = m_Colors.m_NormalColor; break;
-        case SelectionState::Highlighted: c = m_Colors.m_HighlightedColor; break;
-        case SelectionState::Pressed: c = m_Colors.m_PressedColor; break;
-        case SelectionState::Selected: c = m_Colors.m_SelectedColor; break;
-        case SelectionState::Disabled: c = m_Colors.m_DisabledColor; break;
+    case SelectionState::Normal: c = m_Colors.m_NormalColor; break;
+    case SelectionState::Highlighted: c = m_Colors.m_HighlightedColor; break;
+    case SelectionState::Pressed: c = m_Colors.m_PressedColor; break;
+    case SelectionState::Selected: c = m_Colors.m_SelectedColor; break;
+    case SelectionState::Disabled: c = m_Colors.m_DisabledColor; break;
     }
     g->CrossFadeColor(c * m_Colors.m_ColorMultiplier, instant ? 0.0f : m_Colors.m_FadeDuration, true, true);
 }

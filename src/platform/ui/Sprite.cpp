@@ -40,8 +40,7 @@ bool Sprite::Reload() {
         m_Loaded = true;
         return true;
     }
-    Log::Warning("Sprite '" + name() + "': image '" + m_Resolved +
-                 "' is missing or not a readable PNG; drawn as a plain white square");
+    Log::Warning("Sprite '" + name() + "': image '" + m_Resolved + "' is missing or not a readable PNG; drawn as a plain white square");
     m_Width = m_Height = 1;
     m_Loaded = false;
     return false;

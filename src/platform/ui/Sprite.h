@@ -13,7 +13,7 @@ class Sprite : public Asset {
 public:
     std::string m_Texture;
     float m_PixelsPerUnit = 100.0f;
-    glm::vec4 m_Border{0.0f};  // left, bottom, right, top in pixels, for sliced images
+    glm::vec4 m_Border{0.0f}; // left, bottom, right, top in pixels, for sliced images
 
     template <class V>
     void Fields(V& v) {

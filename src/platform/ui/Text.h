@@ -51,6 +51,7 @@ public:
     bool isWorldSpace() const { return canvas() == nullptr; }
 };
 
-ENG_ENUM_NAMES(Text::Alignment, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight)
+ENG_ENUM_NAMES(Text::Alignment, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter,
+               LowerRight)
 
 } // namespace eng

@@ -18,7 +18,7 @@ namespace {
 
 struct PointerState {
     PointerEventData data;
-    Ref<Component> press;  // the handler pressed, or absent
+    Ref<Component> press; // the handler pressed, or absent
     Ref<Component> drag;
     bool pressInside = false;
     bool overUI = false;
@@ -39,7 +39,7 @@ struct State {
     long long clickFrame = 0;
 };
 State& S() {
-    static auto* s = new State;  // never destroyed, see ObjectTable
+    static auto* s = new State; // never destroyed, see ObjectTable
     return *s;
 }
 

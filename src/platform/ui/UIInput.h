@@ -10,9 +10,9 @@ class Graphic;
 
 struct PointerEventData {
     int pointerId = 0;
-    glm::vec2 position{0.0f};       // display pixels, origin bottom left, y up
+    glm::vec2 position{0.0f}; // display pixels, origin bottom left, y up
     glm::vec2 pressPosition{0.0f};
-    glm::vec2 delta{0.0f};          // since the last event of this pointer
+    glm::vec2 delta{0.0f}; // since the last event of this pointer
     bool dragging = false;
     bool eligibleForClick = true;
 };
@@ -57,9 +57,9 @@ public:
     static GameObject* currentSelected();
     static void SetSelected(GameObject* go);
 
-    static float dragThreshold();  // pixels a finger moves before a drag starts
+    static float dragThreshold(); // pixels a finger moves before a drag starts
     static void dragThreshold(float px);
-    static float multiTapTime();  // unscaled seconds; default 0.25
+    static float multiTapTime(); // unscaled seconds; default 0.25
     // How many finger downs and clicks the widgets have been told of; a widget notes it when it
     // comes up.
     static unsigned long long eventStamp();

@@ -13,7 +13,7 @@ namespace {
 
 // Receives the release event of the throw animation.
 struct Thrower : Component {
-    std::vector<float> fired;  // state time at each event
+    std::vector<float> fired; // state time at each event
     Animator* anim = nullptr;
     void Release() { fired.push_back(anim->stateTime()); }
     void Tagged(const AnimationEvent& e) { tags.push_back(e.stringParameter); }
@@ -70,7 +70,7 @@ struct Animation : ::testing::Test {
 
 TEST_F(Animation, EventFiresOncePerLoopAtItsTimeScaledBySpeed) {
     anim->Play("ThrowLoop");
-    t.Frames(60);  // one second, one loop
+    t.Frames(60); // one second, one loop
     ASSERT_EQ(thrower->fired.size(), 1u);
     EXPECT_NEAR(thrower->fired[0], 0.25f, 1.0f / 60 + 1e-4f) << "fires in the frame that passes 0.25 s";
     EXPECT_GE(thrower->fired[0], 0.25f);
@@ -100,7 +100,7 @@ TEST_F(Animation, TransitionsOnTriggerIntBoolAndExitTime) {
     t.Frames(1);
     EXPECT_EQ(anim->currentStateName(), "Throw");
     EXPECT_FALSE(anim->GetBool("Fire")) << "the transition used the trigger up";
-    t.Frames(70);  // past the exit time of one loop
+    t.Frames(70); // past the exit time of one loop
     EXPECT_EQ(anim->currentStateName(), "Idle");
     EXPECT_EQ(thrower->fired.size(), 1u);
 
@@ -133,14 +133,13 @@ TEST_F(Animation, OverrideControllerSwapsTheClipAndKeepsParameters) {
 TEST_F(Animation, UnknownNamesWarnOnceAndChangeNothing) {
     anim->SetFloat("Speed", 2);
     anim->SetFloat("Speed", 3);
-    anim->SetTrigger("FireRate");  // wrong type
+    anim->SetTrigger("FireRate"); // wrong type
     anim->Play("Run");
     EXPECT_EQ(anim->GetFloat("Speed"), 0.0f);
     EXPECT_EQ(anim->currentStateName(), "Idle");
-    EXPECT_EQ(t.warnings, (std::vector<std::string>{
-                              "Animator on 'Figure': SetFloat of parameter 'Speed', which does not exist",
-                              "Animator on 'Figure': SetTrigger of parameter 'FireRate', which is a float",
-                              "Animator on 'Figure': Play of state 'Run', which does not exist"}));
+    EXPECT_EQ(t.warnings, (std::vector<std::string>{"Animator on 'Figure': SetFloat of parameter 'Speed', which does not exist",
+                                                    "Animator on 'Figure': SetTrigger of parameter 'FireRate', which is a float",
+                                                    "Animator on 'Figure': Play of state 'Run', which does not exist"}));
 }
 
 TEST(Curves, KeyValuesExactAndHermiteBetween) {
@@ -149,7 +148,7 @@ TEST(Curves, KeyValuesExactAndHermiteBetween) {
     c.AddKey({1, 1, 2, -1});
     c.AddKey({3, -2, 0, 0});
     c.AddKey({0.5f, 4, 0, 0});
-    c.AddKey({0.5f, 5, 0, 0});  // a key at the same time replaces the old one
+    c.AddKey({0.5f, 5, 0, 0}); // a key at the same time replaces the old one
     ASSERT_EQ(c.length(), 4);
     for (const Keyframe& k : c.m_Keys) EXPECT_EQ(c.Evaluate(k.time), k.value) << k.time;
     EXPECT_EQ(c.Evaluate(-5), 0.0f);

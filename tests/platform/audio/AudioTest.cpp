@@ -23,10 +23,10 @@ std::string Wav(int channels, int rate, int bits, int samples, int format = 1, i
     auto u16 = [&](uint16_t v) { s.append(reinterpret_cast<const char*>(&v), 2); };
     u32(36 + dataSize);
     s += "WAVE";
-    s += "LIST";  // an extra chunk before the format, as some tools write
+    s += "LIST"; // an extra chunk before the format, as some tools write
     u32(3);
     s += "abc";
-    s += '\0';  // pad byte of the odd-sized chunk
+    s += '\0'; // pad byte of the odd-sized chunk
     s += "fmt ";
     u32(16);
     u16(static_cast<uint16_t>(format));
@@ -143,7 +143,7 @@ TEST_F(AudioFixture, SourcesPlayForTheClipLengthForwardOrBackward) {
     EXPECT_EQ(Audio::played()[0].clip, "Whoosh");
     EXPECT_EQ(Audio::played()[0].group, "Sfx");
     EXPECT_FLOAT_EQ(Audio::played()[0].volume, 0.5f * 0.8f * 0.5f);
-    t.Frames(24, 0.02f);  // 0.48 s
+    t.Frames(24, 0.02f); // 0.48 s
     EXPECT_TRUE(src->isPlaying());
     EXPECT_NEAR(src->timeSamples(), 480, 1);
     t.Frames(2, 0.02f);
@@ -190,7 +190,7 @@ TEST_F(AudioFixture, ABusyPooledSourceIsSkipped) {
         t.Frames(1);
     }
     EXPECT_EQ(used, (std::vector<std::string>{"PooledAudioSource0", "PooledAudioSource1", "dropped"}));
-    t.Frames(120);  // the first has finished
+    t.Frames(120); // the first has finished
     EXPECT_EQ(FirstIdleSource(pool), pool[0].get());
     Object::Destroy(pool[0].get()->gameObject());
     t.Frames(1);

@@ -1,5 +1,5 @@
-#include "CoreTestSupport.h"
 #include "platform/base/Analytics.h"
+#include "CoreTestSupport.h"
 #include "platform/base/Application.h"
 #include "platform/base/Files.h"
 
@@ -42,11 +42,10 @@ TEST_F(AnalyticsTest, AppendsOneCompactLinePerEventToDefaultFile) {
     Analytics::Report("app_opened", nullptr);
 
     EXPECT_EQ(Analytics::OutputFile(), (dir / "analytics.jsonl").string());
-    EXPECT_EQ(Read(dir / "analytics.jsonl"),
-              "{\"event\":\"level_started\",\"params\":{\"level\":3},\"time\":1700000000123}\n"
-              "{\"event\":\"merge\",\"params\":{\"cells\":[1,4],\"name\":\"sword\",\"tier\":2},"
-              "\"time\":1700000000373}\n"
-              "{\"event\":\"app_opened\",\"params\":{},\"time\":1700000000374}\n");
+    EXPECT_EQ(Read(dir / "analytics.jsonl"), "{\"event\":\"level_started\",\"params\":{\"level\":3},\"time\":1700000000123}\n"
+                                             "{\"event\":\"merge\",\"params\":{\"cells\":[1,4],\"name\":\"sword\",\"tier\":2},"
+                                             "\"time\":1700000000373}\n"
+                                             "{\"event\":\"app_opened\",\"params\":{},\"time\":1700000000374}\n");
     ASSERT_EQ(Analytics::Reports().size(), 3u);
     EXPECT_EQ(Analytics::Reports()[0]["params"]["level"], 3);
 }
@@ -63,9 +62,7 @@ TEST_F(AnalyticsTest, TheRecordKeepsTheLatestWhileTheFileKeepsAll) {
 
 TEST_F(AnalyticsTest, SystemClockGivesCurrentUnixMilliseconds) {
     Analytics::SetClock(nullptr);
-    const auto before = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
+    const auto before = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     Analytics::LevelStarted(1);
     const json& time = Analytics::Reports().back()["time"];
     ASSERT_TRUE(time.is_number_integer());

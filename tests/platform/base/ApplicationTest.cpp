@@ -1,5 +1,5 @@
-#include "CoreTestSupport.h"
 #include "platform/base/Application.h"
+#include "CoreTestSupport.h"
 
 #include <cmath>
 #include <csignal>
@@ -52,7 +52,7 @@ TEST_F(ApplicationTest, DataPathFollowsEnvironmentAndIsCreated) {
     } cases[] = {
         {xdg.c_str(), xdg + "/runner-merge"},
         {nullptr, home + "/.local/share/runner-merge"},
-        {"relative/dir", home + "/.local/share/runner-merge"},  // relative XDG is ignored
+        {"relative/dir", home + "/.local/share/runner-merge"}, // relative XDG is ignored
     };
     ScopedEnv homeEnv("HOME", home.c_str());
     for (const auto& c : cases) {

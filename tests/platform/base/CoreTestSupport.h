@@ -14,8 +14,7 @@ class TempDir {
 public:
     TempDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("core_") + (info ? info->test_suite_name() : "x") + "_" +
-                           (info ? info->name() : "x");
+        std::string name = std::string("core_") + (info ? info->test_suite_name() : "x") + "_" + (info ? info->name() : "x");
         for (char& c : name) {
             if (c == '/') c = '_';
         }
@@ -46,8 +45,7 @@ struct LoggedMessage {
 class LogCapture {
 public:
     LogCapture() {
-        id_ = eng::Log::Subscribe([this](const std::string& text, const std::string& trace,
-                                         eng::LogKind kind) {
+        id_ = eng::Log::Subscribe([this](const std::string& text, const std::string& trace, eng::LogKind kind) {
             messages.push_back({text, trace, kind});
         });
     }

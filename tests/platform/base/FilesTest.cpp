@@ -1,5 +1,5 @@
-#include "CoreTestSupport.h"
 #include "platform/base/Files.h"
+#include "CoreTestSupport.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,9 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class FilesTest : public ::testing::Test {
 protected:
@@ -26,8 +24,7 @@ protected:
 };
 
 TEST_F(FilesTest, TextRoundTripsByteForByte) {
-    const std::string samples[] = {"", "no newline", "crlf\r\nline\r\n",
-                                   std::string("nul\0inside", 10), std::string(100000, 'x')};
+    const std::string samples[] = {"", "no newline", "crlf\r\nline\r\n", std::string("nul\0inside", 10), std::string(100000, 'x')};
     for (const auto& text : samples) {
         ASSERT_TRUE(Files::WriteText(dir / "plain.txt", text));
         EXPECT_EQ(Read(dir / "plain.txt"), text);
@@ -82,7 +79,7 @@ TEST_F(FilesTest, OnlyRegularFilesAreReadOrReplaced) {
     const auto fifo = dir / "pipe.json";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     std::string text, error;
-    EXPECT_FALSE(Files::ReadText(fifo, text, &error));  // would block for ever if opened plainly
+    EXPECT_FALSE(Files::ReadText(fifo, text, &error)); // would block for ever if opened plainly
     EXPECT_TRUE(Contains(error, "is not a regular file")) << error;
     EXPECT_FALSE(Files::WriteTextAtomic(fifo, "x", &error));
     EXPECT_TRUE(Contains(error, "is not a regular file")) << error;
@@ -158,7 +155,7 @@ TEST_F(FilesTest, RemoveAndRename) {
 
     EXPECT_TRUE(Files::Remove(b));
     EXPECT_FALSE(Files::Exists(b));
-    EXPECT_TRUE(Files::Remove(b));  // already gone
+    EXPECT_TRUE(Files::Remove(b)); // already gone
 
     fs::create_directories(dir / "full" / "x");
     EXPECT_FALSE(Files::Remove(dir / "full", &error));

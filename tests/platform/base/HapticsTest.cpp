@@ -1,11 +1,11 @@
-#include "CoreTestSupport.h"
 #include "platform/base/Haptics.h"
+#include "CoreTestSupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
-using eng::HapticType;
 using eng::Haptics;
+using eng::HapticType;
 
 namespace {
 
@@ -32,8 +32,7 @@ TEST_F(HapticsTest, HeadlessDefaultsRecordWithoutPlaying) {
 TEST_F(HapticsTest, PlayedOnlyWhenEnabledAndSupported) {
     struct Case {
         bool enabled, supported, played;
-    } cases[] = {
-        {true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
     for (const auto& c : cases) {
         Haptics::Clear();
         Haptics::SetEnabled(c.enabled);
@@ -48,11 +47,9 @@ TEST_F(HapticsTest, PlayedOnlyWhenEnabledAndSupported) {
 }
 
 TEST_F(HapticsTest, EveryPresetIsAValidPulse) {
-    const HapticType all[] = {HapticType::Selection,   HapticType::Success,
-                              HapticType::Warning,     HapticType::Failure,
-                              HapticType::LightImpact, HapticType::MediumImpact,
-                              HapticType::HeavyImpact, HapticType::RigidImpact,
-                              HapticType::SoftImpact};
+    const HapticType all[] = {HapticType::Selection,   HapticType::Success,     HapticType::Warning,
+                              HapticType::Failure,     HapticType::LightImpact, HapticType::MediumImpact,
+                              HapticType::HeavyImpact, HapticType::RigidImpact, HapticType::SoftImpact};
     for (HapticType type : all) Haptics::Pulse(type);
     ASSERT_EQ(Haptics::Requests().size(), std::size(all));
     for (std::size_t i = 0; i < std::size(all); ++i) {
@@ -81,9 +78,8 @@ TEST_F(HapticsTest, CustomRecordsValuesAndRefusesBadOnes) {
     struct Bad {
         float intensity, sharpness, duration;
         const char* named;
-    } bad[] = {{1.5f, 0.5f, 0.1f, "intensity"}, {-0.1f, 0.5f, 0.1f, "intensity"},
-               {NAN, 0.5f, 0.1f, "intensity"},  {0.5f, 2.0f, 0.1f, "sharpness"},
-               {0.5f, 0.5f, -1.0f, "duration"}, {0.5f, 0.5f, INFINITY, "duration"}};
+    } bad[] = {{1.5f, 0.5f, 0.1f, "intensity"}, {-0.1f, 0.5f, 0.1f, "intensity"}, {NAN, 0.5f, 0.1f, "intensity"},
+               {0.5f, 2.0f, 0.1f, "sharpness"}, {0.5f, 0.5f, -1.0f, "duration"},  {0.5f, 0.5f, INFINITY, "duration"}};
     coretest::LogCapture capture;
     ::testing::internal::CaptureStderr();
     for (const auto& b : bad) Haptics::Custom(b.intensity, b.sharpness, b.duration);
@@ -92,9 +88,7 @@ TEST_F(HapticsTest, CustomRecordsValuesAndRefusesBadOnes) {
     const auto errors = capture.Of(eng::LogKind::Error);
     ASSERT_EQ(errors.size(), std::size(bad));
     for (std::size_t i = 0; i < std::size(bad); ++i) {
-        EXPECT_NE(errors[i].text.find(std::string("Haptics::Custom: ") + bad[i].named),
-                  std::string::npos)
-            << errors[i].text;
+        EXPECT_NE(errors[i].text.find(std::string("Haptics::Custom: ") + bad[i].named), std::string::npos) << errors[i].text;
     }
 }
 

@@ -1,6 +1,6 @@
+#include "platform/base/Log.h"
 #include "CoreTestSupport.h"
 #include "platform/base/Files.h"
-#include "platform/base/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -124,14 +124,10 @@ TEST_F(LogTest, SubscribeAndUnsubscribeDuringDeliveryApplyFromNextMessage) {
     Subscribe([&](const std::string&, const std::string&, LogKind) {
         if (subscribed) return;
         subscribed = true;
-        Subscribe([&](const std::string& text, const std::string&, LogKind) {
-            late.push_back(text);
-        });
+        Subscribe([&](const std::string& text, const std::string&, LogKind) { late.push_back(text); });
         Log::Unsubscribe(removedId);
     });
-    removedId = Subscribe([&](const std::string& text, const std::string&, LogKind) {
-        removed.push_back(text);
-    });
+    removedId = Subscribe([&](const std::string& text, const std::string&, LogKind) { removed.push_back(text); });
 
     Log::Info("first");
     Log::Info("second");
@@ -156,9 +152,7 @@ TEST_F(LogTest, ThrowingListenerDoesNotStopOthersOrTheLog) {
     const auto path = dir / "game.log";
     ASSERT_TRUE(Log::OpenFile(path.string()));
     Log::SetQuiet(true);
-    Subscribe([](const std::string&, const std::string&, LogKind) {
-        throw std::runtime_error("listener bug");
-    });
+    Subscribe([](const std::string&, const std::string&, LogKind) { throw std::runtime_error("listener bug"); });
     Subscribe([](const std::string&, const std::string&, LogKind) { throw 42; });
     coretest::LogCapture capture;
 

@@ -1,10 +1,10 @@
-#include "CoreTestSupport.h"
 #include "platform/base/Random.h"
+#include "CoreTestSupport.h"
 
 #include <climits>
 #include <cmath>
-#include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <gtest/gtest.h>
 #include <set>
 
 using eng::Random;
@@ -20,8 +20,7 @@ std::vector<float> Draw(int n) {
 TEST(RandomTest, SeedingFollowsSplitMix64) {
     // Published splitmix64 outputs for seed 0 pin the seeding to the reference.
     Random::Seed(0);
-    const Random::StateType expected = {0xE220A8397B1DCDAFull, 0x6E789E6AA1B965F4ull,
-                                        0x06C45D188009454Full, 0xF88BB8A8724C81ECull};
+    const Random::StateType expected = {0xE220A8397B1DCDAFull, 0x6E789E6AA1B965F4ull, 0x06C45D188009454Full, 0xF88BB8A8724C81ECull};
     EXPECT_EQ(Random::State(), expected);
 }
 
@@ -83,12 +82,10 @@ TEST(RandomTest, StateRoundTripsAndZeroStateIsRefused) {
 
 struct IntRangeCase {
     int a, b;
-    int lo, hi;  // inclusive bounds of what may come out
+    int lo, hi; // inclusive bounds of what may come out
 };
 
-void PrintTo(const IntRangeCase& c, std::ostream* os) {
-    *os << "Range(" << c.a << ", " << c.b << ")";
-}
+void PrintTo(const IntRangeCase& c, std::ostream* os) { *os << "Range(" << c.a << ", " << c.b << ")"; }
 
 class RandomIntRange : public ::testing::TestWithParam<IntRangeCase> {};
 
@@ -108,16 +105,13 @@ TEST_P(RandomIntRange, StaysInsideAndReachesBothEnds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RandomIntRange,
-    ::testing::Values(IntRangeCase{0, 10, 0, 9},      // upper end excluded
-                      IntRangeCase{-3, -1, -3, -2},
-                      IntRangeCase{5, 6, 5, 5},
-                      IntRangeCase{5, 5, 5, 5},       // empty range gives a
-                      IntRangeCase{10, 0, 1, 10},     // reversed: (b, a]
-                      IntRangeCase{0, -4, -3, 0},
-                      IntRangeCase{INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1},
-                      IntRangeCase{INT_MAX, INT_MIN, INT_MIN + 1, INT_MAX}));
+INSTANTIATE_TEST_SUITE_P(Cases, RandomIntRange,
+                         ::testing::Values(IntRangeCase{0, 10, 0, 9}, // upper end excluded
+                                           IntRangeCase{-3, -1, -3, -2}, IntRangeCase{5, 6, 5, 5},
+                                           IntRangeCase{5, 5, 5, 5}, // empty range gives a
+                                           IntRangeCase{10, 0, 1, 10}, // reversed: (b, a]
+                                           IntRangeCase{0, -4, -3, 0}, IntRangeCase{INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1},
+                                           IntRangeCase{INT_MAX, INT_MIN, INT_MIN + 1, INT_MAX}));
 
 TEST(RandomTest, IntRangeIsEvenlySpread) {
     Random::Seed(3);
@@ -128,8 +122,7 @@ TEST(RandomTest, IntRangeIsEvenlySpread) {
 }
 
 TEST(RandomTest, FloatRangeIsInclusiveInEitherOrder) {
-    const std::pair<float, float> ranges[] = {
-        {0.0f, 1.0f}, {3.0f, -2.0f}, {0.1f, 0.1000001f}, {-3.0e38f, 3.0e38f}, {1.0e-30f, 1.0f}};
+    const std::pair<float, float> ranges[] = {{0.0f, 1.0f}, {3.0f, -2.0f}, {0.1f, 0.1000001f}, {-3.0e38f, 3.0e38f}, {1.0e-30f, 1.0f}};
     Random::Seed(5);
     for (auto [a, b] : ranges) {
         const float lo = std::min(a, b), hi = std::max(a, b);

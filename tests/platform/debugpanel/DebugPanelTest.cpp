@@ -23,21 +23,26 @@ struct Options : DebugOptionsContainer {
     std::vector<std::string> notified;
 
     Options() {
-        AddProperty<int>("CurrentLevel", "Game Settings", [this] { return level; }, [this](int v) { level = v; })
+        AddProperty<int>(
+            "CurrentLevel", "Game Settings", [this] { return level; }, [this](int v) { level = v; })
             .Range(1, 1000);
-        AddProperty<unsigned>("CoinAmount", "Game Settings", [this] { return coins; },
-                              [this](unsigned v) {
-                                  coins = v;
-                                  NotifyPropertyChanged("Coin Amount");
-                              })
+        AddProperty<unsigned>(
+            "CoinAmount", "Game Settings", [this] { return coins; },
+            [this](unsigned v) {
+                coins = v;
+                NotifyPropertyChanged("Coin Amount");
+            })
             .Step(10000);
-        AddProperty<std::string>("LightColor", "Light Settings", [this] { return lightColor; },
-                                 [this](std::string v) {
-                                     if (!lightPresent) throw std::runtime_error("no level light");
-                                     lightColor = std::move(v);
-                                 });
-        AddProperty<bool>("FogActive", "Fog Settings", [this] { return fog; }, [this](bool v) { fog = v; });
-        AddProperty<float>("FogStart", "Fog Settings", [this] { return fogStart; }, [this](float v) { fogStart = v; })
+        AddProperty<std::string>(
+            "LightColor", "Light Settings", [this] { return lightColor; },
+            [this](std::string v) {
+                if (!lightPresent) throw std::runtime_error("no level light");
+                lightColor = std::move(v);
+            });
+        AddProperty<bool>(
+            "FogActive", "Fog Settings", [this] { return fog; }, [this](bool v) { fog = v; });
+        AddProperty<float>(
+            "FogStart", "Fog Settings", [this] { return fogStart; }, [this](float v) { fogStart = v; })
             .Step(5);
         AddAction("LoadLevel", "Game Settings", [this] { ++loads; });
         PropertyChanged.AddListener([this](const std::string& label) { notified.push_back(label); });
@@ -97,8 +102,8 @@ TEST_F(Panel, EditsAreCheckedClampedAndSafe) {
         const char* option;
         const char* text;
     };
-    for (const Bad& b : {Bad{"CurrentLevel", "seven"}, Bad{"CoinAmount", "-5"}, Bad{"FogStart", "1e999"},
-                         Bad{"FogActive", "maybe"}, Bad{"NoSuchOption", "1"}})
+    for (const Bad& b : {Bad{"CurrentLevel", "seven"}, Bad{"CoinAmount", "-5"}, Bad{"FogStart", "1e999"}, Bad{"FogActive", "maybe"},
+                         Bad{"NoSuchOption", "1"}})
         EXPECT_FALSE(DebugPanel::SetFromText(o, b.option, b.text)) << b.option << " = " << b.text;
     EXPECT_EQ(t.errors.size(), 5u);
     EXPECT_EQ(o.level, 1000);

@@ -58,8 +58,7 @@ struct Feedbacks : ::testing::Test {
 };
 
 // Waits resume on frame boundaries, so chained waits may each land a frame late.
-void ExpectStarts(const std::vector<std::pair<std::string, double>>& got,
-                  const std::vector<std::pair<std::string, double>>& want) {
+void ExpectStarts(const std::vector<std::pair<std::string, double>>& got, const std::vector<std::pair<std::string, double>>& want) {
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].first, want[i].first) << i;
@@ -104,7 +103,7 @@ TEST_F(Feedbacks, InactiveStepsStopsAndPausedTime) {
     auto* player = host->AddComponent<FeedbackPlayer>();
     b->Active = false;
     player->PlayFeedbacks();
-    player->StopFeedbacks();  // cancels A's pending start
+    player->StopFeedbacks(); // cancels A's pending start
     t.Frames(30, 0.02f);
     EXPECT_TRUE(log.empty());
     // Played twice before its delay ran out: the stop cancels both pending starts.
@@ -171,15 +170,15 @@ TEST_F(Feedbacks, BaseStepsSetActiveFadeAndPunch) {
     player->PlayFeedbacks();
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FLOAT_EQ(img->color().a, 0.0f);
-    t.Frames(5, 0.02f);  // 0.1 s: the punch is at its peak
+    t.Frames(5, 0.02f); // 0.1 s: the punch is at its peak
     EXPECT_NEAR(host->transform()->localScale().x, 1.5f, 0.01f);
     EXPECT_NEAR(img->color().a, 0.25f, 0.06f);
-    player->PlayFeedbacks();  // a second punch mid-way does not grow the base scale
+    player->PlayFeedbacks(); // a second punch mid-way does not grow the base scale
     t.Frames(30, 0.02f);
     EXPECT_EQ(host->transform()->localScale(), glm::vec3(1.0f));
     EXPECT_FLOAT_EQ(img->color().a, 1.0f);
 
-    player->Revert();  // backward: the panel comes back and fades out
+    player->Revert(); // backward: the panel comes back and fades out
     panel->SetActive(false);
     player->PlayFeedbacks();
     EXPECT_TRUE(panel->activeSelf());
@@ -198,7 +197,7 @@ TEST_F(Feedbacks, ThePoolerFillsSharesAndExpands) {
     pa->GameObjectToPool = coin;
     pa->PoolSize = 20;
     pa->MutualizeWaitingPools = true;
-    a->SetActive(true);  // filled when created
+    a->SetActive(true); // filled when created
     ObjectPool* pool = pa->objectPool();
     ASSERT_NE(pool, nullptr);
     ASSERT_EQ(pool->PooledGameObjects.size(), 20u);
@@ -300,7 +299,7 @@ TEST_F(Feedbacks, ResetPutsAPunchedTargetBackAtOnce) {
     auto* player = host->AddComponent<FeedbackPlayer>();
     host->transform()->localScale(glm::vec3(2.0f));
     player->PlayFeedbacks({0, 0, 0}, 0.5f);
-    t.Frames(10, 0.02f);  // the middle of the punch: 2 × (1 + 0.5)
+    t.Frames(10, 0.02f); // the middle of the punch: 2 × (1 + 0.5)
     EXPECT_NEAR(host->transform()->localScale().x, 3.0f, 0.05f);
     player->ResetFeedbacks();
     EXPECT_EQ(host->transform()->localScale(), glm::vec3(2.0f));

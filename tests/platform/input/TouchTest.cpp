@@ -44,16 +44,16 @@ TEST_F(Input, ScriptDrivesDownGestureAndUpWithPixelDeltas) {
         {"time": 0.03, "type": "down", "finger": 1, "u": 0.5, "v": 0.5},
         {"time": 0.05, "type": "up"},
         {"time": 0.05, "type": "up", "finger": 1, "x": 10, "y": 10}]})");
-    t.Frames(1);  // t = 1/60: finger 0 down
+    t.Frames(1); // t = 1/60: finger 0 down
     EXPECT_EQ(log, (std::vector<std::string>{"down0", "gesture1 dx0"}));
     EXPECT_TRUE(Touch::pointerPressedThisFrame());
     log.clear();
-    t.Frames(1);  // t = 2/60: move and second finger
+    t.Frames(1); // t = 2/60: move and second finger
     EXPECT_EQ(log, (std::vector<std::string>{"down1", "gesture2 dx100"}));
     EXPECT_EQ(Touch::FindFinger(1)->screenPosition, glm::vec2(540, 960));
     EXPECT_EQ(Touch::pointerPosition(), glm::vec2(600, 300));
     log.clear();
-    t.Frames(1);  // t = 3/60: the finger holds still; both lift
+    t.Frames(1); // t = 3/60: the finger holds still; both lift
     EXPECT_EQ(log, (std::vector<std::string>{"up0", "up1"})) << "no gesture once no finger is on screen";
     EXPECT_EQ(Touch::fingerCount(), 0);
     EXPECT_TRUE(Touch::pointerReleasedThisFrame());
@@ -136,8 +136,7 @@ TEST_F(Input, BadScriptsNameTheFaultAndWhere) {
         {R"({"events": [], "speed": 2})", "test.json: /speed: unknown key 'speed'"},
         {R"({"events": [{"time": 0, "type": "down", "x": 1, "y": 1, "preasure": 1}]})",
          "test.json: /events/0/preasure: unknown key 'preasure'"},
-        {R"({"events": [{"time": 0, "type": "key", "key": "Spacebar"}]})",
-         "test.json: /events/0/key: unknown key name 'Spacebar'"},
+        {R"({"events": [{"time": 0, "type": "key", "key": "Spacebar"}]})", "test.json: /events/0/key: unknown key name 'Spacebar'"},
         {R"({"events": [{"time": 0, "type": "tap", "x": 1, "y": 1}]})",
          "test.json: /events/0/type: unknown event type 'tap' (down, move, up, key or focus)"},
         {R"({"events": [{"time": 0, "type": "up"}]})", "test.json: /events/0: finger 0 is not down"},
@@ -150,14 +149,11 @@ TEST_F(Input, BadScriptsNameTheFaultAndWhere) {
          "test.json: /events/0/state: only a focus event has a state"},
         {R"({"events": [{"time": 1, "type": "down", "x": 1, "y": 1}, {"time": 0.5, "type": "up"}]})",
          "test.json: /events/1/time: earlier than the event before it"},
-        {R"({"events": [{"time": "0", "type": "down", "x": 1, "y": 1}]})",
-         "test.json: /events/0/time: expected number, got string"},
+        {R"({"events": [{"time": "0", "type": "down", "x": 1, "y": 1}]})", "test.json: /events/0/time: expected number, got string"},
         {R"({"events": [{"time": 0, "type": "down", "x": 1}]})", "test.json: /events/0/y: missing"},
         // Finite as a double, infinite as the float a position is.
-        {R"({"events": [{"time": 0, "type": "down", "x": 1e300, "y": 1}]})",
-         "test.json: /events/0/x: out of range for a position"},
-        {R"({"events": [{"time": 0, "type": "down", "u": 0.5, "v": -4e38}]})",
-         "test.json: /events/0/v: out of range for a position"},
+        {R"({"events": [{"time": 0, "type": "down", "x": 1e300, "y": 1}]})", "test.json: /events/0/x: out of range for a position"},
+        {R"({"events": [{"time": 0, "type": "down", "u": 0.5, "v": -4e38}]})", "test.json: /events/0/v: out of range for a position"},
         // What a recording adds.
         {R"({"events": [], "launch": "--level"})", "test.json: /launch: expected array, got string"},
         {R"({"events": [], "launch": ["--level", 2]})", "test.json: /launch/1: expected string, got number"},
@@ -266,9 +262,9 @@ TEST_F(Input, FrameRunsAndFrameNumbersStayInRange) {
 TEST_F(Input, FingerRayAndWorldPointFromACamera) {
     CameraView cam;
     cam.position = {0, 10, -10};
-    cam.rotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0));  // looking down and forward
+    cam.rotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0)); // looking down and forward
     Finger f;
-    f.screenPosition = {540, 960};  // the centre of the screen
+    f.screenPosition = {540, 960}; // the centre of the screen
     const Ray r = f.GetRay(cam);
     EXPECT_NEAR(glm::dot(r.direction, cam.rotation * glm::vec3(0, 0, 1)), 1.0f, 1e-5f);
     const glm::vec3 w = f.GetWorldPosition(10 * std::sqrt(2.0f), cam);
@@ -306,9 +302,9 @@ TEST_F(Input, RecordingKeepsWhatTookEffectAndReadsBack) {
     auto* in = InputModule::Get();
     in->StartRecording();
     in->PushFingerDown(0, {100.25f, 200.5f});
-    in->PushFingerUp(0, {100.25f, 200.5f});  // a tap within one frame: the lift waits a frame
-    in->PushFingerMove(3, {1, 1});           // no such finger: changes nothing, not kept
-    in->PushFingerDown(1, {NAN, 5});         // nowhere: ignored, not kept
+    in->PushFingerUp(0, {100.25f, 200.5f}); // a tap within one frame: the lift waits a frame
+    in->PushFingerMove(3, {1, 1}); // no such finger: changes nothing, not kept
+    in->PushFingerDown(1, {NAN, 5}); // nowhere: ignored, not kept
     in->PushKeyDown("Space");
     t.Frames(2);
     EXPECT_EQ(Touch::fingerCount(), 0);
@@ -323,8 +319,8 @@ TEST_F(Input, RecordingKeepsWhatTookEffectAndReadsBack) {
     rec.launch = {"--level", "L \"2\""};
     ASSERT_EQ(rec.steps.size(), 4u);
     EXPECT_EQ(rec.steps[0].frame, 0);
-    EXPECT_EQ(rec.steps[1].frame, 0);  // the key, in the order it came
-    EXPECT_EQ(rec.steps[2].frame, 1);  // the deferred lift
+    EXPECT_EQ(rec.steps[1].frame, 0); // the key, in the order it came
+    EXPECT_EQ(rec.steps[2].frame, 1); // the deferred lift
     EXPECT_EQ(rec.steps[2].type, InputScript::Step::Type::Up);
     EXPECT_EQ(rec.steps[3].type, InputScript::Step::Type::KeyUp);
     EXPECT_EQ(rec.steps[3].frame, 2);
@@ -366,9 +362,11 @@ TEST_F(Input, ReplayByFramePushesAtTheRecordedFrame) {
     InputScript s;
     std::string error;
     ASSERT_TRUE(InputScript::Parse(R"({"frames": [{"dt": 0.5, "count": 4, "width": 10, "height": 10}],
-        "events": [{"frame": 2, "time": 0, "type": "down", "x": 1, "y": 1}]})", "r.json", s, &error)) << error;
+        "events": [{"frame": 2, "time": 0, "type": "down", "x": 1, "y": 1}]})",
+                                   "r.json", s, &error))
+        << error;
     InputModule::Get()->SetScript(s, true);
-    InputModule::Get()->PushFingerDown(1, {5, 5});  // a live source: not part of the replay
+    InputModule::Get()->PushFingerDown(1, {5, 5}); // a live source: not part of the replay
     t.Frames(2);
     EXPECT_EQ(Touch::fingerCount(), 0);
     t.Frames(1);

@@ -82,8 +82,7 @@ TEST_F(Casts, SphereAndBoxCastsFindWhatTheRayMisses) {
     EXPECT_EQ(hit.gameObject()->name(), "B0");
     EXPECT_GT(hit.distance, 4.0f);
     EXPECT_LT(hit.distance, 4.6f);
-    EXPECT_EQ(Names(Physics::SphereCastAll(o, 0.5f, fwd, 100, Physics::AllLayers)),
-              (std::vector<std::string>{"B0", "B1", "B2"}));
+    EXPECT_EQ(Names(Physics::SphereCastAll(o, 0.5f, fwd, 100, Physics::AllLayers)), (std::vector<std::string>{"B0", "B1", "B2"}));
     ASSERT_TRUE(Physics::BoxCast(o, {0.5f, 0.5f, 0.5f}, fwd, hit, glm::quat(1, 0, 0, 0), 100, Physics::AllLayers));
     EXPECT_EQ(hit.gameObject()->name(), "B0");
     EXPECT_NEAR(hit.distance, 4.0f, 0.05f);

@@ -42,8 +42,7 @@ struct SmallWorld {
     }
 };
 
-std::optional<float> RayDistance(glm::vec3 from, glm::vec3 dir,
-                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide) {
+std::optional<float> RayDistance(glm::vec3 from, glm::vec3 dir, QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide) {
     RaycastHit hit;
     if (!Physics::Raycast(from, dir, hit, 100, Physics::AllLayers, triggers)) return std::nullopt;
     return hit.distance;
@@ -84,20 +83,44 @@ TEST(PhysicsSettings, FieldsEditedInPlaceReachTheShape) {
         const char* name;
         std::function<Collider*(GameObject*)> make;
         std::function<void(Collider*)> edit;
-        glm::vec3 from;  // a ray down from here
-        float before, after;  // distance to the surface
+        glm::vec3 from; // a ray down from here
+        float before, after; // distance to the surface
     };
     const Case cases[] = {
-        {"box size", [](GameObject* g) { return g->AddComponent<BoxCollider>(); },
-         [](Collider* c) { static_cast<BoxCollider*>(c)->m_Size = {1, 4, 1}; }, {0, 10, 0}, 9.5f, 8.0f},
-        {"centre", [](GameObject* g) { return g->AddComponent<BoxCollider>(); },
-         [](Collider* c) { c->m_Center = {0, 3, 0}; }, {0, 10, 0}, 9.5f, 6.5f},
-        {"sphere radius", [](GameObject* g) { return g->AddComponent<SphereCollider>(); },
-         [](Collider* c) { static_cast<SphereCollider*>(c)->m_Radius = 2; }, {0, 10, 0}, 9.5f, 8.0f},
-        {"capsule height", [](GameObject* g) { return g->AddComponent<CapsuleCollider>(); },
-         [](Collider* c) { static_cast<CapsuleCollider*>(c)->m_Height = 6; }, {0, 10, 0}, 9.0f, 7.0f},
-        {"capsule axis", [](GameObject* g) { return g->AddComponent<CapsuleCollider>(); },
-         [](Collider* c) { static_cast<CapsuleCollider*>(c)->m_Direction = 0; }, {0, 10, 0}, 9.0f, 9.5f},
+        {"box size",
+         [](GameObject* g) { return g->AddComponent<BoxCollider>(); },
+         [](Collider* c) {
+             static_cast<BoxCollider*>(c)->m_Size = {1, 4, 1};
+         },
+         {0, 10, 0},
+         9.5f,
+         8.0f},
+        {"centre",
+         [](GameObject* g) { return g->AddComponent<BoxCollider>(); },
+         [](Collider* c) {
+             c->m_Center = {0, 3, 0};
+         },
+         {0, 10, 0},
+         9.5f,
+         6.5f},
+        {"sphere radius",
+         [](GameObject* g) { return g->AddComponent<SphereCollider>(); },
+         [](Collider* c) { static_cast<SphereCollider*>(c)->m_Radius = 2; },
+         {0, 10, 0},
+         9.5f,
+         8.0f},
+        {"capsule height",
+         [](GameObject* g) { return g->AddComponent<CapsuleCollider>(); },
+         [](Collider* c) { static_cast<CapsuleCollider*>(c)->m_Height = 6; },
+         {0, 10, 0},
+         9.0f,
+         7.0f},
+        {"capsule axis",
+         [](GameObject* g) { return g->AddComponent<CapsuleCollider>(); },
+         [](Collider* c) { static_cast<CapsuleCollider*>(c)->m_Direction = 0; },
+         {0, 10, 0},
+         9.0f,
+         9.5f},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -161,8 +184,7 @@ TEST(PhysicsSettings, NonFiniteInputsAreRefusedWithOneWarningEach) {
         {"ray all infinite origin", [&] { EXPECT_TRUE(Physics::RaycastAll(infv, fwd).empty()); }},
         {"sphere cast nan radius", [&] { EXPECT_FALSE(Physics::SphereCast(o, nan, fwd, hit)); }},
         {"box cast nan size", [&] { EXPECT_TRUE(Physics::BoxCastAll(o, nanv, fwd).empty()); }},
-        {"box cast nan orientation",
-         [&] { EXPECT_FALSE(Physics::BoxCast(o, glm::vec3(1), fwd, hit, glm::quat(nan, 0, 0, 0))); }},
+        {"box cast nan orientation", [&] { EXPECT_FALSE(Physics::BoxCast(o, glm::vec3(1), fwd, hit, glm::quat(nan, 0, 0, 0))); }},
         {"overlap nan centre", [&] { EXPECT_TRUE(Physics::OverlapSphere(nanv, 1).empty()); }},
         {"impulse nan", [&] { rb->AddForce(nanv, ForceMode::Impulse); }},
         {"impulse that overflows the velocity",

@@ -165,7 +165,7 @@ TEST_F(PhysicsFixture, ColliderSwitchedOffBeforeItsEntryIsAnnouncedStaysSilent) 
     std::vector<GameObject*> balls;
     const char* names[] = {"B1", "B2", "B3"};
     for (int i = 0; i < 3; ++i) {
-        balls.push_back(Ball(names[i], {1.2f * (i - 1), 0, -10}, 0.2f, true));  // apart from each other
+        balls.push_back(Ball(names[i], {1.2f * (i - 1), 0, -10}, 0.2f, true)); // apart from each other
         shots.push_back(balls.back()->AddComponent<Recorder>());
     }
     disabler->victim = balls[1]->GetComponent<SphereCollider>();
@@ -196,7 +196,7 @@ TEST_F(PhysicsFixture, IgnoredLayersNeverTrigger) {
     Step(3);
     EXPECT_TRUE(rec->log.empty());
     Physics::IgnoreLayerCollision(8, 9, false);
-    ball->transform()->position({0, 0, 0.1f});  // a move lets the broadphase look again
+    ball->transform()->position({0, 0, 0.1f}); // a move lets the broadphase look again
     Step(2);
     EXPECT_EQ(rec->log, (std::vector<std::string>{"enter:Shot"}));
 }
@@ -233,7 +233,7 @@ TEST_F(PhysicsFixture, KinematicBodyKicksNothingWithMovesMadeBeforeTheDynamicsRa
     GameObject* platform = Box("Platform", {0, -5, 0}, {4, 1, 4}, false);
     auto* prb = platform->AddComponent<Rigidbody>();
     prb->isKinematic(true);
-    for (int i = 0; i < 20; ++i) {  // rises to y = 5 with nothing simulated around it
+    for (int i = 0; i < 20; ++i) { // rises to y = 5 with nothing simulated around it
         prb->MovePosition({0, -5 + 0.5f * (i + 1), 0});
         Step();
     }
@@ -341,8 +341,8 @@ TEST_F(PhysicsFixture, IgnoredColliderPairAndCapsuleVolume) {
     cap->radius(0.5f);
     cap->isTrigger(true);
     auto* rec = post->AddComponent<Recorder>();
-    GameObject* a = Ball("A", {0, 1.6f, 0}, 0.2f, true);  // inside the upper cap
-    GameObject* b = Ball("B", {0, 2.3f, 0}, 0.2f, true);  // above the top (2.0 + 0.2 < 2.3)
+    GameObject* a = Ball("A", {0, 1.6f, 0}, 0.2f, true); // inside the upper cap
+    GameObject* b = Ball("B", {0, 2.3f, 0}, 0.2f, true); // above the top (2.0 + 0.2 < 2.3)
     Physics::IgnoreCollision(cap, a->GetComponent<SphereCollider>());
     Step(2);
     EXPECT_TRUE(rec->log.empty());
@@ -448,7 +448,7 @@ TEST_F(PhysicsFixture, HandlersReshapingTheWorldDuringDeliveryLeaveNoPairHalfTol
             }
         Step(3);
         for (auto& b : balances) {
-            if (!b) continue;  // destroyed with its object
+            if (!b) continue; // destroyed with its object
             EXPECT_FALSE(b->bad) << b->gameObject()->name();
             for (auto& [name, n] : b->open) EXPECT_EQ(n, 0) << b->gameObject()->name() << " and " << name;
         }
@@ -482,9 +482,7 @@ TEST_F(PhysicsFixture, TriggerTurnedSolidInsideEndsAsTriggerAndBeginsAsContact) 
 TEST_F(PhysicsFixture, Trigger2DHandlerDestroyingAtOnceIsSafe) {
     struct Destroyer : Component {
         bool self = false;
-        void OnTriggerEntered2D(Collider2D& c) override {
-            Runtime::Current()->DestroyNow(self ? gameObject() : c.gameObject());
-        }
+        void OnTriggerEntered2D(Collider2D& c) override { Runtime::Current()->DestroyNow(self ? gameObject() : c.gameObject()); }
     };
     for (bool self : {false, true}) {
         SCOPED_TRACE(self ? "itself" : "the other");
@@ -565,9 +563,8 @@ TEST_F(PhysicsFixture, TriggerOverlapOfTurnedBoxesSpheresAndFallingBodies) {
         bool inGate, inOrb;
     };
     GameObject* shot = Ball("Shot", {0, 0, -20}, 0.2f, true);
-    for (const Case& c : {Case{{1.50f, 0, 0}, true, false}, Case{{1.65f, 0, 0}, false, false},
-                          Case{{1.0f, 0, 1.0f}, false, false}, Case{{0.75f, 0, 0.75f}, true, false},
-                          Case{{9.35f, 0, 0}, false, true}, Case{{9.25f, 0, 0}, false, false}}) {
+    for (const Case& c : {Case{{1.50f, 0, 0}, true, false}, Case{{1.65f, 0, 0}, false, false}, Case{{1.0f, 0, 1.0f}, false, false},
+                          Case{{0.75f, 0, 0.75f}, true, false}, Case{{9.35f, 0, 0}, false, true}, Case{{9.25f, 0, 0}, false, false}}) {
         SCOPED_TRACE(testing::Message() << c.shotAt.x << " " << c.shotAt.z);
         shot->transform()->position(c.shotAt);
         Step();
@@ -635,7 +632,7 @@ TEST_F(PhysicsFixture, MovingShotsMeetLongLateRegrownAndMovedGates) {
                 late = Box("Late", {0, 0, 20}, {4, 4, 0.5f}, true);
                 recs.push_back(late->AddComponent<Recorder>());
             }
-            if (i == 20) {  // to 4 x 4 x 4 around z = 30.01
+            if (i == 20) { // to 4 x 4 x 4 around z = 30.01
                 grown->transform()->localScale({40, 40, 40});
                 grown->transform()->position({0, 0, 30.01f});
             }

@@ -61,7 +61,7 @@ TEST(Pool, RecycledObjectIsReusedAndRunsItsEnableHookAgain) {
     shot->travelled = 7;
 
     Pools::Recycle(a);
-    Pools::Recycle(a);  // twice is once
+    Pools::Recycle(a); // twice is once
     EXPECT_FALSE(a->activeSelf());
     EXPECT_EQ(Pools::CountPooled(original), 1);
     EXPECT_EQ(Pools::CountSpawned(original), 0);
@@ -115,7 +115,7 @@ TEST(Pool, AnObjectRecyclingItselfInItsEnableHookGoesBackToThePool) {
     original->SetActive(false);
     original->AddComponent<SelfRecycling>();
     SelfRecycling::recycle = true;
-    for (int round = 0; round < 2; ++round) {  // first spawn makes the copy, the second reuses it
+    for (int round = 0; round < 2; ++round) { // first spawn makes the copy, the second reuses it
         GameObject* a = Pools::Spawn(original, {0, 0, 0});
         ASSERT_NE(a, nullptr) << round;
         t.Frames(1);

@@ -32,8 +32,7 @@ struct Render : ::testing::Test {
 } // namespace
 
 TEST_F(Render, SharedMaterialsPerRendererCopiesAndPropertyBlocks) {
-    t.Write("Resources/Materials/Gate.asset.json",
-            R"({"type": "Material", "fields": {"m_Color": "#33CC33", "m_Floats": {"_Glow": 0.5}}})");
+    t.Write("Resources/Materials/Gate.asset.json", R"({"type": "Material", "fields": {"m_Color": "#33CC33", "m_Floats": {"_Glow": 0.5}}})");
     auto* shared = Resources::Load<Material>("Materials/Gate");
     ASSERT_NE(shared, nullptr);
     auto* a = GameObject::Create("A")->AddComponent<MeshRenderer>();
@@ -41,10 +40,10 @@ TEST_F(Render, SharedMaterialsPerRendererCopiesAndPropertyBlocks) {
     a->sharedMaterial(shared);
     b->sharedMaterial(shared);
 
-    shared->SetFloat("_Glow", 0.8f);  // shared: both see it
+    shared->SetFloat("_Glow", 0.8f); // shared: both see it
     EXPECT_FLOAT_EQ(b->EffectiveFloat("_Glow"), 0.8f);
 
-    Material* own = a->material();  // a's own copy from now on
+    Material* own = a->material(); // a's own copy from now on
     EXPECT_NE(own, shared);
     EXPECT_EQ(a->material(), own) << "the copy is made once";
     own->color(Color::red());
@@ -114,7 +113,7 @@ TEST_F(Render, CamerasProjectAndRunTheirHooksAroundDrawing) {
     const glm::vec3 world(2, 6, 10);
     const glm::vec3 s = cam->WorldToScreenPoint(world);
     EXPECT_NEAR(s.z, 20.0f, 1e-3f);
-    EXPECT_GT(s.x, 540.0f);  // right of centre
+    EXPECT_GT(s.x, 540.0f); // right of centre
     const glm::vec3 back = cam->ScreenToWorldPoint(s);
     EXPECT_NEAR(glm::length(back - world), 0.0f, 1e-2f);
 
@@ -164,7 +163,7 @@ TEST_F(Render, TheLiveVirtualCameraLeadsAndBlends) {
     EXPECT_EQ(camGo->transform()->position(), glm::vec3(0, 5, -5));
 
     mergeCam->m_Priority = 20;
-    t.Frames(1);  // the switch frame starts the blend
+    t.Frames(1); // the switch frame starts the blend
     EXPECT_TRUE(brain->isBlending());
     t.Frames(30);
     const glm::vec3 half = camGo->transform()->position();
@@ -172,7 +171,7 @@ TEST_F(Render, TheLiveVirtualCameraLeadsAndBlends) {
     t.Frames(40);
     EXPECT_EQ(camGo->transform()->position(), glm::vec3(10, 10, 10));
 
-    mergeCam->enabled(false);  // the runner camera is live again
+    mergeCam->enabled(false); // the runner camera is live again
     t.Frames(1);
     EXPECT_EQ(brain->activeVirtualCamera(), runnerCam);
 }
@@ -192,7 +191,7 @@ TEST_F(Render, ParticlesBurstFollowTheirEmitterAndDie) {
     EXPECT_EQ(ps->particleCount(), 12);
     EXPECT_EQ(ps->particles()[0].position, glm::vec3(3, 4, 0));
     EXPECT_EQ(ps->particles()[0].color, Color(1, 0.8f, 0, 1));
-    t.Frames(15);  // 0.25 s
+    t.Frames(15); // 0.25 s
     EXPECT_EQ(ps->emittedTotal(), 15);
     t.Frames(60);
     EXPECT_EQ(ps->particleCount(), 0);
@@ -288,9 +287,8 @@ TEST_F(Render, PrimitiveMeshesHaveTheirUnitSizes) {
         PrimitiveMesh kind;
         glm::vec3 size;
     };
-    const Case cases[] = {{PrimitiveMesh::Cube, {1, 1, 1}},     {PrimitiveMesh::Sphere, {1, 1, 1}},
-                          {PrimitiveMesh::Cylinder, {1, 2, 1}}, {PrimitiveMesh::Capsule, {1, 2, 1}},
-                          {PrimitiveMesh::Plane, {10, 0, 10}},  {PrimitiveMesh::Quad, {1, 1, 0}}};
+    const Case cases[] = {{PrimitiveMesh::Cube, {1, 1, 1}},    {PrimitiveMesh::Sphere, {1, 1, 1}},  {PrimitiveMesh::Cylinder, {1, 2, 1}},
+                          {PrimitiveMesh::Capsule, {1, 2, 1}}, {PrimitiveMesh::Plane, {10, 0, 10}}, {PrimitiveMesh::Quad, {1, 1, 0}}};
     for (const Case& c : cases)
         for (bool coarse : {false, true}) {
             const MeshData& m = PrimitiveMeshData(c.kind, coarse);
@@ -317,7 +315,7 @@ TEST_F(Render, ClosedPrimitivesFaceOutward) {
                 const uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
                 const glm::vec3 face = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
                 if (glm::length(face) < 1e-6f) {
-                    ++degenerate;  // the poles' slivers cover nothing
+                    ++degenerate; // the poles' slivers cover nothing
                     continue;
                 }
                 if (glm::dot(face, m.normals[a] + m.normals[b] + m.normals[c]) <= 0) ++inward;

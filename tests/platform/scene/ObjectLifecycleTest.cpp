@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "platform/base/Ref.h"
 #include "platform/scene/Find.h"
@@ -69,7 +69,7 @@ TEST_F(Lifecycle, FrameHookOrderAndDisabledComponents) {
 
 TEST_F(Lifecycle, PhysicsStepsFollowTheFixedStep) {
     auto* p = GameObject::Create("A")->AddComponent<Probe>();
-    t.Frames(1, 0.02f);  // first frame starts it
+    t.Frames(1, 0.02f); // first frame starts it
     const int before = p->physicsSteps;
     t.Frames(50, 0.02f);
     EXPECT_EQ(p->physicsSteps - before, 50);
@@ -240,7 +240,7 @@ TEST_F(Lifecycle, HooksThatDestroyOrRemoveWhatTheWalkReaches) {
     root->SetActive(false);
     EXPECT_FALSE(bRef);
     root->SetActive(true);
-    h->onDisable = nullptr;  // its captures live on this stack; the runtime's teardown disables A later
+    h->onDisable = nullptr; // its captures live on this stack; the runtime's teardown disables A later
 
     GameObject* c = GameObject::Create("C");
     c->SetActive(false);
@@ -290,7 +290,7 @@ TEST_F(Lifecycle, HooksThatDestroyOrRemoveWhatTheWalkReaches) {
 TEST_F(Lifecycle, SwitchesMadeFromHooksLeaveHooksMatchingWhereTheObjectEnds) {
     struct Case {
         const char* what;
-        bool switchParent;  // the test switches the object's parent instead of the object
+        bool switchParent; // the test switches the object's parent instead of the object
         bool startActive, endActive;
         // Arms the hooks of the object's first component; `calls` keeps each to one go.
         std::function<void(HookAction&, GameObject* parent, int& calls)> arm;

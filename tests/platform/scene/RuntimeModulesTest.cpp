@@ -65,7 +65,7 @@ struct Plain : Component {};
 TEST(RuntimeModules, ModuleAddedDuringAMomentStartsAfterIt) {
     struct Case {
         const char* at;
-        std::vector<std::string> firstFrame;  // what the new module saw in the frame it was made
+        std::vector<std::string> firstFrame; // what the new module saw in the frame it was made
     };
     const std::vector<Case> cases = {
         {"input", {"physics", "after", "render", "end"}},
@@ -86,7 +86,7 @@ TEST(RuntimeModules, ModuleAddedDuringAMomentStartsAfterIt) {
             if (std::string(c.at) == "destroyed") {
                 GameObject* go = GameObject::Create("Target");
                 go->AddComponent<Plain>();
-                Object::Destroy(go);  // at the end of the first frame
+                Object::Destroy(go); // at the end of the first frame
             }
             t.Frames(1, 0.02f);
             ASSERT_TRUE(maker->made);
@@ -147,38 +147,38 @@ TEST(RuntimeModules, ServiceMadeInsideAnotherServicesCallback) {
         bool ran = false;
         GameObject* moving = nullptr;
         switch (way) {
-            case PoolFromTrigger: {
-                NewBox("Gate", {0, 0, 0});
-                InputModule::Get();
-                GameObject* ball = NewBox("Ball", {0, 0, -2});
-                ball->AddComponent<Rigidbody>()->isKinematic(true);
-                moving = ball;
-                ball->AddComponent<OnFirstTouch>()->then = [&] {
-                    ran = true;
-                    Pools::Spawn(shot, {0, 0, 0});
-                };
-                break;
-            }
-            case ColliderFromFingerDown:
-                Touch::AddFingerDown([&](Finger&) {
-                    if (ran) return;
-                    ran = true;
-                    NewBox("Tapped", {0, 0, 0});
-                });
-                InputModule::Get()->PushFingerDown(0, {10, 10});
-                GameObject::Create("Card")->AddComponent<Collider2D>();
-                break;
-            case ColliderFrom2DTrigger: {
-                GameObject::Create("Card")->AddComponent<Collider2D>();
-                GameObject* other = GameObject::Create("Slot");
-                other->AddComponent<Collider2D>();
-                other->AddComponent<OnFirstTouch>()->then = [&] {
-                    ran = true;
-                    NewBox("Dropped", {0, 0, 0});
-                };
-                InputModule::Get();
-                break;
-            }
+        case PoolFromTrigger: {
+            NewBox("Gate", {0, 0, 0});
+            InputModule::Get();
+            GameObject* ball = NewBox("Ball", {0, 0, -2});
+            ball->AddComponent<Rigidbody>()->isKinematic(true);
+            moving = ball;
+            ball->AddComponent<OnFirstTouch>()->then = [&] {
+                ran = true;
+                Pools::Spawn(shot, {0, 0, 0});
+            };
+            break;
+        }
+        case ColliderFromFingerDown:
+            Touch::AddFingerDown([&](Finger&) {
+                if (ran) return;
+                ran = true;
+                NewBox("Tapped", {0, 0, 0});
+            });
+            InputModule::Get()->PushFingerDown(0, {10, 10});
+            GameObject::Create("Card")->AddComponent<Collider2D>();
+            break;
+        case ColliderFrom2DTrigger: {
+            GameObject::Create("Card")->AddComponent<Collider2D>();
+            GameObject* other = GameObject::Create("Slot");
+            other->AddComponent<Collider2D>();
+            other->AddComponent<OnFirstTouch>()->then = [&] {
+                ran = true;
+                NewBox("Dropped", {0, 0, 0});
+            };
+            InputModule::Get();
+            break;
+        }
         }
         for (int i = 0; i < 5; ++i) {
             if (moving) moving->transform()->Translate({0, 0, 0.5f}, Space::World);

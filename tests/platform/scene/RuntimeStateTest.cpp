@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Analytics.h"
 #include "platform/base/Application.h"
+#include "platform/base/EventTrace.h"
 #include "platform/base/Haptics.h"
 #include "platform/base/ObjectTable.h"
 #include "platform/base/Random.h"
@@ -22,9 +23,8 @@
 #include "platform/render/Light.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Layers.h"
-#include "platform/base/EventTrace.h"
-#include "platform/time/Routine.h"
 #include "platform/scene/Runtime.h"
+#include "platform/time/Routine.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UIInput.h"
 #include "support/TestRuntime.h"
@@ -36,8 +36,8 @@ namespace {
 
 struct Service {
     const char* name;
-    std::function<void()> dirty;  // run inside the first runtime
-    std::function<bool()> clean;  // asked inside the second
+    std::function<void()> dirty; // run inside the first runtime
+    std::function<bool()> clean; // asked inside the second
 };
 
 Random::StateType SeededState(uint64_t seed) {
@@ -55,7 +55,11 @@ TEST(RuntimeState, SecondRuntimeSeesEveryServiceClean) {
     const std::string analyticsFile =
         (std::filesystem::temp_directory_path() / ("game-state-analytics-" + std::to_string(::getpid()))).string();
     const std::vector<Service> services = {
-        {"time", [] { Time::timeScale(0.25f); Time::maximumDeltaTime(0.05f); },
+        {"time",
+         [] {
+             Time::timeScale(0.25f);
+             Time::maximumDeltaTime(0.05f);
+         },
          [] { return Time::timeScale() == 1.0f && Time::maximumDeltaTime() > 0.3f && Time::frameCount() == 0; }},
         {"random", [] { Random::Value(); }, [] { return Random::State() == SeededState(0); }},
         {"application",
@@ -67,8 +71,7 @@ TEST(RuntimeState, SecondRuntimeSeesEveryServiceClean) {
          },
          [] {
              Application::RunQuitHooks();
-             return Application::targetFrameRate() == 60 && Application::screenWidth() == 1080 &&
-                    !Application::IsQuitRequested();
+             return Application::targetFrameRate() == 60 && Application::screenWidth() == 1080 && !Application::IsQuitRequested();
          }},
         {"analytics",
          [&] {
@@ -76,18 +79,34 @@ TEST(RuntimeState, SecondRuntimeSeesEveryServiceClean) {
              Analytics::Report("first_run", {});
          },
          [] { return Analytics::Reports().empty(); }},
-        {"haptics", [] { Haptics::SetEnabled(false); Haptics::Pulse(HapticType::Success); },
+        {"haptics",
+         [] {
+             Haptics::SetEnabled(false);
+             Haptics::Pulse(HapticType::Success);
+         },
          [] { return Haptics::Enabled() && Haptics::Requests().empty(); }},
         {"event trace", [] { EventTrace::Record("first_run", {}, 1, 0.0); },
          [] { return EventTrace::Count() == 0 && EventTrace::FirstNames().empty(); }},
         {"ui input", [] { UIInput::dragThreshold(99.0f); }, [] { return UIInput::dragThreshold() == 10.0f; }},
-        {"render settings", [] { RenderSettings::fog(true); RenderSettings::fogEndDistance(5); },
+        {"render settings",
+         [] {
+             RenderSettings::fog(true);
+             RenderSettings::fogEndDistance(5);
+         },
          [] { return !RenderSettings::fog() && RenderSettings::fogEndDistance() == 300.0f; }},
-        {"audio", [] { Audio::listenerVolume(0.2f); Audio::paused(true); },
+        {"audio",
+         [] {
+             Audio::listenerVolume(0.2f);
+             Audio::paused(true);
+         },
          [] { return Audio::listenerVolume() == 1.0f && !Audio::paused(); }},
         {"sound events", [] { SoundEvent::Register([](AudioClip*, AudioMixerGroup*, float, float) {}); },
          [] { return SoundEvent::listenerCount() == 0; }},
-        {"debug panel", [] { DebugPanel::Initialize(); DebugPanel::visible(true); },
+        {"debug panel",
+         [] {
+             DebugPanel::Initialize();
+             DebugPanel::visible(true);
+         },
          [] { return !DebugPanel::visible() && !DebugPanel::initialized() && DebugPanel::containers().empty(); }},
         {"layers and tags", [] { Layers::SetLayerName(9, "FirstRunOnly"); },
          [] { return Layers::NameToLayer("FirstRunOnly") == -1 && Layers::LayerToName(2) == "Ignore Raycast"; }},
@@ -99,8 +118,7 @@ TEST(RuntimeState, SecondRuntimeSeesEveryServiceClean) {
              });
          },
          [] { return Touch::MainCameraView().position != glm::vec3(1, 2, 3); }},
-        {"live lists and objects",
-         [] { GameObject::Create("Eye")->AddComponent<Camera>(); },
+        {"live lists and objects", [] { GameObject::Create("Eye")->AddComponent<Camera>(); },
          [] { return Camera::Count() == 0 && ObjectTable::LiveCount() == 0; }},
     };
     for (const Service& s : services) {

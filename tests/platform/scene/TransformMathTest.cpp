@@ -45,7 +45,7 @@ TEST(TransformHierarchy, WorldAndLocalAgree) {
     ExpectVec(parent->transform()->InverseTransformPoint(child->transform()->position()), {0, 0, 1});
     child->transform()->position({0, 0, 12});
     ExpectVec(child->transform()->localPosition(), {-1, 0, 0});
-    child->transform()->Translate({0, 0, 1});  // along its own forward, which is world +x
+    child->transform()->Translate({0, 0, 1}); // along its own forward, which is world +x
     ExpectVec(child->transform()->position(), {1, 0, 12});
 }
 
@@ -59,9 +59,9 @@ TEST(TransformHierarchy, AKeptWorldMatrixFollowsEveryKindOfChange) {
     c->transform()->localPosition({0, 0, 1});
     ExpectVec(c->transform()->position(), {0, 0, 1});
 
-    a->transform()->localPosition({5, 0, 0});  // the top of the chain, through the setter
+    a->transform()->localPosition({5, 0, 0}); // the top of the chain, through the setter
     ExpectVec(c->transform()->position(), {5, 0, 1});
-    b->transform()->m_LocalRotation = EulerToQuat({0, 90, 0});  // a field written straight
+    b->transform()->m_LocalRotation = EulerToQuat({0, 90, 0}); // a field written straight
     ExpectVec(c->transform()->position(), {6, 0, 0});
     b->transform()->m_LocalScale = {2, 2, 2};
     ExpectVec(c->transform()->position(), {7, 0, 0});
@@ -75,7 +75,7 @@ TEST(TransformHierarchy, AKeptWorldMatrixFollowsEveryKindOfChange) {
     ExpectVec(c->transform()->position(), {0, 11, 0});
     c->transform()->SetParent(nullptr, true);
     ExpectVec(c->transform()->position(), {0, 11, 0});
-    Runtime::Get().DestroyNow(d);  // its memory may go to the next new transform
+    Runtime::Get().DestroyNow(d); // its memory may go to the next new transform
     GameObject* e = GameObject::Create("E");
     GameObject* f = GameObject::Create("F", e->transform());
     f->transform()->localPosition({1, 2, 3});

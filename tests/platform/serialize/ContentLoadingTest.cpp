@@ -43,7 +43,8 @@ const char* kBulletTemplate = R"({
 struct Content : ::testing::Test {
     TestRuntime t;
     void SetUp() override {
-        t.Write("Resources/Tuning/First.asset.json", R"({"type": "Tuning", "fields": {"m_Level": 1, "m_Costs": [50, 57.5], "m_Next": {"asset": "Tuning/Second"}}})");
+        t.Write("Resources/Tuning/First.asset.json",
+                R"({"type": "Tuning", "fields": {"m_Level": 1, "m_Costs": [50, 57.5], "m_Next": {"asset": "Tuning/Second"}}})");
         t.Write("Resources/Tuning/Second.asset.json", R"({"type": "Tuning", "fields": {"m_Level": 2, "m_Next": {"asset": "First"}}})");
         t.Write("templates/Bullet.template.json", kBulletTemplate);
         t.Write("scenes/Level.scene.json", kLevelScene);
@@ -177,8 +178,8 @@ TEST_F(Content, RecordsRoundTripThroughJson) {
 
 struct BadInput {
     const char* name;
-    const char* text;       // null: no file at all
-    const char* expected;   // must appear in the error line
+    const char* text; // null: no file at all
+    const char* expected; // must appear in the error line
 };
 
 class BadScene : public ::testing::TestWithParam<BadInput> {};
@@ -201,32 +202,52 @@ TEST_P(BadScene, IsRefusedWithOneErrorNamingFileAndPath) {
     EXPECT_NE(line.find(c.expected), std::string::npos) << line;
     EXPECT_EQ(line.find('\n'), std::string::npos) << "one line";
     EXPECT_EQ(FindObjectsOfType<Widget>(true).size(), 0u) << "nothing of the refused scene is left";
-    t.Frames(2);  // and the runtime goes on
+    t.Frames(2); // and the runtime goes on
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadScene,
     ::testing::Values(
-        BadInput{"Missing", nullptr, "file not found"},
-        BadInput{"NotJson", "{\"objects\": [", "not valid JSON (line 1"},
+        BadInput{"Missing", nullptr, "file not found"}, BadInput{"NotJson", "{\"objects\": [", "not valid JSON (line 1"},
         BadInput{"NoObjects", "{}", "missing \"objects\""},
-        BadInput{"UnknownType", R"({"objects": [{"components": [{"type": "Widget"}, {"type": "Nope"}]}]})", "/objects/0/components/1/type: unknown component type \"Nope\""},
-        BadInput{"WrongFieldType", R"({"objects": [{}, {"components": [{"type": "Widget", "fields": {"m_Offset": [0, "up", 0]}}]}]})", "/objects/1/components/0/fields/m_Offset/1: expected number, got string"},
-        BadInput{"WrongEnum", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Kind": "Speed"}}]}]})", "/objects/0/components/0/fields/m_Kind: unknown value \"Speed\""},
-        BadInput{"EnumNumberNamesNoValue", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Kind": 3}}]}]})", "/objects/0/components/0/fields/m_Kind: unknown value 3 (expected one of"},
-        BadInput{"NumberPastFloat", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Steps": [{"m_Delay": 1e300}]}}]}]})", "/objects/0/components/0/fields/m_Steps/0/m_Delay: number out of range"},
-        BadInput{"NumberPastDouble", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Steps": [{"m_Delay": 1e400}]}}]}]})", "/objects/0/components/0/fields/m_Steps/0/m_Delay: number 1e400 is out of range"},
-        BadInput{"NumberPastDoubleInArray", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Offset": [0, -1e999, 0]}}]}]})", "/objects/0/components/0/fields/m_Offset/1: number -1e999 is out of range"},
-        BadInput{"UnknownField", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Speed": 1}}]}]})", "/objects/0/components/0/fields/m_Speed: unknown field"},
-        BadInput{"DanglingObject", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Other": {"object": 9}}}]}]})", "m_Other/object: no object with id 9"},
-        BadInput{"ObjectIdPastItsRange", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Other": {"object": 18446744073709551615}}}]}]})", "m_Other/object: integer out of range"},
-        BadInput{"MissingComponent", R"({"objects": [{"id": 3}, {"components": [{"type": "Widget", "fields": {"m_Peer": {"component": [3, "Widget"]}}}]}]})", "object 3 has no Widget component"},
-        BadInput{"DanglingAsset", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Tuning": {"asset": "Tuning/Nope"}}}]}]})", "m_Tuning: no asset \"Tuning/Nope\""},
-        BadInput{"BrokenAsset", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Tuning": {"asset": "Broken"}}}]}]})", "asset \"Broken\" could not be loaded"},
-        BadInput{"WrongAssetType", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Other": {"asset": "First"}}}]}]})", "is a Tuning, not a GameObject"},
-        BadInput{"UnknownRefKind", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Other": {"prefab": "Bullet"}}}]}]})", "m_Other/prefab: unknown reference kind"},
-        BadInput{"BrokenTemplate", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Template": {"template": "Bad"}}}]}]})", "template \"Bad\" could not be loaded"},
-        BadInput{"ParentAfterChild", R"({"objects": [{"id": 1, "parent": 2}, {"id": 2}]})", "/objects/0/parent: parent 2 must be listed before its child"},
+        BadInput{"UnknownType", R"({"objects": [{"components": [{"type": "Widget"}, {"type": "Nope"}]}]})",
+                 "/objects/0/components/1/type: unknown component type \"Nope\""},
+        BadInput{"WrongFieldType", R"({"objects": [{}, {"components": [{"type": "Widget", "fields": {"m_Offset": [0, "up", 0]}}]}]})",
+                 "/objects/1/components/0/fields/m_Offset/1: expected number, got string"},
+        BadInput{"WrongEnum", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Kind": "Speed"}}]}]})",
+                 "/objects/0/components/0/fields/m_Kind: unknown value \"Speed\""},
+        BadInput{"EnumNumberNamesNoValue", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Kind": 3}}]}]})",
+                 "/objects/0/components/0/fields/m_Kind: unknown value 3 (expected one of"},
+        BadInput{"NumberPastFloat", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Steps": [{"m_Delay": 1e300}]}}]}]})",
+                 "/objects/0/components/0/fields/m_Steps/0/m_Delay: number out of range"},
+        BadInput{"NumberPastDouble", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Steps": [{"m_Delay": 1e400}]}}]}]})",
+                 "/objects/0/components/0/fields/m_Steps/0/m_Delay: number 1e400 is out of range"},
+        BadInput{"NumberPastDoubleInArray",
+                 R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Offset": [0, -1e999, 0]}}]}]})",
+                 "/objects/0/components/0/fields/m_Offset/1: number -1e999 is out of range"},
+        BadInput{"UnknownField", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Speed": 1}}]}]})",
+                 "/objects/0/components/0/fields/m_Speed: unknown field"},
+        BadInput{"DanglingObject", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Other": {"object": 9}}}]}]})",
+                 "m_Other/object: no object with id 9"},
+        BadInput{"ObjectIdPastItsRange",
+                 R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Other": {"object": 18446744073709551615}}}]}]})",
+                 "m_Other/object: integer out of range"},
+        BadInput{"MissingComponent",
+                 R"({"objects": [{"id": 3}, {"components": [{"type": "Widget", "fields": {"m_Peer": {"component": [3, "Widget"]}}}]}]})",
+                 "object 3 has no Widget component"},
+        BadInput{"DanglingAsset",
+                 R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Tuning": {"asset": "Tuning/Nope"}}}]}]})",
+                 "m_Tuning: no asset \"Tuning/Nope\""},
+        BadInput{"BrokenAsset", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Tuning": {"asset": "Broken"}}}]}]})",
+                 "asset \"Broken\" could not be loaded"},
+        BadInput{"WrongAssetType", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Other": {"asset": "First"}}}]}]})",
+                 "is a Tuning, not a GameObject"},
+        BadInput{"UnknownRefKind", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Other": {"prefab": "Bullet"}}}]}]})",
+                 "m_Other/prefab: unknown reference kind"},
+        BadInput{"BrokenTemplate", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Template": {"template": "Bad"}}}]}]})",
+                 "template \"Bad\" could not be loaded"},
+        BadInput{"ParentAfterChild", R"({"objects": [{"id": 1, "parent": 2}, {"id": 2}]})",
+                 "/objects/0/parent: parent 2 must be listed before its child"},
         BadInput{"DuplicateId", R"({"objects": [{"id": 1}, {"id": 1}]})", "/objects/1/id: id 1 is used twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -259,7 +280,7 @@ TEST(BadAssets, AreRefusedOnceWithTheirFileAndPath) {
 
 TEST(NumbersPastDouble, AreRefusedByEveryLoaderWithTheirFileAndPath) {
     TestRuntime t;
-    const std::string huge = "1" + std::string(400, '0');  // an integer too long even for a double
+    const std::string huge = "1" + std::string(400, '0'); // an integer too long even for a double
     t.Write("Resources/Big.asset.json", R"({"type": "Tuning", "fields": {"m_Costs": [1, )" + huge + "]}}");
     t.Write("templates/Big.template.json", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Offset": [0, 0, 1e400]}}]}]})");
     t.Write("ProjectSettings.json", R"({"layers": {"8": "Mergeable"}, "gravity": 1e400})");
@@ -269,7 +290,8 @@ TEST(NumbersPastDouble, AreRefusedByEveryLoaderWithTheirFileAndPath) {
     EXPECT_FALSE(Layers::LoadSettings(t.assets() + "/ProjectSettings.json", &settingsError));
     ASSERT_EQ(t.errors.size(), 2u);
     EXPECT_NE(t.errors[0].find("Big.asset.json: /fields/m_Costs/1: number " + huge + " is out of range"), std::string::npos) << t.errors[0];
-    EXPECT_NE(t.errors[1].find("Big.template.json: /objects/0/components/0/fields/m_Offset/2: number 1e400 is out of range"), std::string::npos)
+    EXPECT_NE(t.errors[1].find("Big.template.json: /objects/0/components/0/fields/m_Offset/2: number 1e400 is out of range"),
+              std::string::npos)
         << t.errors[1];
     EXPECT_NE(settingsError.find("ProjectSettings.json: /gravity: number 1e400 is out of range"), std::string::npos) << settingsError;
 
@@ -332,8 +354,9 @@ TEST_F(Content, BadTemplateOverridesAreRefused) {
     EXPECT_FALSE(SceneManager::LoadScene("Bad1"));
     EXPECT_FALSE(SceneManager::LoadScene("Bad2"));
     EXPECT_FALSE(SceneManager::LoadScene("Bad3"));
-    ASSERT_EQ(t.errors.size(), 4u);  // the missing template file adds its own line
-    EXPECT_NE(t.errors[0].find("/objects/0/overrides/Trail/Nope/Widget: the template has no child \"Trail/Nope\""), std::string::npos) << t.errors[0];
+    ASSERT_EQ(t.errors.size(), 4u); // the missing template file adds its own line
+    EXPECT_NE(t.errors[0].find("/objects/0/overrides/Trail/Nope/Widget: the template has no child \"Trail/Nope\""), std::string::npos)
+        << t.errors[0];
     EXPECT_NE(t.errors[1].find("/objects/0/overrides: overrides go with a \"template\""), std::string::npos) << t.errors[1];
     EXPECT_NE(t.errors[3].find("/objects/0/template: template \"Nowhere\" could not be loaded"), std::string::npos) << t.errors[3];
 }
@@ -341,7 +364,8 @@ TEST_F(Content, BadTemplateOverridesAreRefused) {
 TEST_F(Content, TemplatesHoldingCopiesOfThemselvesAreRefused) {
     t.Write("templates/Loop.template.json", R"({"objects": [{"id": 1}, {"id": 2, "parent": 1, "template": "Loop"}]})");
     t.Write("templates/Ping.template.json", R"({"objects": [{"id": 1}, {"id": 2, "parent": 1, "template": "Pong"}]})");
-    t.Write("templates/Pong.template.json", R"({"objects": [{"id": 1, "components": [{"type": "Widget", "fields": {"m_Template": {"template": "Ping"}}}]},
+    t.Write("templates/Pong.template.json",
+            R"({"objects": [{"id": 1, "components": [{"type": "Widget", "fields": {"m_Template": {"template": "Ping"}}}]},
                                                            {"id": 2, "parent": 1, "template": "Ping"}]})");
     EXPECT_EQ(SceneManager::GetTemplate("Loop"), nullptr);
     ASSERT_EQ(t.errors.size(), 1u);
@@ -353,7 +377,8 @@ TEST_F(Content, TemplatesHoldingCopiesOfThemselvesAreRefused) {
     EXPECT_NE(t.errors[0].find("Pong.template.json: /objects/1/template: template \"Ping\" would hold a copy of itself"), std::string::npos)
         << t.errors[0];
     // A reference to a template (not a copy inside it) still resolves to itself.
-    t.Write("templates/Gun.template.json", R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Template": {"template": "Gun"}}}]}]})");
+    t.Write("templates/Gun.template.json",
+            R"({"objects": [{"components": [{"type": "Widget", "fields": {"m_Template": {"template": "Gun"}}}]}]})");
     GameObject* gun = SceneManager::GetTemplate("Gun");
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(gun->GetComponent<Widget>()->m_Template.get(), gun);
@@ -361,8 +386,10 @@ TEST_F(Content, TemplatesHoldingCopiesOfThemselvesAreRefused) {
 
 TEST_F(Content, APartReferringBackToItsHolderGetsTheHolderItselfAndCopiesRemapIt) {
     // The part is a copy of another template, made while the holder is still being made.
-    t.Write("templates/Part.template.json", R"({"objects": [{"name": "Part", "components": [{"type": "Widget", "fields": {"m_Template": {"template": "Holder"}}}]}]})");
-    t.Write("templates/Holder.template.json", R"({"objects": [{"id": 1, "name": "Holder", "components": [{"type": "Widget", "fields": {"m_Other": {"object": 2}}}]},
+    t.Write("templates/Part.template.json",
+            R"({"objects": [{"name": "Part", "components": [{"type": "Widget", "fields": {"m_Template": {"template": "Holder"}}}]}]})");
+    t.Write("templates/Holder.template.json",
+            R"({"objects": [{"id": 1, "name": "Holder", "components": [{"type": "Widget", "fields": {"m_Other": {"object": 2}}}]},
                                                              {"id": 2, "parent": 1, "template": "Part"}]})");
     t.Write("scenes/Yard.scene.json", R"({"objects": [{"id": 1, "template": "Holder", "name": "Placed"}]})");
     GameObject* holder = SceneManager::GetTemplate("Holder");

@@ -92,7 +92,7 @@ TEST_F(Splines, FollowerMovesAtWorldSpeedAndReversesAtOnce) {
     f->spline(s);
     f->followSpeed(4);
     f->offsetRadius(1.5f);
-    t.Frames(1, 0.0f);  // first frame without time
+    t.Frames(1, 0.0f); // first frame without time
     t.Frames(60);
     EXPECT_NEAR(f->percent(), 0.04, 1e-6) << "4 units per second on 100 units";
     EXPECT_NEAR(go->transform()->position().z, 4.0f, 1e-4f);
@@ -128,8 +128,8 @@ TEST_F(Splines, JunctionAsksTheSelectorAndSwitchesTrack) {
     auto* pick = go->AddComponent<PickBranch>();
     pick->index = 1;
     f->spline(main);
-    f->percent(0.45);  // 9 units along
-    f->Move(2);         // through the junction at 10, one unit onto the side track
+    f->percent(0.45); // 9 units along
+    f->Move(2); // through the junction at 10, one unit onto the side track
     EXPECT_EQ(pick->asked, 1);
     EXPECT_EQ(f->spline(), side);
     EXPECT_NEAR(go->transform()->position().z, 11.0f, 1e-4f);

@@ -80,7 +80,7 @@ struct Routines : ::testing::Test {
     Runner* r = nullptr;
     void SetUp() override {
         r = GameObject::Create("R")->AddComponent<Runner>();
-        t.Frames(1);  // frame 1
+        t.Frames(1); // frame 1
         r->log.clear();
     }
     std::vector<std::string> Without(const std::string& what) {
@@ -96,7 +96,7 @@ struct Routines : ::testing::Test {
 TEST_F(Routines, WaitsResumeAtTheirMoment) {
     r->StartRoutine(r->DoWaitFrames(2));
     r->StartRoutine(r->DoEndOfFrame());
-    t.Frames(3);  // frames 2..4
+    t.Frames(3); // frames 2..4
     // End of frame comes in the frame it was asked in, after the frame hooks; two frame waits
     // end on the second frame after the start, after that frame's hooks.
     EXPECT_EQ(r->log, (std::vector<std::string>{"frame@2", "end@2", "frame@3", "frames@3", "frame@4"}));
@@ -106,7 +106,7 @@ TEST_F(Routines, SecondsFollowTheTimeScale) {
     r->StartRoutine(r->DoWaitSeconds(0.5));
     r->StartRoutine(r->DoWaitRealtime(0.5));
     Time::timeScale(0.5f);
-    t.Frames(30, 1.0f / 60.0f);  // 0.5 s real, 0.25 s scaled
+    t.Frames(30, 1.0f / 60.0f); // 0.5 s real, 0.25 s scaled
     EXPECT_EQ(Without("frame"), (std::vector<std::string>{"realtime@31"}));
     t.Frames(30, 1.0f / 60.0f);
     EXPECT_EQ(Without("frame"), (std::vector<std::string>{"realtime@31", "seconds@61"}));
@@ -121,7 +121,7 @@ TEST_F(Routines, ZeroSecondsWaitsForTheNextFrame) {
 
 TEST_F(Routines, PhysicsStepWaitsForAStep) {
     r->StartRoutine(r->DoPhysics());
-    t.Frames(1, 0.001f);  // 1/60 + 0.001 is still short of one 0.02 s step
+    t.Frames(1, 0.001f); // 1/60 + 0.001 is still short of one 0.02 s step
     EXPECT_TRUE(Without("frame").empty());
     t.Frames(1, 0.01f);
     EXPECT_EQ(Without("frame"), (std::vector<std::string>{"physics@3"}));
@@ -131,7 +131,8 @@ TEST_F(Routines, NestedRoutineRunsToItsEndFirst) {
     r->StartRoutine(r->DoOuter());
     EXPECT_EQ(r->log, (std::vector<std::string>{"outer-start@1", "inner-start@1"})) << "runs at once up to its first wait";
     t.Frames(2);
-    EXPECT_EQ(Without("frame"), (std::vector<std::string>{"outer-start@1", "inner-start@1", "inner-end@2", "outer-after@2", "outer-end@3"}));
+    EXPECT_EQ(Without("frame"),
+              (std::vector<std::string>{"outer-start@1", "inner-start@1", "inner-end@2", "outer-after@2", "outer-end@3"}));
 }
 
 TEST_F(Routines, StopByHandleAndByDeactivation) {

@@ -32,8 +32,8 @@ struct Waiter : Component {
 
 struct Case {
     const char* name;
-    std::function<bool(TestRuntime&)> run;  // the call and the frames after it; true if all is well
-    size_t warnings;                         // warnings and errors told for it
+    std::function<bool(TestRuntime&)> run; // the call and the frames after it; true if all is well
+    size_t warnings; // warnings and errors told for it
 };
 
 // Whether a routine waiting `seconds` has woken after `frames` frames.
@@ -52,9 +52,7 @@ bool AliveAfter(TestRuntime& t, float seconds, int frames) {
     return static_cast<bool>(go);
 }
 
-bool ClockSound() {
-    return std::isfinite(Time::time()) && std::isfinite(Time::deltaTime()) && std::isfinite(Time::fixedTime());
-}
+bool ClockSound() { return std::isfinite(Time::time()) && std::isfinite(Time::deltaTime()) && std::isfinite(Time::fixedTime()); }
 
 } // namespace
 
@@ -62,18 +60,88 @@ bool ClockSound() {
 // stays finite, and the mistake is told once.
 TEST(TimeInput, NotANumberAndInfinityFromACaller) {
     const std::vector<Case> cases = {
-        {"time scale NaN", [](TestRuntime& t) { Time::timeScale(kNaN); t.Frames(3); return Time::timeScale() == 1.0f && ClockSound(); }, 1},
-        {"time scale infinite", [](TestRuntime& t) { Time::timeScale(kInf); t.Frames(3); return Time::timeScale() == 1.0f && ClockSound(); }, 1},
-        {"time scale minus infinity", [](TestRuntime& t) { Time::timeScale(-kInf); t.Frames(3); return Time::timeScale() == 1.0f && ClockSound(); }, 1},
-        {"huge time scale", [](TestRuntime& t) { Time::timeScale(1e30f); t.Frames(3); return ClockSound(); }, 0},
-        {"fixed step NaN", [](TestRuntime& t) { Time::fixedDeltaTime(kNaN); t.Frames(3); return Time::fixedDeltaTime() == 0.02f && ClockSound(); }, 1},
-        {"fixed step infinite", [](TestRuntime& t) { Time::fixedDeltaTime(kInf); t.Frames(3); return Time::fixedDeltaTime() == 0.02f; }, 1},
-        {"fixed step tiny", [](TestRuntime& t) { Time::fixedDeltaTime(1e-30f); t.Frames(3); return Time::fixedDeltaTime() == 0.02f; }, 1},
-        {"maximum delta NaN", [](TestRuntime& t) { Time::maximumDeltaTime(kNaN); t.Frames(3); return Time::maximumDeltaTime() > 0.3f && ClockSound(); }, 1},
-        {"maximum delta infinite", [](TestRuntime& t) { Time::maximumDeltaTime(kInf); t.Frames(3, 1.0f); return Time::maximumDeltaTime() > 0.3f && ClockSound(); }, 1},
-        {"huge maximum delta", [](TestRuntime& t) { Time::maximumDeltaTime(1e30f); t.Frames(2, 0.02f); return ClockSound(); }, 0},
-        {"frame time NaN", [](TestRuntime& t) { t.Frames(3, kNaN); return Time::time() == 0.0 && Time::frameCount() == 3; }, 1},
-        {"frame time infinite", [](TestRuntime& t) { t.Frames(2, kInf); return std::abs(Time::unscaledTime() - 2 * Time::maximumDeltaTime()) < 1e-6; }, 0},
+        {"time scale NaN",
+         [](TestRuntime& t) {
+             Time::timeScale(kNaN);
+             t.Frames(3);
+             return Time::timeScale() == 1.0f && ClockSound();
+         },
+         1},
+        {"time scale infinite",
+         [](TestRuntime& t) {
+             Time::timeScale(kInf);
+             t.Frames(3);
+             return Time::timeScale() == 1.0f && ClockSound();
+         },
+         1},
+        {"time scale minus infinity",
+         [](TestRuntime& t) {
+             Time::timeScale(-kInf);
+             t.Frames(3);
+             return Time::timeScale() == 1.0f && ClockSound();
+         },
+         1},
+        {"huge time scale",
+         [](TestRuntime& t) {
+             Time::timeScale(1e30f);
+             t.Frames(3);
+             return ClockSound();
+         },
+         0},
+        {"fixed step NaN",
+         [](TestRuntime& t) {
+             Time::fixedDeltaTime(kNaN);
+             t.Frames(3);
+             return Time::fixedDeltaTime() == 0.02f && ClockSound();
+         },
+         1},
+        {"fixed step infinite",
+         [](TestRuntime& t) {
+             Time::fixedDeltaTime(kInf);
+             t.Frames(3);
+             return Time::fixedDeltaTime() == 0.02f;
+         },
+         1},
+        {"fixed step tiny",
+         [](TestRuntime& t) {
+             Time::fixedDeltaTime(1e-30f);
+             t.Frames(3);
+             return Time::fixedDeltaTime() == 0.02f;
+         },
+         1},
+        {"maximum delta NaN",
+         [](TestRuntime& t) {
+             Time::maximumDeltaTime(kNaN);
+             t.Frames(3);
+             return Time::maximumDeltaTime() > 0.3f && ClockSound();
+         },
+         1},
+        {"maximum delta infinite",
+         [](TestRuntime& t) {
+             Time::maximumDeltaTime(kInf);
+             t.Frames(3, 1.0f);
+             return Time::maximumDeltaTime() > 0.3f && ClockSound();
+         },
+         1},
+        {"huge maximum delta",
+         [](TestRuntime& t) {
+             Time::maximumDeltaTime(1e30f);
+             t.Frames(2, 0.02f);
+             return ClockSound();
+         },
+         0},
+        {"frame time NaN",
+         [](TestRuntime& t) {
+             t.Frames(3, kNaN);
+             return Time::time() == 0.0 && Time::frameCount() == 3;
+         },
+         1},
+        {"frame time infinite",
+         [](TestRuntime& t) {
+             t.Frames(2, kInf);
+             return std::abs(Time::unscaledTime() - 2 * Time::maximumDeltaTime()) < 1e-6;
+         },
+         0},
         {"wait NaN seconds", [](TestRuntime& t) { return WokeAfter(t, kNaN, 2); }, 1},
         {"wait endless seconds", [](TestRuntime& t) { return !WokeAfter(t, kInf, 5); }, 0},
         {"destroy after NaN seconds", [](TestRuntime& t) { return !AliveAfter(t, kNaN, 1); }, 1},

@@ -19,10 +19,10 @@ TEST(Tweens, LinearMoveInScaledAndUnscaledTime) {
     Transform* strip = GameObject::Create("Strip", go->transform())->transform();
     Transform* other = GameObject::Create("Other", go->transform())->transform();
     Time::timeScale(0.5f);
-    Tween::MoveLocalPosition(*host, strip, {0, 0, 0}, {-800, 0, 0}, 0.2f);                       // scaled
-    Tween::MoveLocalPosition(*host, other, {0, 0, 0}, {100, 0, 0}, 0.2f, Ease::Linear, true);  // unscaled
+    Tween::MoveLocalPosition(*host, strip, {0, 0, 0}, {-800, 0, 0}, 0.2f); // scaled
+    Tween::MoveLocalPosition(*host, other, {0, 0, 0}, {100, 0, 0}, 0.2f, Ease::Linear, true); // unscaled
     EXPECT_EQ(strip->localPosition().x, 0.0f) << "starts at the origin at once";
-    t.Frames(6, 0.02f);  // 0.12 s real, 0.06 s scaled
+    t.Frames(6, 0.02f); // 0.12 s real, 0.06 s scaled
     EXPECT_NEAR(strip->localPosition().x, -800 * 0.3f, 1e-3f);
     EXPECT_NEAR(other->localPosition().x, 100 * 0.6f, 1e-3f);
     t.Frames(6, 0.02f);

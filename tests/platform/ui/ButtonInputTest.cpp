@@ -15,10 +15,10 @@ TEST_F(UiFixture, TapOnAButtonClicksOnceAndOnlyInsideItsRect) {
     MakeButton("Play", canvasObject, {0, -500}, {400, 150}, &clicks);
     Tap(Screen({0, -500}));
     EXPECT_EQ(clicks, 1);
-    Tap(Screen({190, -430}));  // inside, near the top right corner
+    Tap(Screen({190, -430})); // inside, near the top right corner
     EXPECT_EQ(clicks, 2);
-    Tap(Screen({210, -500}));  // just right of it
-    Tap(Screen({0, -420}));    // just above it
+    Tap(Screen({210, -500})); // just right of it
+    Tap(Screen({0, -420})); // just above it
     EXPECT_EQ(clicks, 2);
 
     // Pressed on the button, released elsewhere: no click, but the press ends.
@@ -36,7 +36,7 @@ TEST_F(UiFixture, NonInteractableOrInactiveButtonsDoNotClick) {
     Button* b = MakeButton("Buy", canvasObject, {0, 0}, {300, 100}, &clicks);
     b->interactable(false);
     EXPECT_EQ(b->currentSelectionState(), Selectable::SelectionState::Disabled);
-    t.Frames(10);  // past the colour block's fade time
+    t.Frames(10); // past the colour block's fade time
     EXPECT_EQ(b->targetGraphic()->renderTint(), b->colors().m_DisabledColor);
     Tap(Screen({0, 0}));
     EXPECT_EQ(clicks, 0);
@@ -59,7 +59,7 @@ TEST_F(UiFixture, NonInteractableOrInactiveButtonsDoNotClick) {
 TEST_F(UiFixture, CoveredButtonsDoNotClick) {
     int clicks = 0;
     MakeButton("Under", canvasObject, {0, 0}, {300, 100}, &clicks);
-    Image* cover = Panel("Cover", canvasObject, {0, 0}, {1080, 400});  // later sibling: drawn on top
+    Image* cover = Panel("Cover", canvasObject, {0, 0}, {1080, 400}); // later sibling: drawn on top
     Tap(Screen({0, 0}));
     EXPECT_EQ(clicks, 0);
 
@@ -98,10 +98,10 @@ TEST_F(UiFixture, LabelsAndIconsInsideAButtonPassThePressToIt) {
 TEST_F(UiFixture, ADragIsNotAClickAndTheStateLookFollowsThePointer) {
     int clicks = 0;
     Button* b = MakeButton("Hold", canvasObject, {0, 0}, {300, 300}, &clicks);
-    auto* scroll = canvasObject->AddComponent<ScrollRect>();  // a drag handler above the button
+    auto* scroll = canvasObject->AddComponent<ScrollRect>(); // a drag handler above the button
     (void)scroll;
     UIInput::PointerDown(0, Screen({0, 0}));
-    UIInput::PointerMove(0, Screen({0, 40}));  // past the drag threshold, still inside
+    UIInput::PointerMove(0, Screen({0, 40})); // past the drag threshold, still inside
     UIInput::PointerUp(0, Screen({0, 40}));
     EXPECT_EQ(clicks, 0);
 
@@ -114,7 +114,7 @@ TEST_F(UiFixture, ADragIsNotAClickAndTheStateLookFollowsThePointer) {
     UIInput::PointerUp(0, Screen({0, 0}));
     EXPECT_EQ(b->currentSelectionState(), Selectable::SelectionState::Selected);
     EXPECT_EQ(b->targetGraphic()->renderTint(), cb.m_SelectedColor);
-    Tap(Screen({500, 900}));  // a tap on nothing clears the selection
+    Tap(Screen({500, 900})); // a tap on nothing clears the selection
     EXPECT_EQ(b->currentSelectionState(), Selectable::SelectionState::Normal);
 }
 
@@ -160,10 +160,10 @@ TEST_F(UiFixture, RenderTintCrossFadesInRealTime) {
 TEST_F(UiFixture, AScriptedTapClicksTheButtonUnderItOnceAndNotALockedOrCoveredOne) {
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     int play = 0, locked = 0, covered = 0;
-    MakeButton("Play", canvasObject, {0, -500}, {400, 150}, &play);               // display (540, 460)
-    MakeButton("Locked", canvasObject, {0, 0}, {400, 150}, &locked)->interactable(false);  // (540, 960)
-    MakeButton("Covered", canvasObject, {0, 500}, {400, 150}, &covered);          // (540, 1460)
-    Panel("Popup", canvasObject, {0, 500}, {600, 300});                          // later sibling: on top
+    MakeButton("Play", canvasObject, {0, -500}, {400, 150}, &play); // display (540, 460)
+    MakeButton("Locked", canvasObject, {0, 0}, {400, 150}, &locked)->interactable(false); // (540, 960)
+    MakeButton("Covered", canvasObject, {0, 500}, {400, 150}, &covered); // (540, 1460)
+    Panel("Popup", canvasObject, {0, 500}, {600, 300}); // later sibling: on top
     InputScript script;
     std::string error;
     ASSERT_TRUE(InputScript::Parse(R"({"events": [
@@ -181,7 +181,7 @@ TEST_F(UiFixture, AScriptedTapClicksTheButtonUnderItOnceAndNotALockedOrCoveredOn
                                    "taps.json", script, &error))
         << error;
     InputModule::Get()->SetScript(script);
-    t.Frames(9);  // 0.15 s: the first tap is down and up
+    t.Frames(9); // 0.15 s: the first tap is down and up
     EXPECT_EQ(play, 1);
     t.Frames(40);
     EXPECT_TRUE(InputModule::Get()->scriptFinished());
@@ -195,7 +195,7 @@ TEST_F(UiFixture, AScriptedTapClicksTheButtonUnderItOnceAndNotALockedOrCoveredOn
 // person could have seen it does.
 TEST_F(UiFixture, TheQuickSecondTapDoesNotPressTheButtonTheFirstTapBroughtUp) {
     struct Case {
-        int framesBetween;  // from the first tap to the second
+        int framesBetween; // from the first tap to the second
         bool goPressed;
     };
     for (const Case c : {Case{0, false}, Case{1, false}, Case{10, false}, Case{20, true}}) {
@@ -241,7 +241,7 @@ TEST_F(UiFixture, APressClicksOnlyAButtonThatWasUpWhenItsFingerWentDown) {
     Tap(Screen({0, -600}));
     ASSERT_EQ(other, 1);
     t.Frames(3);
-    b->gameObject()->SetActive(true);  // an overlay the game put up on its own
+    b->gameObject()->SetActive(true); // an overlay the game put up on its own
     t.Frames(1);
     Tap(Screen({0, 0}));
     EXPECT_EQ(clicks, 1);

@@ -6,10 +6,10 @@
 #include "UiFixture.h"
 
 #include "platform/assets/Resources.h"
-#include "platform/ui/Layout.h"
-#include "platform/ui/Sprite.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
 using namespace eng;
@@ -20,10 +20,10 @@ TEST(CanvasScalerMatch, PicksWidthOnPhonesAndHeightOnTablets) {
         float match;
     };
     const Case cases[] = {
-        {1080, 1920, 440, 0},  // ~5.0 in
-        {1536, 2048, 264, 1},  // ~9.7 in
-        {450, 600, 100, 1},    // exactly 7.5 in
-        {1080, 1920, 0, 1},    // no dpi: an endless diagonal
+        {1080, 1920, 440, 0}, // ~5.0 in
+        {1536, 2048, 264, 1}, // ~9.7 in
+        {450, 600, 100, 1}, // exactly 7.5 in
+        {1080, 1920, 0, 1}, // no dpi: an endless diagonal
     };
     for (const Case& c : cases) {
         CanvasScaler s;
@@ -55,8 +55,8 @@ TEST_F(UiFixture, ScalerFactorAndDisplaySettingsDriveTheCanvas) {
     scaler->matchWidthOrHeight(0);
     int clicks = 0;
     MakeButton("B", canvasObject, {0, 0}, {200, 200}, &clicks);
-    Tap({270 + 45, 480});  // 90 canvas units right of centre: inside
-    Tap({270 + 55, 480});  // 110: outside
+    Tap({270 + 45, 480}); // 90 canvas units right of centre: inside
+    Tap({270 + 55, 480}); // 110: outside
     EXPECT_EQ(clicks, 1);
     EXPECT_NEAR(canvas->canvasSize().x, 1080.0f, 1e-3f);
 }
@@ -74,7 +74,7 @@ TEST_F(UiFixture, AnchorsPivotAndSizeDeltaPlaceRects) {
     EXPECT_EQ(r->rect().size, glm::vec2(1040, 150));
     auto corners = r->GetWorldCorners();
     EXPECT_NEAR(corners[0].x, 20, 1e-3);
-    EXPECT_NEAR(corners[1].y, 1900, 1e-3);  // top edge, display pixels
+    EXPECT_NEAR(corners[1].y, 1900, 1e-3); // top edge, display pixels
     EXPECT_NEAR(corners[0].y, 1750, 1e-3);
 
     // On a taller display the bar keeps to the top.
@@ -103,9 +103,7 @@ TEST_F(UiFixture, GridLayoutPlacesCellsRowByRow) {
     Canvas::ForceUpdateCanvases();
     EXPECT_EQ(g->GridSize(), glm::ivec2(3, 3)) << "(700 - 10 + 20) / 220 fits three columns";
     // Cell centres relative to the grid's top-left corner.
-    auto topLeft = [&](RectTransform* c) {
-        return glm::vec2(c->localPosition()) - glm::vec2(-350, 300);
-    };
+    auto topLeft = [&](RectTransform* c) { return glm::vec2(c->localPosition()) - glm::vec2(-350, 300); };
     EXPECT_EQ(topLeft(cells[0]), glm::vec2(10 + 100, -(5 + 50)));
     EXPECT_EQ(topLeft(cells[2]), glm::vec2(10 + 2 * 220 + 100, -(5 + 50)));
     EXPECT_EQ(topLeft(cells[3]), glm::vec2(10 + 100, -(5 + 110 + 50)));
@@ -136,9 +134,9 @@ TEST_F(UiFixture, SliderClampsAndFollowsTheFinger) {
     s->SetValueWithoutNotify(0.5f);
     EXPECT_EQ(changes, (std::vector<float>{0.25f, 1.0f, 0.0f}));
 
-    UIInput::PointerDown(0, Screen({-100, 0}));  // a quarter along
+    UIInput::PointerDown(0, Screen({-100, 0})); // a quarter along
     EXPECT_NEAR(s->value(), 0.25f, 1e-4f);
-    UIInput::PointerMove(0, Screen({300, 0}));   // dragged past the end
+    UIInput::PointerMove(0, Screen({300, 0})); // dragged past the end
     UIInput::PointerUp(0, Screen({300, 0}));
     EXPECT_FLOAT_EQ(s->value(), 1.0f);
 }
@@ -150,12 +148,12 @@ TEST_F(UiFixture, ScrollViewDragsItsContentWithinBounds) {
     sr->m_Horizontal = false;
     GameObject* content = Widget("Content", view, {0, 0}, {400, 1000});
     sr->m_Content = Rect(content);
-    sr->verticalNormalizedPosition(1.0f);  // top shown
+    sr->verticalNormalizedPosition(1.0f); // top shown
     Canvas::ForceUpdateCanvases();
     EXPECT_NEAR(Rect(content)->anchoredPosition().y, -300, 1e-3);
 
     UIInput::PointerDown(0, Screen({0, 0}));
-    UIInput::PointerMove(0, Screen({50, 200}));  // up: content follows, no sideways move
+    UIInput::PointerMove(0, Screen({50, 200})); // up: content follows, no sideways move
     UIInput::PointerUp(0, Screen({50, 200}));
     EXPECT_NEAR(Rect(content)->anchoredPosition().y, -100, 1e-3);
     EXPECT_NEAR(Rect(content)->anchoredPosition().x, 0, 1e-3);
@@ -174,8 +172,8 @@ TEST_F(UiFixture, ImageFillAndSpritesWithAFallback) {
     EXPECT_EQ(img->fillAmount(), 0.0f);
 
     // A real PNG header: 37 x 12.
-    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                 0, 0, 0, 37, 0, 0, 0, 12, 8, 6, 0, 0, 0};
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0,  0, 0, 13, 'I', 'H', 'D',
+                                 'R',  0,   0,   0,   37,   0,    0,    0,    12, 8, 6, 0,  0,   0};
     std::ofstream(t.assets() + "/icon.png", std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
     t.Write("Resources/UI/Icon.asset.json", R"({"type": "Sprite", "fields": {"m_Texture": "icon.png"}})");
     auto* icon = Resources::Load<Sprite>("UI/Icon");
@@ -192,17 +190,16 @@ TEST_F(UiFixture, ImageFillAndSpritesWithAFallback) {
     std::ofstream(t.assets() + "/cut.png", std::ios::binary).write(reinterpret_cast<const char*>(png), 20);
     unsigned char wide[sizeof png];
     std::memcpy(wide, png, sizeof png);
-    wide[16] = 0x7F;  // a width past any texture a device takes
+    wide[16] = 0x7F; // a width past any texture a device takes
     std::ofstream(t.assets() + "/huge.png", std::ios::binary).write(reinterpret_cast<const char*>(wide), sizeof wide);
     std::filesystem::create_directories(t.assets() + "/folder.png");
     struct Bad {
         const char* asset;
         const char* texture;
-        const char* named;  // what the warning must name
+        const char* named; // what the warning must name
     };
-    const Bad bad[] = {{"Broken", "missing.png", "missing.png"}, {"Text", "notes.png", "notes.png"},
-                       {"Cut", "cut.png", "cut.png"},           {"Huge", "huge.png", "huge.png"},
-                       {"Folder", "folder.png", "folder.png"},   {"Unset", "", "'Unset'"}};
+    const Bad bad[] = {{"Broken", "missing.png", "missing.png"}, {"Text", "notes.png", "notes.png"},     {"Cut", "cut.png", "cut.png"},
+                       {"Huge", "huge.png", "huge.png"},         {"Folder", "folder.png", "folder.png"}, {"Unset", "", "'Unset'"}};
     for (const Bad& b : bad) {
         t.warnings.clear();
         t.Write(std::string("Resources/UI/") + b.asset + ".asset.json",

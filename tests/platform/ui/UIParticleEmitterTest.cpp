@@ -39,7 +39,7 @@ TEST_F(UiParticles, ParticlesStartWhereTheTiedTransformIsOnTheCanvasAndStayInIts
     struct Case {
         const char* what;
         Transform* tiedTo;
-        glm::vec3 world;  // where the tied object is put
+        glm::vec3 world; // where the tied object is put
         glm::vec2 expected;
     };
     const glm::vec3 ahead(1, 2, 10);
