@@ -34,6 +34,8 @@ void SensorBarrier::OnFirstFrame() {
     if (!Finite(sensor->m_MaxDistance) || sensor->m_MaxDistance <= 0)
         return Fault("the sensor's range " + std::to_string(sensor->m_MaxDistance) + " is not a positive finite distance");
     if (!m_Wall.get()) return Fault("no wall to raise");
+    // A wall risen without its volume would be drawn where nothing can be hit.
+    if (!m_WallCollider.get()) return Fault("no volume on the wall");
     if (!Finite(m_RiseHeight) || !Finite(m_RiseTime)) return Fault("the rise height or time is not finite");
 }
 

@@ -101,16 +101,18 @@ TEST_F(SensorWall, RisesWhenItsSensorSeesTheRunnerInItsLaneAndNotBefore) {
 }
 
 // A wall whose sensor is missing, reaches nowhere or without end, or is taken away while it
-// waits: one error naming the wall, and it stays down with the runner square on it.
+// waits, or a wall without its volume: one error naming the wall, and it stays down with the
+// runner square on it.
 TEST_F(SensorWall, AFaultySensorIsToldOnceAndTheWallStaysDown) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     struct Case {
         const char* what;
         float range;
-        bool dropSensor, destroyLater;
+        bool dropSensor, destroyLater, dropVolume = false;
     };
-    for (const Case& c : {Case{"no sensor", 9, true, false}, Case{"range", nan, false, false}, Case{"range", inf, false, false},
-                          Case{"range", -3, false, false}, Case{"sensor is gone", 9, false, true}}) {
+    for (const Case& c :
+         {Case{"no sensor", 9, true, false}, Case{"range", nan, false, false}, Case{"range", inf, false, false},
+          Case{"range", -3, false, false}, Case{"sensor is gone", 9, false, true}, Case{"no volume", 9, false, false, true}}) {
         SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.range));
         t.errors.clear();
         TrackTally::Clear();
@@ -121,6 +123,8 @@ TEST_F(SensorWall, AFaultySensorIsToldOnceAndTheWallStaysDown) {
         Raycaster* sensor = wall->m_Sensor.get();
         sensor->m_MaxDistance = c.range;
         if (c.dropSensor) wall->m_Sensor = {};
+        eng::Collider* volume = wall->m_WallCollider.get();
+        if (c.dropVolume) wall->m_WallCollider = {};
         Frames(2);
         if (c.destroyLater) eng::Object::Destroy(sensor->gameObject());
         runner->StartMove();
@@ -129,10 +133,10 @@ TEST_F(SensorWall, AFaultySensorIsToldOnceAndTheWallStaysDown) {
         EXPECT_NE(t.errors[0].find("SensorWall"), std::string::npos) << t.errors[0];
         EXPECT_NE(t.errors[0].find(c.what), std::string::npos) << t.errors[0];
         EXPECT_EQ(wall->phase(), SensorBarrier::Phase::Faulty);
-        EXPECT_FALSE(wall->m_WallCollider->enabled());
+        EXPECT_FALSE(volume->enabled());
         EXPECT_LT(WallTop(wall), 0.0f);
         EXPECT_EQ(TrackTally::Get().crashes.count("RunnerObstacle"), 0u);
-        if (!c.dropSensor && !c.destroyLater) {
+        if (!c.dropSensor && !c.destroyLater && !c.dropVolume) {
             EXPECT_FALSE(sensor->enabled()) << "a faulty sensor stops casting";
         }
         runner->StopMove();
