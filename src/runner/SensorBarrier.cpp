@@ -15,6 +15,10 @@ using Vantorix::Plugins::Raycaster::Raycaster;
 
 namespace {
 bool Finite(float v) { return std::isfinite(v); }
+bool GoodRange(const Raycaster& sensor) { return Finite(sensor.m_MaxDistance) && sensor.m_MaxDistance > 0; }
+std::string RangeFault(const Raycaster& sensor) {
+    return "the sensor's range " + std::to_string(sensor.m_MaxDistance) + " is not a positive finite distance";
+}
 } // namespace
 
 // A fault is told once; the wall then stays down and its sensor stops casting.
@@ -31,8 +35,7 @@ void SensorBarrier::OnFirstFrame() {
     if (eng::Transform* wall = m_Wall.get()) _downY = wall->localPosition().y;
     Raycaster* sensor = m_Sensor.get();
     if (!sensor) return Fault("no sensor");
-    if (!Finite(sensor->m_MaxDistance) || sensor->m_MaxDistance <= 0)
-        return Fault("the sensor's range " + std::to_string(sensor->m_MaxDistance) + " is not a positive finite distance");
+    if (!GoodRange(*sensor)) return Fault(RangeFault(*sensor));
     if (!m_Wall.get()) return Fault("no wall to raise");
     // A wall risen without its volume would be drawn where nothing can be hit.
     if (!m_WallCollider.get()) return Fault("no volume on the wall");
@@ -74,6 +77,8 @@ void SensorBarrier::OnFrame() {
     switch (_phase) {
     case Phase::Down:
         if (!m_Sensor.get()) return Fault("its sensor is gone");
+        // Retuned while waiting (the debug panel edits fields live).
+        if (!GoodRange(*m_Sensor)) return Fault(RangeFault(*m_Sensor));
         if (SeesTarget()) Rise();
         return;
     case Phase::Rising:

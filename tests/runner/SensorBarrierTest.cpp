@@ -100,15 +100,15 @@ TEST_F(SensorWall, RisesWhenItsSensorSeesTheRunnerInItsLaneAndNotBefore) {
     EXPECT_TRUE(t.errors.empty()) << t.errors.front();
 }
 
-// A wall whose sensor is missing, reaches nowhere or without end, or is taken away while it
-// waits, or a wall without its volume: one error naming the wall, and it stays down with the
-// runner square on it.
+// A wall whose sensor is missing, reaches nowhere or without end (from the start or made so
+// while it waits) or is taken away while it waits, or a wall without its volume: one error
+// naming the wall, and it stays down with the runner square on it.
 TEST_F(SensorWall, AFaultySensorIsToldOnceAndTheWallStaysDown) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     struct Case {
         const char* what;
         float range;
-        bool dropSensor, destroyLater, dropVolume = false;
+        bool dropSensor, destroyLater, dropVolume = false, lateRange = false;
     };
     for (const Case& c :
          {Case{"no sensor", 9, true, false}, Case{"range", nan, false, false}, Case{"range", inf, false, false},
@@ -121,12 +121,13 @@ TEST_F(SensorWall, AFaultySensorIsToldOnceAndTheWallStaysDown) {
         SensorBarrier* wall = Wall(20);
         ASSERT_NE(wall, nullptr);
         Raycaster* sensor = wall->m_Sensor.get();
-        sensor->m_MaxDistance = c.range;
+        if (!c.lateRange) sensor->m_MaxDistance = c.range;
         if (c.dropSensor) wall->m_Sensor = {};
         eng::Collider* volume = wall->m_WallCollider.get();
         if (c.dropVolume) wall->m_WallCollider = {};
         Frames(2);
         if (c.destroyLater) eng::Object::Destroy(sensor->gameObject());
+        if (c.lateRange) sensor->m_MaxDistance = c.range;
         runner->StartMove();
         for (int i = 0; i < 50 * 8 && RunnerZ() < 28; ++i) Frames(1);
         ASSERT_EQ(t.errors.size(), 1u);
