@@ -171,7 +171,8 @@ void RunReport::AfterFrame() {
     const TrackTally& now = TrackTally::Get();
     if (now.coinsPickedUp < l.trackAtStart.coinsPickedUp || now.ropesCut < l.trackAtStart.ropesCut ||
         now.barriersBroken < l.trackAtStart.barriersBroken || now.ropeBarriersCut < l.trackAtStart.ropeBarriersCut ||
-        now.blocksBroken < l.trackAtStart.blocksBroken || now.crashLoops < l.trackAtStart.crashLoops)
+        now.blocksBroken < l.trackAtStart.blocksBroken || now.crashLoops < l.trackAtStart.crashLoops ||
+        now.sensorTriggers < l.trackAtStart.sensorTriggers)
         l.trackAtStart = TrackTally{};
     if (BaseEnemy::killed() < l.killedAtStart) l.killedAtStart = 0;
     l.track = now;
@@ -187,6 +188,7 @@ void RunReport::AfterFrame() {
     l.track.blocksBroken -= l.trackAtStart.blocksBroken;
     l.track.coinsFromBlocks -= l.trackAtStart.coinsFromBlocks;
     l.track.crashLoops -= l.trackAtStart.crashLoops;
+    l.track.sensorTriggers -= l.trackAtStart.sensorTriggers;
     l.enemiesKilled = BaseEnemy::killed() - l.killedAtStart;
     l.padsUsed.clear();
     for (const auto& [kind, n] : Vantorix::RunnerGenerator::BaseEffector::Uses()) {
@@ -274,6 +276,7 @@ nlohmann::ordered_json RunReport::ToJson() const {
                           {"barriersBroken", l.track.barriersBroken},
                           {"ropeBarriersCut", l.track.ropeBarriersCut},
                           {"ropesCut", l.track.ropesCut},
+                          {"sensorTriggers", l.track.sensorTriggers},
                           {"coinsPickedUp", l.track.coinsPickedUp},
                           {"coinsFromPickups", l.track.coinsFromPickups},
                           {"blocksBroken", l.track.blocksBroken},

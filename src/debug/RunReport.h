@@ -16,7 +16,8 @@ namespace Vantorix::Debug {
 // scene, the gates the runner passed in order with what they handed over, the last phase reached,
 // where the runner was on the track (0..1) and how fast it ran then, the player's collected
 // stats, and what met the runner on the track: crashes by the tag of what it ran into, enemies
-// killed, gate barriers broken, rope barriers and single ropes cut, coins picked up and their value,
+// killed, gate barriers broken, rope barriers and single ropes cut, walls raised by their sensor,
+// coins picked up and their value,
 // bonus blocks broken at the end and the coins they paid;
 // and the merge phase: items freed from their ropes (in all and by item type), items that took a grid cell (spawns
 // included), merges, the highest item level in the grid, the DPS label when the phase ended, the
@@ -26,7 +27,7 @@ namespace Vantorix::Debug {
 //   {"levels": [{"index": 0, "scene": "Level01", "gates": [{"type": "Range", "value": 5}],
 //                "lastState": "Simulation", "trackPosition": 0.93, "runSpeed": 0, "stats": {...},
 //                "crashes": {"RunnerObstacle": 1}, "enemiesKilled": 1, "barriersBroken": 1,
-//                "ropeBarriersCut": 1, "ropesCut": 2, "coinsPickedUp": 3, "coinsFromPickups": 30,
+//                "ropeBarriersCut": 1, "ropesCut": 2, "sensorTriggers": 1, "coinsPickedUp": 3, "coinsFromPickups": 30,
 //                "blocksBroken": 2, "coinsFromBlocks": 20, "itemsFreed": 4,
 //                "itemsFreedByType": {"FireRate": 1, "Range": 1, "Weapon": 2}, "itemsInGrid": 4, "merges": 1, "highestItemLevel": 2,
 //                "dpsAtMergeEnd": 16.5, "weaponsMounted": [2], "simulationFinished": true,

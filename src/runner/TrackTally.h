@@ -11,6 +11,7 @@ struct TrackTally {
     int barriersBroken = 0; // gate barriers whose last piece went
     int ropeBarriersCut = 0; // rope barriers whose last rope went
     int ropesCut = 0;
+    int sensorTriggers = 0; // walls raised by their sensor seeing the runner
     int coinsPickedUp = 0;
     double coinsFromPickups = 0;
     int blocksBroken = 0;

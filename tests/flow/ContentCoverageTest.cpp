@@ -24,7 +24,6 @@ const std::map<std::string, std::string> kNotInContent = {
     {"ConnectionSelectSystem", "kit sample: every track is straight, so no junction has a branch to pick"},
     {"RoutineStarter", "made by code at run time as the host of a routine, never authored"},
     {"WeaponPointPositioner", "kit sample: it follows a solo-level start that no level has"},
-    {"Raycaster", "kit sample: no obstacle senses the runner yet"},
     {"Obstacle", "kit sample: the game's obstacles are crash boxes the runner's own handler knows by tag"},
 };
 

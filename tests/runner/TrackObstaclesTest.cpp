@@ -36,6 +36,7 @@ struct Track : RunnerWorld {
         BaseEnemy::ClearKilled();
         runner = BuildRunner();
         character = Mover("Runner", {0, 0, 0});
+        character->layer(9); // the runner's layer, as the level frame sets it: sensors look for it
         character->transform()->SetParent(runner->m_MovementContainer->transform(), false);
         collisions = character->AddComponent<RunnerCollisionController>();
         collisions->_runner = runner;
@@ -392,7 +393,7 @@ TEST_F(Track, AfterACrashTheRunnerCannotCrashAgainForAWhileAndItsFigureBlinks) {
 }
 
 // The clumsy player: the finger held still so that the runner meets a shipped block, alone or
-// behind the fast zone that leads into it. Square on it crashes once, runs back, and on its way
+// as the sensor wall behind the fast zone that leads into it. Square on it crashes once, runs back, and on its way
 // forward again passes through; grazing it is the same; clear beside it nothing happens.
 TEST_F(Track, HoldingTheFingerIntoABlockCrashesOnceAndNotInALoop) {
     struct Case {

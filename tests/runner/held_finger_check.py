@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A clumsy player in Level05: taps through the start screens, then holds the finger still just
-left of the middle, so that the runner meets the centre block. It may crash into it, but it must
-run on to the merge area instead of crashing again and again.
+left of the middle, so that the runner meets the centre wall, which rises as its sensor sees the
+runner coming. It may crash into it, but it must run on to the merge area instead of crashing
+again and again.
 
 usage: held_finger_check.py GAME INPUT_SCRIPT WORKDIR
 """
@@ -29,11 +30,13 @@ def main():
         problems.append(f"the run ended in {level['lastState']} at {level['trackPosition']:.3f} of the track, not in the merge area")
     if level["crashLoops"] != 0:
         problems.append(f"{level['crashLoops']} crash loop(s)")
+    if level.get("sensorTriggers", 0) < 1:
+        problems.append("the centre wall never rose")
     if crashes.get("RunnerObstacle", 0) > 1:
         problems.append(f"{crashes['RunnerObstacle']} crashes into blocks")
     if problems:
         sys.exit("; ".join(problems) + f" (crashes {crashes})")
-    print(f"reached the merge area; crashes {crashes}, no loop")
+    print(f"reached the merge area; {level['sensorTriggers']} wall(s) rose; crashes {crashes}, no loop")
 
 
 if __name__ == "__main__":
