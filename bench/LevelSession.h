@@ -14,8 +14,8 @@ namespace benchsupport {
 
 struct LevelSessionOptions {
     std::string assetsDir;
-    std::string dataDir;    // emptied and used as the save folder
-    int levelIndex = 4;     // 0 is Level01
+    std::string dataDir; // emptied and used as the save folder
+    int levelIndex = 4; // 0 is Level01
     std::string reportFile; // "" keeps the run report off
     unsigned seed = 5;
     int frameLimit = 60 * 300;
