@@ -37,13 +37,14 @@ TEST(StillWindow, DrawsAStillPictureOnceAndAMovingOneEveryFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path dir = fs::temp_directory_path() / ("game-still-test-" + std::to_string(::getpid()) + "-" + std::to_string(&c - cases));
+        const fs::path dir =
+            fs::temp_directory_path() / ("game-still-test-" + std::to_string(::getpid()) + "-" + std::to_string(&c - cases));
         fs::remove_all(dir);
         fs::create_directories(dir);
         const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' " +
                                 Shell(GAME_EXECUTABLE) + " --assets-dir " + Shell(c.assets) + " --data-dir " + Shell(dir.string()) +
-                                " --frames 60 --log " + Shell((dir / "log.txt").string()) + " --quiet > " + Shell((dir / "out.txt").string()) +
-                                " 2>&1";
+                                " --frames 60 --log " + Shell((dir / "log.txt").string()) + " --quiet > " +
+                                Shell((dir / "out.txt").string()) + " 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(dir / "out.txt");
         const std::string log = ReadAll(dir / "log.txt");
         std::smatch m;
