@@ -6,7 +6,8 @@
 //     "comment": "...",               the scene file's "$comment"
 //     "seed": 4,                      seeds the shared generator (group mix, scenery)
 //     "frame": "Frame",               assets/levels/Frame.frame.json: the objects every level
-//                                     shares (optional, "Frame" by default)
+//                                     shares (optional, "Frame" by default); its "runnerStartMax"
+//                                     caps, in metres, where the runner's start share puts it
 //     "look": "Desert",               assets/levels/looks/Desert.look.json: materials and colours
 //     "generator": { RunnerGenerator fields, read by the engine: m_PlatformSize, m_ControlPointDistance,
 //                    m_LevelLength, m_SideBarsActive, m_CurveMinLimits/m_CurveMaxLimits (must be
