@@ -167,6 +167,25 @@ TEST_F(LevelBuilderFixture, BadDescriptionIsRefusedWithOneErrorAndNoSceneWritten
         {"a missing difficulty asset", gen("m_LevelDifficulty", json{{"asset", "Track/Difficulty/Nope"}}), "Tiny.level.json",
          "/generator/m_LevelDifficulty"},
         {"a track too short for the exit part", gen("m_LevelLength", 7), "Tiny.level.json", "/generator/m_LevelLength"},
+        {"a runner start past the first group",
+         [](LevelBuilderFixture& f) {
+             json frame = json::parse(f.Read(f.dir / "levels/Frame.frame.json"));
+             frame["runnerStartMax"] = 50;
+             f.Write("levels/Frame.frame.json", frame);
+             // 1000 long: the frame's share alone would start the runner 12.5 along, past spot 0.
+             f.description["generator"]["m_LevelLength"] = 100;
+             f.description["generator"]["m_TotalObjectSpot"] = 100;
+             f.description["generator"]["m_ObjectSpawnStartSpot"] = 0;
+             f.WriteDescription();
+         },
+         "Tiny.level.json", "/generator/m_ObjectSpawnStartSpot", "not before the first group"},
+        {"a frame without the runner's farthest start",
+         [](LevelBuilderFixture& f) {
+             json frame = json::parse(f.Read(f.dir / "levels/Frame.frame.json"));
+             frame["runnerStartMax"] = -1;
+             f.Write("levels/Frame.frame.json", frame);
+         },
+         "Frame.frame.json", "/runnerStartMax"},
         {"a missing group template",
          [](LevelBuilderFixture& f) {
              f.Write("Resources/Track/Difficulty/Tiny.asset.json",
@@ -245,6 +264,34 @@ TEST_F(LevelBuilderFixture, BadDescriptionIsRefusedWithOneErrorAndNoSceneWritten
         EXPECT_EQ(Read(Scene()), "kept") << "the shipped file stays as it was";
         EXPECT_FALSE(fs::exists(Scene().string() + ".tmp"));
     }
+}
+
+// The frame's start share on a track ten times as long would put the runner among the first
+// groups; it starts no farther than the frame allows, and a short track keeps the share.
+TEST_F(LevelBuilderFixture, RunnerStartHoldsBeforeTheFirstGroupOnALongTrack) {
+    const auto runnerShare = [](const json& doc) {
+        float percent = -1, offset = -2;
+        for (const auto& o : doc["objects"])
+            if (o.value("name", "") == "Runner")
+                for (const auto& c : o["components"]) {
+                    if (c["type"] == "SplineFollower") percent = c["fields"]["m_Percent"].get<float>();
+                    if (c["type"] == "Runner") offset = c["fields"]["m_OffsetZ"].get<float>();
+                }
+        EXPECT_EQ(percent, offset) << "the follower and the runner agree";
+        return percent;
+    };
+    const json frame = json::parse(Read(dir / "levels/Frame.frame.json"));
+    const float framed = runnerShare(frame), most = frame["runnerStartMax"];
+    ASSERT_EQ(levelbuilder::BuildLevel(dir.string(), "Tiny", false), "");
+    EXPECT_EQ(runnerShare(json::parse(Read(Scene()))), framed) << "a 100 long track keeps the frame's share";
+
+    description["generator"]["m_LevelLength"] = 100;
+    description["generator"]["m_TotalObjectSpot"] = 100;
+    WriteDescription();
+    ASSERT_EQ(levelbuilder::BuildLevel(dir.string(), "Tiny", false), "");
+    const float share = runnerShare(json::parse(Read(Scene())));
+    EXPECT_LT(share, framed);
+    EXPECT_NEAR(share * 1000.0f, most, 1e-3) << "1000 long: at the farthest start, short of the first group at 10";
 }
 
 TEST_F(LevelBuilderFixture, GroupTemplateWithoutIdsBuildsAsTheEngineReadsIt) {

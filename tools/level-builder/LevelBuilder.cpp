@@ -6,7 +6,8 @@
 //     "comment": "...",               the scene file's "$comment"
 //     "seed": 4,                      seeds the shared generator (group mix, scenery)
 //     "frame": "Frame",               assets/levels/Frame.frame.json: the objects every level
-//                                     shares (optional, "Frame" by default)
+//                                     shares (optional, "Frame" by default); its "runnerStartMax"
+//                                     caps, in metres, where the runner's start share puts it
 //     "look": "Desert",               assets/levels/looks/Desert.look.json: materials and colours
 //     "generator": { RunnerGenerator fields, read by the engine: m_PlatformSize, m_ControlPointDistance,
 //                    m_LevelLength, m_SideBarsActive, m_CurveMinLimits/m_CurveMaxLimits (must be
@@ -279,6 +280,7 @@ private:
     void BuildTrack();
     void PlaceGroups();
     void PlaceGroup(const eng::GameObject& prototype, const std::string& templateName, int spot);
+    void PlaceRunner();
     void PlaceScenery();
     void BuildExit();
     void AddGenerator();
@@ -294,6 +296,7 @@ private:
     std::set<long long> m_Used;
     long long m_NextId = 1000, m_LevelId = 0, m_TrackId = 0, m_ContainerId = 0, m_SceneryId = 0;
     float m_Length = 0, m_SpotLength = 0, m_MergeZ = 0;
+    float m_FirstGroupZ = 0, m_RunnerStartMax = 0;
     oj m_SceneryRefs = oj::array();
 };
 
@@ -396,6 +399,10 @@ void Builder::ReadLook() {
     if (!frame.is_object() || !frame.contains("objects") || !frame["objects"].is_array())
         Fail(m_FrameFile, "", "expected an object with an \"objects\" list");
     m_Objects = frame["objects"];
+    const auto startMax = frame.find("runnerStartMax");
+    if (startMax == frame.end() || !startMax->is_number() || !(startMax->get<float>() > 0) || !std::isfinite(startMax->get<float>()))
+        Fail(m_FrameFile, "/runnerStartMax", "expected the farthest the runner starts along the track, in metres above 0");
+    m_RunnerStartMax = startMax->get<float>();
     for (size_t i = 0; i < m_Objects.size(); ++i) {
         if (!m_Objects[i].is_object() || !m_Objects[i].contains("id") || !m_Objects[i]["id"].is_number_integer())
             Fail(m_FrameFile, "/objects/" + std::to_string(i), "every object needs a whole-number \"id\"");
@@ -480,6 +487,7 @@ void Builder::PlaceGroups() {
         Fail(m_DescFile, "/generator/m_ObjectSpawnEndSpot",
              std::to_string(groups.size()) + " groups of \"" + difficulty.resourcePath() + "\" do not fit on " + std::to_string(spots) +
                  " object spots");
+    m_FirstGroupZ = m_Length;
     m_ContainerId = NewId();
     m_Objects.push_back(oj{{"id", m_ContainerId}, {"name", "TrackObjects"}, {"parent", m_LevelId}});
     for (size_t i = 0; i < groups.size(); ++i) {
@@ -489,6 +497,30 @@ void Builder::PlaceGroups() {
         // Spread over the spots, so a short list still reaches the merge area.
         PlaceGroup(*group->gameObject(), it->second, g.m_ObjectSpawnStartSpot + int(i) * spots / int(groups.size()));
     }
+}
+
+// The frame gives the runner's start as a share of the track; on a long track that share would put
+// it among the first groups, so it goes no farther than the frame's runnerStartMax.
+void Builder::PlaceRunner() {
+    oj& runner = *FrameObject("Runner");
+    oj* follower = nullptr;
+    oj* offset = nullptr;
+    for (auto& c : runner["components"]) {
+        if (c.value("type", "") == "SplineFollower" && c["fields"].contains("m_Percent")) follower = &c["fields"]["m_Percent"];
+        if (c.value("type", "") == "Runner" && c["fields"].contains("m_OffsetZ")) offset = &c["fields"]["m_OffsetZ"];
+    }
+    if (!follower || !offset || !follower->is_number() || !offset->is_number())
+        Fail(m_FrameFile, "/objects", "the runner needs a SplineFollower with m_Percent and a Runner with m_OffsetZ");
+    const float share = offset->get<float>();
+    const float start = std::min(share * m_Length, m_RunnerStartMax);
+    if (start < share * m_Length) {
+        *follower = start / m_Length;
+        *offset = start / m_Length;
+    }
+    if (!(start < m_FirstGroupZ))
+        Fail(m_DescFile, "/generator/m_ObjectSpawnStartSpot",
+             "the runner starts " + std::to_string(start) + " m along the track, not before the first group at " +
+                 std::to_string(m_FirstGroupZ) + " m");
 }
 
 void Builder::PlaceGroup(const eng::GameObject& prototype, const std::string& templateName, int spot) {
@@ -522,6 +554,7 @@ void Builder::PlaceGroup(const eng::GameObject& prototype, const std::string& te
     if (zmax - zmin >= m_SpotLength)
         Fail(file, "/objects", "the group is " + std::to_string(zmax - zmin) + " long; its spot is only " + std::to_string(m_SpotLength));
     const float originZ = m_SpotLength * float(spot) + (m_SpotLength - (zmax - zmin)) / 2 - zmin;
+    m_FirstGroupZ = std::min(m_FirstGroupZ, originZ + zmin);
 
     // Snapped by the game's own detectors on the built spline, then read back.
     eng::GameObject* clone = eng::detail::ClonePrototype(prototype);
@@ -714,6 +747,7 @@ std::string Builder::Build() {
     ReadLook();
     BuildTrack();
     PlaceGroups();
+    PlaceRunner();
     PlaceScenery();
     BuildExit();
     AddGenerator();

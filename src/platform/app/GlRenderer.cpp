@@ -12,6 +12,12 @@
 namespace eng {
 
 namespace {
+
+// Millimetres, for the picture's fingerprint.
+glm::ivec3 Quantised(const glm::vec3& p) {
+    const glm::vec3 mm = glm::round(p * 1000.0f);
+    return glm::all(glm::lessThan(glm::abs(mm), glm::vec3(2e9f))) ? glm::ivec3(mm) : glm::ivec3(INT32_MAX);
+}
 // One source for every kind of drawing; MODE picks the kind when the program is built.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -191,6 +197,20 @@ bool GlRenderer::Init(std::string* error) {
 }
 
 void GlRenderer::Begin(const Frame& f) {
+    m_Picture.Add(f.view);
+    m_Picture.Add(f.projection);
+    m_Picture.Add(f.cameraPosition);
+    m_Picture.Add(f.ambient);
+    m_Picture.Add(f.fog);
+    m_Picture.Add(f.fogColor);
+    m_Picture.Add(f.fogStart);
+    m_Picture.Add(f.fogEnd);
+    m_Picture.Add(f.lightCount);
+    for (const Light& l : f.lights) {
+        m_Picture.Add(l.direction);
+        m_Picture.Add(l.color);
+    }
+    if (m_Dry) return;
     glBindVertexArray(m_Vao);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -255,6 +275,10 @@ static void BindLayout(bool colored) {
 }
 
 void GlRenderer::DrawMesh(PrimitiveMesh kind, const glm::mat4& model, const glm::vec4& color) {
+    m_Picture.Add(kind);
+    m_Picture.Add(model);
+    m_Picture.Add(color);
+    if (m_Dry) return;
     const size_t k = static_cast<size_t>(kind);
     if (k == 0 || k >= kMeshKinds) return;
     SetMode(kLit, model, color);
@@ -265,6 +289,10 @@ void GlRenderer::DrawMesh(PrimitiveMesh kind, const glm::mat4& model, const glm:
 }
 
 void GlRenderer::DrawMeshes(PrimitiveMesh kind, const std::vector<MeshInstance>& instances, bool opaque, bool mirrored, bool coarse) {
+    m_Picture.Add(kind);
+    m_Picture.Add(int(opaque) | int(mirrored) << 1 | int(coarse) << 2);
+    m_Picture.Add(instances.data(), instances.size() * sizeof(MeshInstance));
+    if (m_Dry) return;
     size_t k = static_cast<size_t>(kind);
     if (k == 0 || k >= kMeshKinds || instances.empty()) return;
     if (coarse) k += kMeshKinds;
@@ -309,6 +337,9 @@ void GlRenderer::DrawMeshes(PrimitiveMesh kind, const std::vector<MeshInstance>&
 }
 
 void GlRenderer::DrawGlyphs(const std::vector<ColoredVertex>& vertices, unsigned texture) {
+    m_Picture.Add(texture);
+    m_Picture.Add(vertices.data(), vertices.size() * sizeof(ColoredVertex));
+    if (m_Dry) return;
     if (vertices.empty() || !texture) return;
     Use(kGlyph);
     glActiveTexture(GL_TEXTURE0);
@@ -330,6 +361,10 @@ void GlRenderer::Stream(const void* data, size_t bytes, bool colored) {
 }
 
 void GlRenderer::DrawSky(const glm::vec3& top, const glm::vec3& bottom, float horizon) {
+    m_Picture.Add(top);
+    m_Picture.Add(bottom);
+    m_Picture.Add(horizon);
+    if (m_Dry) return;
     // Screen-filling quads on the far plane, in clip space: the horizon colour below the
     // horizon line, and from there up a blend to the colour overhead. Drawn after the opaque
     // scene, the depth test leaves only the pixels nothing covers to shade.
@@ -353,6 +388,8 @@ void GlRenderer::DrawSky(const glm::vec3& top, const glm::vec3& bottom, float ho
 }
 
 void GlRenderer::DrawShadows(const std::vector<Shadow>& shadows) {
+    m_Picture.Add(shadows.data(), shadows.size() * sizeof(Shadow));
+    if (m_Dry) return;
     if (shadows.empty()) return;
     m_Scratch.clear();
     for (const Shadow& s : shadows) {
@@ -375,6 +412,12 @@ void GlRenderer::DrawShadows(const std::vector<Shadow>& shadows) {
 }
 
 void GlRenderer::DrawLines(const std::vector<glm::vec3>& points, const glm::vec4& color, bool strip) {
+    // Ropes settle to within float noise of their rest, and particles of a still emitter keep
+    // their place: what moves less than a tenth of a pixel at the nearest view is no change.
+    for (const glm::vec3& p : points) m_Picture.Add(Quantised(p));
+    m_Picture.Add(color);
+    m_Picture.Add(strip);
+    if (m_Dry) return;
     if (points.size() < 2) return;
     m_Scratch.clear();
     for (const auto& p : points) m_Scratch.push_back({p, {0, 1, 0}});
@@ -384,6 +427,12 @@ void GlRenderer::DrawLines(const std::vector<glm::vec3>& points, const glm::vec4
 }
 
 void GlRenderer::DrawSprites(const std::vector<Sprite>& sprites) {
+    for (const Sprite& sp : sprites) {
+        m_Picture.Add(Quantised(sp.position));
+        m_Picture.Add(Quantised(glm::vec3(sp.size, 0, 0)));
+        m_Picture.Add(glm::ivec4(glm::round(sp.color * 255.0f)));
+    }
+    if (m_Dry) return;
     if (sprites.empty()) return;
     // Camera-facing: the view's right and up axes in world space. All in one draw, in order, so
     // they blend over each other as they would one by one.
@@ -408,6 +457,11 @@ void GlRenderer::DrawSprites(const std::vector<Sprite>& sprites) {
 }
 
 void GlRenderer::DrawTriangles(const std::vector<MeshVertex>& vertices, const glm::mat4& model, const glm::vec4& color, bool lit) {
+    m_Picture.Add(vertices.data(), vertices.size() * sizeof(MeshVertex));
+    m_Picture.Add(model);
+    m_Picture.Add(color);
+    m_Picture.Add(lit);
+    if (m_Dry) return;
     if (vertices.size() < 3) return;
     SetMode(lit ? kLit : kFlat, model, color);
     Stream(vertices.data(), vertices.size() * sizeof(MeshVertex), false);
@@ -415,6 +469,7 @@ void GlRenderer::DrawTriangles(const std::vector<MeshVertex>& vertices, const gl
 }
 
 unsigned GlRenderer::CreateStaticMesh(const std::vector<MeshVertex>& vertices) {
+    ++m_StaticMade;
     StaticMesh m;
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
@@ -437,6 +492,11 @@ void GlRenderer::ReleaseStaticMesh(unsigned id) {
 }
 
 void GlRenderer::DrawStaticMesh(unsigned id, const glm::mat4& model, const glm::vec4& color) {
+    m_Picture.Add(id);
+    m_Picture.Add(m_StaticMade);
+    m_Picture.Add(model);
+    m_Picture.Add(color);
+    if (m_Dry) return;
     if (id == 0 || id > m_Static.size() || m_Static[id - 1].vbo == 0) return;
     SetMode(kLit, model, color);
     glBindBuffer(GL_ARRAY_BUFFER, m_Static[id - 1].vbo);
@@ -445,6 +505,7 @@ void GlRenderer::DrawStaticMesh(unsigned id, const glm::mat4& model, const glm::
 }
 
 void GlRenderer::End() {
+    if (m_Dry) return;
     glBindVertexArray(0);
     glUseProgram(0);
     m_Current = -1;

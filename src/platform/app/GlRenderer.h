@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/app/PictureHash.h"
 #include "platform/render/Mesh.h"
 
 namespace eng {
@@ -49,6 +50,11 @@ public:
 
     ~GlRenderer();
     bool Init(std::string* error);
+    // A dry frame does no drawing: each call only adds its inputs to picture(), so the window can
+    // tell a still screen from a changed one before it pays for the pixels.
+    void SetDry(bool dry) { m_Dry = dry; }
+    bool dry() const { return m_Dry; }
+    PictureHash& picture() { return m_Picture; }
     void Begin(const Frame& frame);
     void DrawMesh(PrimitiveMesh kind, const glm::mat4& model, const glm::vec4& color);
     struct MeshInstance {
@@ -112,6 +118,9 @@ private:
     glm::mat4 m_ViewProj{1};
     bool m_MirroredView = false;
     bool m_Ready = false;
+    bool m_Dry = false;
+    PictureHash m_Picture;
+    unsigned m_StaticMade = 0; // a new mesh may take an old id: the picture tells them apart
     struct StaticMesh {
         unsigned vbo = 0;
         int count = 0;

@@ -80,16 +80,25 @@ void SceneDrawer::Draw(int width, int height, const std::vector<ScreenRect>& cov
     // Texts of every camera keep clear of each other, the nearest first within each camera.
     m_Covered = covered;
     m_Drawn.clear();
+    const bool dry = m_Renderer.dry();
+    PictureHash& picture = m_Renderer.picture();
+    picture.Add(width);
+    picture.Add(height);
     for (Camera* c : Camera::allCameras()) {
+        picture.Add(c->m_ClearFlags);
         switch (c->m_ClearFlags) {
         case Camera::ClearFlags::Skybox:
         case Camera::ClearFlags::SolidColor: {
             const Color bg = c->m_BackgroundColor;
+            picture.Add(bg);
+            if (dry) break;
             glClearColor(bg.r, bg.g, bg.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         }
-        case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case Camera::ClearFlags::Depth:
+            if (!dry) glClear(GL_DEPTH_BUFFER_BIT);
+            break;
         case Camera::ClearFlags::Nothing: break;
         }
         c->Render([this](Camera& cam) { DrawWith(cam); });

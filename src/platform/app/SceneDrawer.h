@@ -28,6 +28,9 @@ public:
     // they would fall on `covered` (what the canvases cover, viewport pixels from the top-left)
     // or on a nearer world text: screen panels and near captions stay readable.
     void Draw(int width, int height, const std::vector<ScreenRect>& covered = {});
+    // See GlRenderer::SetDry: a dry Draw only measures what it would draw.
+    void SetDry(bool dry) { m_Renderer.SetDry(dry); }
+    PictureHash& picture() { return m_Renderer.picture(); }
     // The world texts the last Draw put on screen.
     const std::vector<DrawnText>& drawnTexts() const { return m_Drawn; }
 

@@ -16,6 +16,7 @@
 
 #include "platform/app/DebugPanelView.h"
 #include "platform/app/FontAtlasTexture.h"
+#include "platform/app/PictureHash.h"
 #include "platform/app/SceneDrawer.h"
 #include "platform/app/Screenshot.h"
 #include "platform/app/SdlAudioBackend.h"
@@ -51,6 +52,27 @@ long ResidentMiB() {
 struct Viewport {
     int x = 0, y = 0, w = 0, h = 0;
 };
+
+// What the UI's draw lists would put on screen, with the window's size.
+uint64_t HashDrawData(const ImDrawData& data, int width, int height) {
+    PictureHash h;
+    h.Add(width);
+    h.Add(height);
+    for (int i = 0; i < data.CmdListsCount; ++i) {
+        const ImDrawList& list = *data.CmdLists[i];
+        h.Add(list.VtxBuffer.Data, size_t(list.VtxBuffer.Size) * sizeof(ImDrawVert));
+        h.Add(list.IdxBuffer.Data, size_t(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& c : list.CmdBuffer) {
+            h.Add(c.ClipRect);
+            h.Add(c.TextureId);
+            h.Add(c.VtxOffset);
+            h.Add(c.IdxOffset);
+            h.Add(c.ElemCount);
+            h.Add(c.UserCallback != nullptr);
+        }
+    }
+    return h.value();
+}
 
 // The largest 9:16 rectangle centred in the drawable area.
 Viewport FitPortrait(int dw, int dh) {
@@ -125,6 +147,8 @@ struct WindowApp::Impl {
     bool touched = false; // an input or window event came this frame
     int skipped = 0; // frames not drawn since the last one drawn
     bool drawn = true; // whether this frame was drawn (and so is swapped)
+    bool still = false; // the last two pictures drawn were the same
+    uint64_t scenePicture = 0, lastUiPicture = 0; // of the last picture drawn
 
     ~Impl() {
         if (audioOpen) Audio::SetBackend(nullptr);
@@ -172,25 +196,16 @@ struct WindowApp::Impl {
 
     void Render() {
         DebugPanel::Update();
-        // A still screen may be drawn less often; anything the player does is drawn at once.
+        // A still screen may be looked at less often; anything the player does is drawn at once.
         const int interval = Application::renderFrameInterval();
-        const bool draw = interval <= 1 || touched || screenshotPending || ++skipped >= interval;
+        const bool forced = touched || screenshotPending;
         touched = false;
-        drawn = draw;
-        if (!draw) return;
+        drawn = false;
+        if (!forced && interval > 1 && ++skipped < interval) return;
         skipped = 0;
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window, &dw, &dh);
         viewport = FitPortrait(dw, dh);
-        glViewport(0, 0, dw, dh);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(viewport.x, viewport.y, viewport.w, viewport.h);
-        glViewport(viewport.x, viewport.y, viewport.w, viewport.h);
-        glClearColor(0.53f, 0.81f, 0.98f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         // Cameras and canvases measure the game's picture, not the whole window.
         if (viewport.w > 0 && viewport.h > 0) {
             Application::SetScreenWidth(viewport.w);
@@ -210,11 +225,6 @@ struct WindowApp::Impl {
             ui.Draw(static_cast<float>(viewport.x) * unitsPerPixel, top, static_cast<float>(viewport.w), static_cast<float>(viewport.h),
                     unitsPerPixel);
         }
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(viewport.x, viewport.y, viewport.w, viewport.h);
-        glViewport(viewport.x, viewport.y, viewport.w, viewport.h);
-        drawer.Draw(viewport.w, viewport.h, ui.covered());
-        glDisable(GL_SCISSOR_TEST);
         panel.Draw();
         if (FrameRateCounter* fps = FrameRateCounter::Visible()) {
             char text[32];
@@ -222,8 +232,36 @@ struct WindowApp::Impl {
             ImGui::GetForegroundDrawList()->AddText(ImVec2(static_cast<float>(viewport.x) + 8, 8), IM_COL32(255, 255, 255, 230), text);
         }
         ImGui::Render();
+        const uint64_t uiPicture = HashDrawData(*ImGui::GetDrawData(), dw, dh);
+        // After a still picture the scene is first measured without drawing: when nothing in
+        // it or on the canvases changed, the window keeps the picture it shows. While things
+        // move the frame is drawn and measured in one go.
+        if (still && !forced) {
+            drawer.picture() = {};
+            drawer.SetDry(true);
+            drawer.Draw(viewport.w, viewport.h, ui.covered());
+            drawer.SetDry(false);
+            if (drawer.picture().value() == scenePicture && uiPicture == lastUiPicture) return;
+            still = false;
+        }
+        drawn = true;
+        glViewport(0, 0, dw, dh);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(viewport.x, viewport.y, viewport.w, viewport.h);
+        glViewport(viewport.x, viewport.y, viewport.w, viewport.h);
+        glClearColor(0.53f, 0.81f, 0.98f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawer.picture() = {};
+        drawer.Draw(viewport.w, viewport.h, ui.covered());
+        glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, dw, dh);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        still = drawer.picture().value() == scenePicture && uiPicture == lastUiPicture;
+        scenePicture = drawer.picture().value();
+        lastUiPicture = uiPicture;
 
         if (screenshotPending) {
             screenshotPending = false;
@@ -342,7 +380,7 @@ int WindowApp::Run(Runtime& runtime) {
     runtime.AddModule(std::make_unique<WindowModule>(m));
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    long long frames = 0;
+    long long frames = 0, drawnFrames = 0;
     std::vector<float> frameMs;
     frameMs.reserve(1 << 16);
     while (!m.quit && !Application::IsQuitRequested()) {
@@ -360,7 +398,10 @@ int WindowApp::Run(Runtime& runtime) {
         }
         const Uint64 begin = SDL_GetPerformanceCounter();
         runtime.Frame(static_cast<float>(dt));
-        if (m.drawn) SDL_GL_SwapWindow(m.window);
+        if (m.drawn) {
+            SDL_GL_SwapWindow(m.window);
+            ++drawnFrames;
+        }
         if (frameMs.size() < frameMs.capacity())
             frameMs.push_back(static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - begin) / freq * 1000.0));
         // Runs with a fixed step (screenshots) go as fast as they can.
@@ -373,9 +414,11 @@ int WindowApp::Run(Runtime& runtime) {
     if (!frameMs.empty()) {
         std::vector<float> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
-        char line[200];
-        std::snprintf(line, sizeof line, "Window: %lld frames, frame time median %.2f ms, 95th percentile %.2f ms, memory %ld MiB", frames,
-                      static_cast<double>(sorted[sorted.size() / 2]), static_cast<double>(sorted[sorted.size() * 95 / 100]), ResidentMiB());
+        char line[240];
+        std::snprintf(line, sizeof line,
+                      "Window: %lld frames, frame time median %.2f ms, 95th percentile %.2f ms, memory %ld MiB, %lld frames drawn", frames,
+                      static_cast<double>(sorted[sorted.size() / 2]), static_cast<double>(sorted[sorted.size() * 95 / 100]), ResidentMiB(),
+                      drawnFrames);
         Log::Info(line);
     }
     return m.requestedShotFailed ? 1 : 0;
