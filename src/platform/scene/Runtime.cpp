@@ -92,6 +92,12 @@ std::vector<std::string> Runtime::moduleOrder() const {
     return names;
 }
 
+// Gone for every handle and reference at once; only the memory waits.
+void Runtime::Unlist(Object& o) {
+    o.m_FreeHeld = true;
+    ObjectTable::Unregister(o.handle());
+}
+
 void Runtime::ReleaseFrees() {
     if (m_FreeHolds == 0 || --m_FreeHolds > 0) return;
     // Freed in the order they were destroyed; a destructor that destroys more adds to the list.
@@ -272,7 +278,7 @@ void Runtime::DestroyNow(Object* object) {
         auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
         if (it == comps.end()) return;
         if (m_FreeHolds > 0) {
-            c->m_FreeHeld = true;
+            Unlist(*c);
             m_HeldFrees.push_back(std::move(*it));
         }
         comps.erase(it);
@@ -351,8 +357,8 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
         }
         if (m_FreeHolds > 0) {
             const auto hold = [](auto& self, GameObject* g) -> void {
-                g->m_FreeHeld = true;
-                for (auto& c : g->m_Components) c->m_FreeHeld = true;
+                Unlist(*g);
+                for (auto& c : g->m_Components) Unlist(*c);
                 for (Transform* ch : g->transform()->children()) self(self, ch->gameObject());
             };
             hold(hold, top);

@@ -63,8 +63,9 @@ public:
     // The names of the modules in the order they run.
     std::vector<std::string> moduleOrder() const;
 
-    // While held, an object destroyed at once runs its hooks at once but its memory stays until
-    // the last hold is released, so that a delivery under way can still tell its handlers of it.
+    // While held, an object destroyed at once runs its hooks and leaves every handle and
+    // reference at once, but its memory stays until the last hold is released, so that a
+    // delivery under way can still name it to the handlers that hear of its going.
     void HoldFrees() { ++m_FreeHolds; }
     void ReleaseFrees();
 
@@ -89,6 +90,7 @@ private:
     template <class F>
     void EachModule(F&& f);
     void JoinModules();
+    static void Unlist(Object& o);
     void CompactHookList();
     void DestroyGameObjectNow(GameObject* go);
 

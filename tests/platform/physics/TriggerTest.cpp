@@ -476,13 +476,19 @@ TEST_F(PhysicsFixture, HandlersChangesWaitUntilTheDeliveryIsOver) {
         Act act = DisableLater;
         GameObject* later = nullptr;
         size_t countInside = 0;
+        bool goneAtOnce = false; // to references and searches, while its memory waits
         bool done = false;
         void OnTriggerEntered(Collider&) override {
             if (!done) {
                 done = true;
                 switch (act) {
                 case DisableLater: later->GetComponent<Collider>()->enabled(false); break;
-                case DestroyLaterNow: Runtime::Current()->DestroyNow(later); break;
+                case DestroyLaterNow: {
+                    Ref<GameObject> ref(later);
+                    Runtime::Current()->DestroyNow(later);
+                    goneAtOnce = !ref && !GameObject::Find("Shot2");
+                    break;
+                }
                 case DeactivateLater: later->SetActive(false); break;
                 case AddOne: {
                     GameObject* extra = GameObject::Create("Extra");
@@ -509,6 +515,7 @@ TEST_F(PhysicsFixture, HandlersChangesWaitUntilTheDeliveryIsOver) {
         meddler->later = shots[2]->gameObject();
         Step();
         EXPECT_EQ(meddler->countInside, 4u) << "nothing left or joined the world during the delivery";
+        EXPECT_EQ(meddler->goneAtOnce, act == DestroyLaterNow);
         const bool removed = act != AddOne;
         EXPECT_EQ(PhysicsWorld::Find()->colliderCount(), removed ? 3u : 5u);
         std::vector<std::string> expected = {"enter:Shot0", "enter:Shot1"};
