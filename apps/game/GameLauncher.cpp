@@ -128,8 +128,6 @@ int GameLauncher::Run() {
     int code = 0;
     {
         eng::Runtime runtime(ro);
-        // First, so that the modules run in the same order with the bot and in its replay.
-        eng::InputModule::Get();
         runtime.AddModule(std::make_unique<Vantorix::Debug::DebugOptionsModule>(o.debugOptions));
         if (o.autoplay) {
             Vantorix::Debug::BotStyle style = Vantorix::Debug::BotStyle::Claim;
@@ -140,7 +138,6 @@ int GameLauncher::Run() {
         Vantorix::Debug::MonkeyChecker* checks = nullptr;
         if (o.monkeyChecks)
             checks = static_cast<Vantorix::Debug::MonkeyChecker*>(runtime.AddModule(std::make_unique<Vantorix::Debug::MonkeyChecker>()));
-        // Before the report, which then sees the quit asked in the same frame.
         if (o.levels) runtime.AddModule(std::make_unique<Vantorix::Debug::LevelLimit>(*o.levels));
         if (!o.reportFile.empty()) runtime.AddModule(std::make_unique<Vantorix::Debug::RunReport>(o.reportFile, o.levels ? *o.levels : 0));
         code = Boot(runtime);

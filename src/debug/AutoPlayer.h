@@ -41,6 +41,8 @@ public:
     // module while the runtime walks its modules is not safe.
     explicit AutoPlayer(uint64_t seed = 0, BotStyle style = BotStyle::Claim);
     const char* moduleName() const override { return "autoplay"; }
+    eng::FramePhase phase() const override { return eng::FramePhase::Input; }
+    int rankInPhase() const override { return 2; }
     // Events pushed now take effect at the next input poll, at the start of the next frame.
     void AfterFrame() override;
 

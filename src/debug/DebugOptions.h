@@ -123,6 +123,9 @@ class DebugOptionsModule : public eng::RuntimeModule {
 public:
     explicit DebugOptionsModule(std::vector<std::string> edits = {}) : m_Edits(std::move(edits)) {}
     const char* moduleName() const override { return "debug-options"; }
+    // Edits typed in from the command line, before the bot plays.
+    eng::FramePhase phase() const override { return eng::FramePhase::Input; }
+    int rankInPhase() const override { return 1; }
     void AfterFrame() override;
     // Edits never made are said, not dropped in silence.
     void Shutdown() override;

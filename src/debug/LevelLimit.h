@@ -13,6 +13,9 @@ class LevelLimit : public eng::RuntimeModule {
 public:
     explicit LevelLimit(int levels) : m_Levels(levels) {}
     const char* moduleName() const override { return "level-limit"; }
+    // Before the report, which then sees the quit asked in the same frame.
+    eng::FramePhase phase() const override { return eng::FramePhase::GameHooks; }
+    int rankInPhase() const override { return 2; }
     void AfterFrame() override;
 
     int levelsPlayed() const { return m_Played; }

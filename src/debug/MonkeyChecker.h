@@ -61,6 +61,8 @@ public:
     MonkeyChecker() : MonkeyChecker(Limits{}) {}
     ~MonkeyChecker() override;
     const char* moduleName() const override { return "monkey-checks"; }
+    eng::FramePhase phase() const override { return eng::FramePhase::GameHooks; }
+    int rankInPhase() const override { return 1; }
     void AfterFrame() override;
 
     const std::vector<Violation>& violations() const { return m_Violations; }

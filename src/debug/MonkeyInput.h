@@ -21,6 +21,8 @@ class MonkeyInput : public eng::RuntimeModule {
 public:
     explicit MonkeyInput(uint64_t seed);
     const char* moduleName() const override { return "monkey"; }
+    eng::FramePhase phase() const override { return eng::FramePhase::Input; }
+    int rankInPhase() const override { return 2; }
     // Events pushed now take effect at the next input poll.
     void AfterFrame() override;
 

@@ -43,6 +43,8 @@ public:
     // appears: that one is not played.
     explicit RunReport(std::string path, int levelLimit = 0) : m_Path(std::move(path)), m_LevelLimit(levelLimit) {}
     const char* moduleName() const override { return "run-report"; }
+    eng::FramePhase phase() const override { return eng::FramePhase::GameHooks; }
+    int rankInPhase() const override { return 3; }
     void AfterFrame() override;
     void Shutdown() override;
 

@@ -290,6 +290,8 @@ class WindowModule : public RuntimeModule {
 public:
     explicit WindowModule(WindowApp::Impl& impl) : m_Impl(impl) {}
     const char* moduleName() const override { return "Window"; }
+    // Its events are read by the input of the next frame.
+    FramePhase phase() const override { return FramePhase::Render; }
     void PollInput() override { m_Impl.PollEvents(); }
     void Render() override { m_Impl.Render(); }
 

@@ -48,6 +48,7 @@ private:
     friend class Runtime;
     Handle m_Handle;
     bool m_DestroyPending = false;
+    bool m_FreeHeld = false; // destroyed, its memory kept while the runtime holds frees
 };
 
 // The compiler's readable name of a type ("eng::Transform").

@@ -37,6 +37,7 @@ public:
     InputModule();
     ~InputModule() override;
     const char* moduleName() const override { return "input"; }
+    FramePhase phase() const override { return FramePhase::Input; }
     void PollInput() override;
 
     // The module of the current runtime, made on first use; null without a runtime.

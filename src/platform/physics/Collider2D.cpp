@@ -91,7 +91,7 @@ void Physics2D::PhysicsStep(float) { Check(); }
 
 void Physics2D::Check() {
     struct Hit {
-        Handle a, b;
+        Collider2D *a, *b;
     };
     std::vector<std::pair<uint64_t, uint64_t>> now;
     std::vector<Hit> entered;
@@ -105,24 +105,27 @@ void Physics2D::Check() {
             if (a->GetInstanceID() > b->GetInstanceID()) std::swap(a, b);
             const std::pair<uint64_t, uint64_t> key{a->GetInstanceID(), b->GetInstanceID()};
             now.push_back(key);
-            if (!std::binary_search(m_Pairs.begin(), m_Pairs.end(), key)) entered.push_back({a->handle(), b->handle()});
+            if (!std::binary_search(m_Pairs.begin(), m_Pairs.end(), key)) entered.push_back({a, b});
         }
     std::sort(now.begin(), now.end());
     m_Pairs.swap(now);
-    // Handlers may switch off or destroy either side, objects included: both are looked up again
-    // before every call.
+    // Handlers may switch off or destroy either side, objects included. Frees are held until the
+    // delivery is over, so both stay in memory: a side that left (switched off or destroyed)
+    // hears nothing more, and neither does its partner of it.
+    Runtime* rt = Runtime::Current();
+    if (rt) rt->HoldFrees();
     for (const Hit& h : entered)
         for (int side = 0; side < 2; ++side) {
-            for (size_t k = 0;; ++k) {
-                auto* self = static_cast<Collider2D*>(ObjectTable::Lookup(side == 0 ? h.a : h.b));
-                auto* other = static_cast<Collider2D*>(ObjectTable::Lookup(side == 0 ? h.b : h.a));
-                if (!self || !other || self->m_Slot < 0 || other->m_Slot < 0 || !self->gameObject()) break;
-                GameObject* go = self->gameObject();
-                if (k >= go->components().size()) break;
+            Collider2D* self = side == 0 ? h.a : h.b;
+            Collider2D* other = side == 0 ? h.b : h.a;
+            GameObject* go = self->gameObject();
+            if (!go) break;
+            for (size_t k = 0; k < go->components().size() && self->m_Slot >= 0 && other->m_Slot >= 0; ++k) {
                 Component* comp = go->components()[k].get();
                 if (comp->isActiveAndEnabled()) comp->OnTriggerEntered2D(*other);
             }
         }
+    if (rt) rt->ReleaseFrees();
 }
 
 } // namespace eng

@@ -56,6 +56,8 @@ ENG_ENUM_NAMES(Collider2D::Shape, Rect, Circle)
 class Physics2D : public RuntimeModule {
 public:
     const char* moduleName() const override { return "physics2d"; }
+    FramePhase phase() const override { return FramePhase::Physics; }
+    int rankInPhase() const override { return 1; } // after the 3D world
     void PhysicsStep(float dt) override;
     void ComponentDestroyed(Component& c) override;
     static Physics2D* Get();

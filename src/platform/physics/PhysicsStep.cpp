@@ -101,7 +101,7 @@ void DiffPairs(PhysicsWorldImpl& m, PairList& now, std::vector<Event>& events) {
     events.clear();
     m.contacts.clear();
     auto add = [&](EventKind kind, const BodyPair& p, int slot = -1) {
-        Event e{kind, p.trigger, p.a, p.b, p.a->handle, p.b->handle, -1, PairKey(p.a->serial, p.b->serial), {p.heardA, p.heardB}, slot};
+        Event e{kind, p.trigger, p.a, p.b, -1, {p.heardA, p.heardB}, slot};
         if (!p.trigger) {
             e.contact = static_cast<int>(m.contacts.size());
             auto& [ca, cb] = m.contacts.emplace_back();
@@ -144,101 +144,64 @@ void DiffPairs(PhysicsWorldImpl& m, PairList& now, std::vector<Event>& events) {
     }
 }
 
-BodyPair* FindPair(PairList& pairs, uint64_t key, int slot = -1) {
-    // The list this step made holds the pair where it was made, unless handlers changed the list.
-    if (slot >= 0 && static_cast<size_t>(slot) < pairs.size() && pairs[slot].first == key) return &pairs[slot].second;
-    auto at =
-        std::lower_bound(pairs.begin(), pairs.end(), key, [](const std::pair<uint64_t, BodyPair>& kv, uint64_t k) { return kv.first < k; });
-    return at != pairs.end() && at->first == key ? &at->second : nullptr;
-}
+} // namespace
 
-// Handlers may disable, destroy, add or move anything; a collider that left the world meanwhile
-// hears nothing more of this step, except the left notifications of pairs that ended in the
-// step itself. Each side hears a pair's left only if it heard its entry.
-void Deliver(PhysicsWorldImpl& m, const std::vector<Event>& events) {
-    m.delivering = true;
-    // A collider in the world, or for a left notification any collider that still exists.
-    auto resolve = [](const Event& e, int side) -> Collider* {
-        PhysicsBody* body = side == 0 ? e.pa : e.pb;
-        if (body->alive) return body->collider;
-        if (e.kind != EventKind::Left) return nullptr;
-        return static_cast<Collider*>(ObjectTable::Lookup(side == 0 ? e.ha : e.hb));
-    };
+// A collider muted by a handler (switched off or destroyed) hears nothing more of the delivery,
+// and neither does its partner of it; the left notifications of pairs that ended in the step
+// itself still go to whoever heard the entry. Each side hears a pair's left only if it heard its
+// entry. The world is locked and frees are held, so every collider and object named here stays
+// in memory until the delivery is over: after a handler only the two mute flags are read.
+void PhysicsWorldImpl::Walk(const std::vector<PairEvent>& events, const std::vector<std::pair<Contact, Contact>>& contacts) {
     static const Contact none;
     for (const Event& e : events) {
-        BodyPair* pair = nullptr;
-        uint64_t found = m.departures;
-        if (e.kind == EventKind::Entered && !(pair = FindPair(m.pairs, e.key, e.slot))) continue; // ended before it was announced
+        const bool left = e.kind == EventKind::Left;
+        const auto muted = [&] { return !left && !(e.pa->alive && e.pb->alive); };
         for (int side = 0; side < 2; ++side) {
-            Collider* self = resolve(e, side);
-            Collider* other = resolve(e, 1 - side);
-            if (!self || !other || !self->gameObject()) break;
-            if (e.kind == EventKind::Left && !e.heard[side]) continue;
-            if (e.kind == EventKind::Entered) {
-                // From here on, this side hears the pair's left when one of them leaves the world.
-                if (found != m.departures) {
-                    found = m.departures;
-                    if (!(pair = FindPair(m.pairs, e.key, e.slot))) break;
-                }
-                (side == 0 ? pair->heardA : pair->heardB) = true;
-            }
-            const Contact& contact = e.contact < 0 ? none : (side == 0 ? m.contacts[e.contact].first : m.contacts[e.contact].second);
-            // Only a handler can make either of them go away (its left went out then), and the
-            // object itself may go with it: after a call nothing of it is read before they are
-            // looked up again. While no collider leaves the world, colliders in it stay put.
-            const bool inWorld = e.pa->alive && e.pb->alive;
-            uint64_t seen = m.departures;
-            bool called = false;
-            GameObject* go = self->gameObject();
-            for (size_t k = 0;; ++k) {
-                if (called && (!inWorld || seen != m.departures)) {
-                    if (resolve(e, side) != self || resolve(e, 1 - side) != other) break;
-                    seen = m.departures;
-                    go = self->gameObject();
-                    if (!go) break;
-                }
-                if (k >= go->components().size()) break;
+            if (muted()) break;
+            if (left && !e.heard[side]) continue;
+            PhysicsBody* self = side == 0 ? e.pa : e.pb;
+            Collider& other = *(side == 0 ? e.pb : e.pa)->collider;
+            GameObject* go = self->collider->gameObject();
+            if (!go) break;
+            // From here on, this side hears the pair's left when one of them leaves the world.
+            if (e.kind == EventKind::Entered) (side == 0 ? pairs[e.slot].second.heardA : pairs[e.slot].second.heardB) = true;
+            const Contact& contact = e.contact < 0 ? none : (side == 0 ? contacts[e.contact].first : contacts[e.contact].second);
+            for (size_t k = 0; k < go->components().size() && !muted(); ++k) {
                 Component* comp = go->components()[k].get();
                 // The transform hears nothing, and skipping it spares a read of it per side.
                 if (comp == go->transform() || !comp->isActiveAndEnabled()) continue;
-                called = true;
                 switch (e.kind) {
                 case EventKind::Entered:
-                    if (e.trigger) comp->OnTriggerEntered(*other);
+                    if (e.trigger) comp->OnTriggerEntered(other);
                     else comp->OnContactBegan(contact);
                     break;
                 case EventKind::Inside:
-                    if (e.trigger) comp->OnTriggerInside(*other);
+                    if (e.trigger) comp->OnTriggerInside(other);
                     else comp->OnContactInside(contact);
                     break;
                 case EventKind::Left:
-                    if (e.trigger) comp->OnTriggerLeft(*other);
+                    if (e.trigger) comp->OnTriggerLeft(other);
                     else comp->OnContactEnded(contact);
                     break;
                 }
             }
         }
     }
-    m.delivering = false;
-    m.departed.clear();
 }
-
-} // namespace
 
 void PhysicsWorld::PhysicsStep(float dt) {
     PhysicsWorldImpl& m = *m_Impl;
-    if (!(dt > 0) || !std::isfinite(dt)) return;
+    // A step asked for by a handler would change the lists being delivered.
+    if (!(dt > 0) || !std::isfinite(dt) || m.delivering()) return;
     Advance(m, dt);
-    // The lists are taken out of the world while in use and given back after, so a step that a
-    // handler runs in the middle of the delivery works on lists of its own.
     PairList now = std::move(m.sparePairs);
-    std::vector<Event> events = std::move(m.events);
     CollectPairs(m, now);
-    DiffPairs(m, now, events);
+    DiffPairs(m, now, m.events);
     m.pairs.swap(now);
     m.sparePairs = std::move(now);
-    Deliver(m, events);
-    m.events = std::move(events);
+    m.Lock();
+    m.Walk(m.events, m.contacts);
+    m.Unlock();
 }
 
 } // namespace eng

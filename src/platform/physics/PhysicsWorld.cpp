@@ -231,22 +231,85 @@ size_t PhysicsWorld::overlapCount() const { return m_Impl->pairs.size(); }
 
 void PhysicsWorld::Shutdown() {
     if (!m_Impl) return;
-    for (auto& pb : m_Impl->bodies) {
-        if (ObjectTable::Lookup(pb->collider->handle()) == pb->collider) pb->collider->m_Body = nullptr;
-        m_Impl->world.removeRigidBody(pb->body.get());
+    PhysicsWorldImpl& m = *m_Impl;
+    for (auto& pb : m.bodies) {
+        if (pb->alive) {
+            if (ObjectTable::Lookup(pb->collider->handle()) == pb->collider) pb->collider->m_Body = nullptr;
+            m.world.removeRigidBody(pb->body.get());
+        }
         pb->alive = false;
-        if (m_Impl->delivering) m_Impl->departed.push_back(std::move(pb));
+        if (m.delivering()) m.departed.push_back(std::move(pb));
     }
-    m_Impl->bodies.clear();
-    m_Impl->dynamicBodies = 0;
-    m_Impl->index.clear();
-    m_Impl->pairs.clear();
-    ++m_Impl->departures;
+    m.bodies.clear();
+    m.changes.clear();
+    m.dynamicBodies = 0;
+    m.index.clear();
+    m.pairs.clear();
+}
+
+void PhysicsWorldImpl::Lock() {
+    if (locks++ == 0)
+        if (Runtime* rt = Runtime::Current()) rt->HoldFrees();
+}
+
+void PhysicsWorldImpl::Unlock() {
+    if (locks > 1) {
+        --locks;
+        return;
+    }
+    ApplyChanges();
+    locks = 0;
+    departed.clear();
+    if (Runtime* rt = Runtime::Current()) rt->ReleaseFrees();
+}
+
+// Still locked: the left notifications of what leaves go out under the same rule, and what their
+// handlers change is applied in a further round.
+void PhysicsWorldImpl::ApplyChanges() {
+    while (!changes.empty()) {
+        std::vector<Change> batch;
+        batch.swap(changes);
+        std::vector<PairEvent> lefts;
+        std::vector<std::pair<Contact, Contact>> contacts;
+        // Leaving first, so that a collider coming back or taking over a rigidbody finds the
+        // world without those that went.
+        for (const Change& c : batch)
+            if (c.kind == Change::Kind::Leave) Leave(*c.body, lefts, contacts);
+        for (const Change& c : batch) {
+            switch (c.kind) {
+            case Change::Kind::Leave: break;
+            case Change::Kind::Join:
+                if (auto* col = static_cast<Collider*>(ObjectTable::Lookup(c.handle)))
+                    if (col->wasCreated() && col->isActiveAndEnabled()) Register(*col);
+                break;
+            case Change::Kind::Reshape:
+                if (c.body->alive) Rebuild(*c.body);
+                break;
+            case Change::Kind::Rigidbody:
+                if (auto* go = static_cast<GameObject*>(ObjectTable::Lookup(c.handle))) RigidbodyChangedNow(*go);
+                break;
+            case Change::Kind::SyncAll:
+                for (auto& pb : bodies) Sync(*pb);
+                break;
+            }
+        }
+        Walk(lefts, contacts);
+    }
 }
 
 void PhysicsWorld::Register(Collider& c) {
     if (c.m_Body || !c.gameObject()) return;
     PhysicsWorldImpl& m = *m_Impl;
+    if (m.delivering()) {
+        m.changes.push_back({PhysicsWorldImpl::Change::Kind::Join, nullptr, c.handle()});
+        return;
+    }
+    m.Register(c);
+}
+
+void PhysicsWorldImpl::Register(Collider& c) {
+    if (c.m_Body) return;
+    PhysicsWorldImpl& m = *this;
     auto pb = std::make_unique<PhysicsBody>();
     pb->collider = &c;
     pb->owner = c.gameObject();
@@ -279,89 +342,77 @@ void PhysicsWorld::Register(Collider& c) {
     }
 }
 
+// Muted at once: out of the queries, hears nothing more. Its pairs end when the world opens.
 void PhysicsWorld::Unregister(Collider& c) {
     PhysicsBody* pb = c.m_Body;
     if (!pb) return;
     PhysicsWorldImpl& m = *m_Impl;
-    // Collect the overlaps it ends, then leave the world before anyone hears of it.
-    struct Left {
-        bool trigger;
-        bool heard[2];
-        Handle h[2];
-        Contact contact[2];
-    };
-    std::vector<Left> left;
-    ++m.departures;
-    std::erase_if(m.pairs, [&](const std::pair<uint64_t, BodyPair>& kv) {
-        const BodyPair& p = kv.second;
-        if (p.a != pb && p.b != pb) return false;
-        // Only a side told of the entry hears of the end.
-        if (!p.heardA && !p.heardB) return true;
-        Left e{p.trigger, {p.heardA, p.heardB}, {p.a->collider->handle(), p.b->collider->handle()}, {}};
-        e.contact[0].thisCollider = e.contact[1].collider = p.a->collider;
-        e.contact[1].thisCollider = e.contact[0].collider = p.b->collider;
-        left.push_back(std::move(e));
-        return true;
-    });
     if (pb->rb) {
         pb->rb->m_PendingVelocity = Gl(pb->body->getLinearVelocity());
         pb->rb->m_PendingAngular = Gl(pb->body->getAngularVelocity());
     }
-    Rigidbody* freed = pb->dynamic || pb->rb ? pb->rb : nullptr;
-    if (pb->dynamic) --m.dynamicBodies;
     m.world.removeRigidBody(pb->body.get());
-    const size_t i = m.index[pb];
-    m.index.erase(pb);
+    pb->alive = false;
+    c.m_Body = nullptr;
+    m.Lock();
+    m.changes.push_back({PhysicsWorldImpl::Change::Kind::Leave, pb, {}});
+    m.Unlock();
+}
+
+void PhysicsWorldImpl::Leave(PhysicsBody& pb, std::vector<PairEvent>& lefts, std::vector<std::pair<Contact, Contact>>& contacts) {
+    PhysicsWorldImpl& m = *this;
+    std::erase_if(m.pairs, [&](const std::pair<uint64_t, BodyPair>& kv) {
+        const BodyPair& p = kv.second;
+        if (p.a != &pb && p.b != &pb) return false;
+        // Only a side told of the entry hears of the end.
+        if (!p.heardA && !p.heardB) return true;
+        auto& [ca, cb] = contacts.emplace_back();
+        ca.thisCollider = cb.collider = p.a->collider;
+        cb.thisCollider = ca.collider = p.b->collider;
+        lefts.push_back(
+            {PairEvent::Kind::Left, p.trigger, p.a, p.b, p.trigger ? -1 : static_cast<int>(contacts.size() - 1), {p.heardA, p.heardB}});
+        return true;
+    });
+    Rigidbody* freed = pb.dynamic || pb.rb ? pb.rb : nullptr;
+    if (pb.dynamic) --m.dynamicBodies;
+    const size_t i = m.index[&pb];
+    m.index.erase(&pb);
     if (i + 1 != m.bodies.size()) {
         std::swap(m.bodies[i], m.bodies.back());
         m.index[m.bodies[i].get()] = i;
     }
-    pb->alive = false;
-    if (m.delivering) m.departed.push_back(std::move(m.bodies.back()));
+    m.departed.push_back(std::move(m.bodies.back()));
     m.bodies.pop_back();
-    c.m_Body = nullptr;
-    GameObject* const owner = c.gameObject();
     // Another collider of the object may now take over the rigidbody.
     if (freed)
         for (auto& other : m.bodies)
-            if (other->owner == owner && !other->rb) {
+            if (other->owner == pb.owner && !other->rb) {
                 m.Configure(*other, true);
                 if (other->rb) break;
             }
-
-    // Handlers may switch off, add or destroy anything, this object included: both colliders are
-    // looked up again before every call.
-    for (Left& e : left) {
-        for (int side = 0; side < 2; ++side) {
-            if (!e.heard[side]) continue;
-            const Handle self = e.h[side], other = e.h[1 - side];
-            for (size_t k = 0;; ++k) {
-                auto* sc = static_cast<Collider*>(ObjectTable::Lookup(self));
-                auto* oc = static_cast<Collider*>(ObjectTable::Lookup(other));
-                if (!sc || !oc || !sc->gameObject()) break;
-                GameObject* go = sc->gameObject();
-                if (k >= go->components().size()) break;
-                Component* comp = go->components()[k].get();
-                if (!comp->isActiveAndEnabled()) continue;
-                if (e.trigger) comp->OnTriggerLeft(*oc);
-                else comp->OnContactEnded(e.contact[side]);
-            }
-        }
-    }
 }
 
 void PhysicsWorld::RebuildShape(Collider& c) {
-    if (c.m_Body) m_Impl->Rebuild(*c.m_Body);
+    if (!c.m_Body) return;
+    PhysicsWorldImpl& m = *m_Impl;
+    if (m.delivering()) m.changes.push_back({PhysicsWorldImpl::Change::Kind::Reshape, c.m_Body, {}});
+    else m.Rebuild(*c.m_Body);
 }
 
 void PhysicsWorld::RigidbodyChanged(Rigidbody& rb) {
     GameObject* go = rb.gameObject();
     if (!go) return;
     PhysicsWorldImpl& m = *m_Impl;
+    if (m.delivering()) m.changes.push_back({PhysicsWorldImpl::Change::Kind::Rigidbody, nullptr, go->handle()});
+    else m.RigidbodyChangedNow(*go);
+}
+
+void PhysicsWorldImpl::RigidbodyChangedNow(GameObject& go) {
+    PhysicsWorldImpl& m = *this;
     // Release first so that the first collider of the object takes the body again.
     std::vector<PhysicsBody*> mine;
     for (auto& pb : m.bodies)
-        if (pb->owner == go) mine.push_back(pb.get());
+        if (pb->owner == &go) mine.push_back(pb.get());
     for (PhysicsBody* pb : mine) pb->rb = nullptr;
     std::sort(mine.begin(), mine.end(), [](PhysicsBody* a, PhysicsBody* b) { return a->serial < b->serial; });
     for (PhysicsBody* pb : mine) {
@@ -373,7 +424,10 @@ void PhysicsWorld::RigidbodyChanged(Rigidbody& rb) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (auto& pb : m_Impl->bodies) m_Impl->Sync(*pb);
+    PhysicsWorldImpl& m = *m_Impl;
+    if (m.delivering()) m.changes.push_back({PhysicsWorldImpl::Change::Kind::SyncAll, nullptr, {}});
+    else
+        for (auto& pb : m.bodies) m.Sync(*pb);
 }
 
 void PhysicsWorld::ComponentDestroyed(Component& c) {

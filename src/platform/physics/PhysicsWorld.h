@@ -22,6 +22,7 @@ public:
     PhysicsWorld();
     ~PhysicsWorld() override;
     const char* moduleName() const override { return "physics"; }
+    FramePhase phase() const override { return FramePhase::Physics; }
     void PhysicsStep(float dt) override;
     void ComponentDestroyed(Component& c) override;
     void Shutdown() override;

@@ -35,13 +35,11 @@ struct PairEvent {
     enum class Kind { Entered, Inside, Left };
     Kind kind;
     bool trigger;
-    PhysicsBody* pa; // alive until the delivery ends (see PhysicsWorldImpl::departed)
+    PhysicsBody* pa; // alive until the world opens again (see PhysicsWorldImpl::departed)
     PhysicsBody* pb;
-    Handle ha, hb; // of the colliders, for a left notification after one left the world
     int contact; // index of the contact as seen from a and from b, for solid pairs
-    uint64_t key; // of the pair
     bool heard[2]; // for a left: which sides were told of the entry
-    int slot = -1; // for an entry: where the pair stands in the step's list, unless handlers moved it
+    int slot = -1; // for an entry: where the pair stands in the step's list
 };
 
 struct PhysicsWorldImpl;
@@ -82,15 +80,31 @@ struct PhysicsWorldImpl {
     // The step's pairs are put in order by key and place; used within the collection only.
     std::vector<std::pair<uint64_t, uint32_t>> pairOrder;
     std::vector<std::pair<uint64_t, BodyPair>> pairsInOrder;
-    // Counts colliders leaving the world: after one, pointers into `pairs` are stale and the
-    // delivery looks its colliders up again.
-    uint64_t departures = 0;
     uint64_t seenLayerWrites = ~uint64_t(0); // GameObject::LayerWrites() at the last step
     std::vector<std::pair<Contact, Contact>> contacts; // of the step being delivered
     uint32_t nextSerial = 1;
-    bool delivering = false;
-    // Bodies that left the world while notifications were being sent; freed after them, so that
-    // the pairs still to be delivered can ask them whether they are alive.
+    // While notifications go out the world is locked: what handlers change in it waits here and
+    // is applied when the delivery is over, so the delivery walks lists nobody changes.
+    struct Change {
+        enum class Kind { Leave, Join, Reshape, Rigidbody, SyncAll };
+        Kind kind;
+        PhysicsBody* body = nullptr; // Leave, Reshape
+        Handle handle; // of the collider (Join) or the object (Rigidbody)
+    };
+    int locks = 0;
+    std::vector<Change> changes;
+    bool delivering() const { return locks > 0; }
+    void Lock();
+    void Unlock();
+    void ApplyChanges();
+    // Takes a muted body out of the world, with a left notification for each side told of an entry.
+    void Leave(PhysicsBody& pb, std::vector<PairEvent>& lefts, std::vector<std::pair<Contact, Contact>>& contacts);
+    void RigidbodyChangedNow(GameObject& go);
+    void Register(Collider& c);
+    // Sends the notifications to the components of both sides; call with the world locked.
+    void Walk(const std::vector<PairEvent>& events, const std::vector<std::pair<Contact, Contact>>& contacts);
+    // Bodies that left the world while locked; freed when it opens, so that the notifications
+    // still to go out can ask them whether they are alive.
     std::vector<std::unique_ptr<PhysicsBody>> departed;
     const Rigidbody* leaving = nullptr; // a rigidbody being destroyed, which drives nothing
     int dynamicBodies = 0; // simulated bodies in the world

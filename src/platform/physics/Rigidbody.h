@@ -75,6 +75,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend struct PhysicsWorldImpl;
     // The simulated body, or null while the object has no collider in the world.
     PhysicsBody* Body() const;
     void Refresh();

@@ -26,6 +26,7 @@ struct Pool {
 class PoolModule : public RuntimeModule {
 public:
     const char* moduleName() const override { return "pools"; }
+    FramePhase phase() const override { return FramePhase::GameHooks; }
     std::map<uint64_t, Pool> pools; // by the original's id
     std::unordered_map<uint64_t, uint64_t> owner; // instance id -> original id
 

@@ -16,15 +16,25 @@
 
 namespace eng {
 
-namespace {
-// A service made on first use inside a callback (a pool, a collider, the input) adds its module
-// while this walks the list: it takes part from the next phase on.
+// A service made on first use inside a callback (a pool, a collider, the input) waits in the
+// joining list while the walk goes on; it takes part from the next moment on.
 template <class F>
-void EachModule(std::vector<std::unique_ptr<RuntimeModule>>& modules, F&& f) {
-    const size_t n = modules.size();
-    for (size_t i = 0; i < n; ++i) f(*modules[i]);
+void Runtime::EachModule(F&& f) {
+    ++m_ModuleWalks;
+    for (auto& m : m_Modules) f(*m);
+    if (--m_ModuleWalks == 0) JoinModules();
 }
-} // namespace
+
+void Runtime::JoinModules() {
+    while (!m_Joining.empty()) {
+        std::unique_ptr<RuntimeModule> m = std::move(m_Joining.front());
+        m_Joining.erase(m_Joining.begin());
+        const auto place = [](const RuntimeModule& x) { return std::pair(static_cast<int>(x.phase()), x.rankInPhase()); };
+        const auto at = std::upper_bound(m_Modules.begin(), m_Modules.end(), place(*m),
+                                         [&](const auto& key, const std::unique_ptr<RuntimeModule>& x) { return key < place(*x); });
+        m_Modules.insert(at, std::move(m));
+    }
+}
 
 Runtime::Runtime(RuntimeOptions options) : m_Options(std::move(options)), m_Scenes(std::make_unique<SceneState>()) {
     if (s_Current) throw std::logic_error("a runtime is already running");
@@ -41,13 +51,17 @@ Runtime::~Runtime() {
     m_Scheduler.Clear();
     SceneManager::DestroyAll();
     ProcessDestroys();
+    m_FreeHolds = 0;
+    m_HeldFrees.clear();
     m_Scheduler.Clear();
-    // Last added first. By index, and freed one at a time, since a shutdown or a destructor may
-    // still make a module on first use.
+    // Last in the frame first. Freed one at a time, since a shutdown or a destructor may still
+    // make a module on first use: that one joins no list and is freed without a shutdown.
+    ++m_ModuleWalks;
     for (size_t i = m_Modules.size(); i-- > 0;) m_Modules[i]->Shutdown();
-    while (!m_Modules.empty()) {
-        std::unique_ptr<RuntimeModule> m = std::move(m_Modules.back());
-        m_Modules.pop_back();
+    while (!m_Modules.empty() || !m_Joining.empty()) {
+        auto& list = m_Joining.empty() ? m_Modules : m_Joining;
+        std::unique_ptr<RuntimeModule> m = std::move(list.back());
+        list.pop_back();
     }
     Resources::UnloadAll();
     Scheduler::SetCurrent(nullptr);
@@ -65,8 +79,33 @@ Runtime& Runtime::Get() {
 }
 
 RuntimeModule* Runtime::AddModule(std::unique_ptr<RuntimeModule> module) {
-    m_Modules.push_back(std::move(module));
-    return m_Modules.back().get();
+    if (!module) return nullptr;
+    RuntimeModule* m = module.get();
+    m_Joining.push_back(std::move(module));
+    if (m_ModuleWalks == 0) JoinModules();
+    return m;
+}
+
+std::vector<std::string> Runtime::moduleOrder() const {
+    std::vector<std::string> names;
+    for (auto& m : m_Modules) names.emplace_back(m->moduleName());
+    return names;
+}
+
+// Gone for every handle and reference at once; only the memory waits.
+void Runtime::Unlist(Object& o) {
+    o.m_FreeHeld = true;
+    ObjectTable::Unregister(o.handle());
+}
+
+void Runtime::ReleaseFrees() {
+    if (m_FreeHolds == 0 || --m_FreeHolds > 0) return;
+    // Freed in the order they were destroyed; a destructor that destroys more adds to the list.
+    while (!m_HeldFrees.empty()) {
+        std::vector<std::unique_ptr<Object>> batch;
+        batch.swap(m_HeldFrees);
+        batch.clear();
+    }
 }
 
 void Runtime::HookListAdd(Component* c) {
@@ -112,7 +151,7 @@ void Runtime::RunPhysicsSteps() {
             Component* c = m_HookList[i];
             if (c && c->m_Started) c->OnPhysicsStep();
         }
-        EachModule(m_Modules, [&](RuntimeModule& m) { m.PhysicsStep(t.fixedDeltaTime); });
+        EachModule([&](RuntimeModule& m) { m.PhysicsStep(t.fixedDeltaTime); });
         m_Scheduler.ResumePhysicsStep();
         t.inPhysicsStep = false;
     }
@@ -135,7 +174,7 @@ void Runtime::Frame(float unscaledDelta) {
     t.deltaTime = unscaledDelta * t.timeScale;
     t.time += t.deltaTime;
 
-    EachModule(m_Modules, [](RuntimeModule& m) { m.PollInput(); });
+    EachModule([](RuntimeModule& m) { m.PollInput(); });
     RunPhysicsSteps();
 
     // Components enabled during these hooks start on the next frame.
@@ -157,10 +196,10 @@ void Runtime::Frame(float unscaledDelta) {
         Component* c = m_HookList[i];
         if (c && c->m_Started) c->OnAfterFrame();
     }
-    EachModule(m_Modules, [](RuntimeModule& m) { m.AfterFrame(); });
-    EachModule(m_Modules, [](RuntimeModule& m) { m.Render(); });
+    EachModule([](RuntimeModule& m) { m.AfterFrame(); });
+    EachModule([](RuntimeModule& m) { m.Render(); });
     m_Scheduler.ResumeEndOfFrame();
-    EachModule(m_Modules, [](RuntimeModule& m) { m.EndOfFrame(); });
+    EachModule([](RuntimeModule& m) { m.EndOfFrame(); });
     ProcessDestroys();
     SceneManager::Advance();
     m_InFrame = false;
@@ -209,7 +248,7 @@ void Runtime::ProcessDestroys() {
 }
 
 void Runtime::DestroyNow(Object* object) {
-    if (!object) return;
+    if (!object || object->m_FreeHeld) return;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         DestroyGameObjectNow(go);
         return;
@@ -234,10 +273,15 @@ void Runtime::DestroyNow(Object* object) {
             c->OnDestroy();
         }
         if (!ObjectTable::Lookup(h)) return;
-        EachModule(m_Modules, [&](RuntimeModule& m) { m.ComponentDestroyed(*c); });
+        EachModule([&](RuntimeModule& m) { m.ComponentDestroyed(*c); });
         auto& comps = go->m_Components;
         auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
-        if (it != comps.end()) comps.erase(it);
+        if (it == comps.end()) return;
+        if (m_FreeHolds > 0) {
+            Unlist(*c);
+            m_HeldFrees.push_back(std::move(*it));
+        }
+        comps.erase(it);
         return;
     }
     if (auto* a = dynamic_cast<Asset*>(object)) {
@@ -296,7 +340,7 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
         GameObject* g = LiveObject(gh);
         if (!g) continue;
         m_Scheduler.StopAllOn(g->handle());
-        EachModule(m_Modules, [&](RuntimeModule& m) {
+        EachModule([&](RuntimeModule& m) {
             for (auto& c : g->m_Components) m.ComponentDestroyed(*c);
         });
         const Transform* p = g->transform()->m_Parent;
@@ -311,7 +355,17 @@ void Runtime::DestroyGameObjectNow(GameObject* go) {
         } else if (top->m_Scene) {
             top->m_Scene->RemoveRoot(top);
         }
-        delete top;
+        if (m_FreeHolds > 0) {
+            const auto hold = [](auto& self, GameObject* g) -> void {
+                Unlist(*g);
+                for (auto& c : g->m_Components) Unlist(*c);
+                for (Transform* ch : g->transform()->children()) self(self, ch->gameObject());
+            };
+            hold(hold, top);
+            m_HeldFrees.emplace_back(top);
+        } else {
+            delete top;
+        }
     }
 }
 

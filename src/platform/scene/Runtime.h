@@ -49,14 +49,25 @@ public:
     const RuntimeOptions& options() const { return m_Options; }
     Scheduler& scheduler() { return m_Scheduler; }
 
-    // Modules run in the order they were added.
+    // Modules run in the order of their phases (see FramePhase), whatever the order they are
+    // added in. One added while the modules are being walked joins when the walk is over.
     RuntimeModule* AddModule(std::unique_ptr<RuntimeModule> module);
     template <class T>
     T* GetModule() const {
         for (auto& m : m_Modules)
             if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        for (auto& m : m_Joining)
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
         return nullptr;
     }
+    // The names of the modules in the order they run.
+    std::vector<std::string> moduleOrder() const;
+
+    // While held, an object destroyed at once runs its hooks and leaves every handle and
+    // reference at once, but its memory stays until the last hold is released, so that a
+    // delivery under way can still name it to the handlers that hear of its going.
+    void HoldFrees() { ++m_FreeHolds; }
+    void ReleaseFrees();
 
     // Deferred destruction: at the end of this frame, or `delay` scaled seconds from now.
     void QueueDestroy(Object* object, float delay);
@@ -76,13 +87,21 @@ public:
 
 private:
     void RunPhysicsSteps();
+    template <class F>
+    void EachModule(F&& f);
+    void JoinModules();
+    static void Unlist(Object& o);
     void CompactHookList();
     void DestroyGameObjectNow(GameObject* go);
 
     static inline Runtime* s_Current = nullptr;
     RuntimeOptions m_Options;
     Scheduler m_Scheduler;
-    std::vector<std::unique_ptr<RuntimeModule>> m_Modules;
+    std::vector<std::unique_ptr<RuntimeModule>> m_Modules; // in phase order
+    std::vector<std::unique_ptr<RuntimeModule>> m_Joining; // added during a walk of the list
+    int m_ModuleWalks = 0;
+    int m_FreeHolds = 0;
+    std::vector<std::unique_ptr<Object>> m_HeldFrees;
     std::vector<Component*> m_HookList;
     size_t m_HookHoles = 0;
     struct PendingDestroy {

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "platform/base/Ref.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics.h"
@@ -464,6 +467,77 @@ TEST_F(PhysicsFixture, HandlersReshapingTheWorldDuringDeliveryLeaveNoPairHalfTol
     }
 }
 
+// The world is locked while a step's notifications go out: a collider a handler switches off or
+// destroys hears nothing more of the delivery and is not heard of, one it adds joins when the
+// delivery is over, and the colliders in the world stay the same throughout.
+TEST_F(PhysicsFixture, HandlersChangesWaitUntilTheDeliveryIsOver) {
+    enum Act { DisableLater, DestroyLaterNow, DeactivateLater, AddOne };
+    struct Meddler : Component {
+        Act act = DisableLater;
+        GameObject* later = nullptr;
+        size_t countInside = 0;
+        bool goneAtOnce = false; // to references and searches, while its memory waits
+        bool done = false;
+        void OnTriggerEntered(Collider&) override {
+            if (!done) {
+                done = true;
+                switch (act) {
+                case DisableLater: later->GetComponent<Collider>()->enabled(false); break;
+                case DestroyLaterNow: {
+                    Ref<GameObject> ref(later);
+                    Runtime::Current()->DestroyNow(later);
+                    goneAtOnce = !ref && !GameObject::Find("Shot2");
+                    break;
+                }
+                case DeactivateLater: later->SetActive(false); break;
+                case AddOne: {
+                    GameObject* extra = GameObject::Create("Extra");
+                    extra->transform()->position({0, 0.7f, 0});
+                    extra->AddComponent<SphereCollider>()->radius(0.2f);
+                    extra->AddComponent<Rigidbody>()->isKinematic(true);
+                    extra->AddComponent<Recorder>();
+                    break;
+                }
+                }
+            }
+            countInside = PhysicsWorld::Find()->colliderCount();
+        }
+    };
+    for (Act act : {DisableLater, DestroyLaterNow, DeactivateLater, AddOne}) {
+        SCOPED_TRACE(act);
+        GameObject* gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true);
+        auto* meddler = gate->AddComponent<Meddler>();
+        auto* gateRec = gate->AddComponent<Recorder>();
+        std::vector<Ref<Recorder>> shots;
+        for (int i = 0; i < 3; ++i)
+            shots.emplace_back(Ball(("Shot" + std::to_string(i)).c_str(), {0.7f * (i - 1), 0, 0}, 0.2f, true)->AddComponent<Recorder>());
+        meddler->act = act;
+        meddler->later = shots[2]->gameObject();
+        Step();
+        EXPECT_EQ(meddler->countInside, 4u) << "nothing left or joined the world during the delivery";
+        EXPECT_EQ(meddler->goneAtOnce, act == DestroyLaterNow);
+        const bool removed = act != AddOne;
+        EXPECT_EQ(PhysicsWorld::Find()->colliderCount(), removed ? 3u : 5u);
+        std::vector<std::string> expected = {"enter:Shot0", "enter:Shot1"};
+        if (!removed) expected.push_back("enter:Shot2");
+        EXPECT_EQ(gateRec->log, expected);
+        if (shots[2]) EXPECT_EQ(shots[2]->log, removed ? std::vector<std::string>{} : std::vector<std::string>{"enter:Gate"});
+        else EXPECT_EQ(act, DestroyLaterNow) << "freed once the delivery was over";
+        if (act == AddOne) {
+            Recorder* extra = GameObject::Find("Extra")->GetComponent<Recorder>();
+            EXPECT_TRUE(extra->log.empty()) << "it joined after the step's delivery";
+            Step();
+            EXPECT_EQ(extra->log, (std::vector<std::string>{"enter:Gate"}));
+            Object::Destroy(extra->gameObject());
+        }
+        Object::Destroy(gate);
+        for (auto& r : shots)
+            if (r) Object::Destroy(r->gameObject());
+        Step();
+        EXPECT_EQ(PhysicsWorld::Find()->colliderCount(), 0u);
+    }
+}
+
 // A trigger turned solid while something is inside: the trigger overlap ends and a contact
 // begins, so every entry has its own kind of exit.
 TEST_F(PhysicsFixture, TriggerTurnedSolidInsideEndsAsTriggerAndBeginsAsContact) {
@@ -494,11 +568,13 @@ TEST_F(PhysicsFixture, Trigger2DHandlerDestroyingAtOnceIsSafe) {
         needle->AddComponent<Collider2D>();
         Ref<Recorder> needleRec = needle->AddComponent<Recorder>();
         Step();
+        // The zone's recorder comes after the destroyer; the needle hears the entry only if its
+        // side comes first, which goes by the order of their ids.
         if (zoneRec) {
             EXPECT_TRUE(zoneRec->log.empty());
         }
         if (needleRec) {
-            EXPECT_TRUE(needleRec->log.empty());
+            EXPECT_LE(needleRec->log.size(), 1u);
         }
         EXPECT_FALSE(self ? bool(zoneRec) : bool(needleRec));
         if (zoneRec) Runtime::Current()->DestroyNow(zoneRec->gameObject());

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/input/InputModule.h"
@@ -26,6 +29,7 @@ struct Recording : RuntimeModule {
     std::vector<std::string>* log;
     explicit Recording(std::vector<std::string>* l) : log(l) {}
     const char* moduleName() const override { return "recording"; }
+    FramePhase phase() const override { return FramePhase::GameHooks; }
     void PollInput() override { log->push_back("input"); }
     void PhysicsStep(float) override { log->push_back("physics"); }
     void AfterFrame() override { log->push_back("after"); }
@@ -42,6 +46,7 @@ struct Maker : RuntimeModule {
     bool made = false;
     Maker(std::string a, std::vector<std::string>* l) : at(std::move(a)), log(l) {}
     const char* moduleName() const override { return "maker"; }
+    FramePhase phase() const override { return FramePhase::Input; }
     void Make(const char* moment) {
         if (made || at != moment) return;
         made = true;
@@ -58,7 +63,81 @@ struct Maker : RuntimeModule {
 
 struct Plain : Component {};
 
+// Writes its name at every moment it runs at.
+struct Phased : RuntimeModule {
+    std::string name;
+    FramePhase at;
+    int rank;
+    std::vector<std::string>* log;
+    Phased(std::string n, FramePhase p, int r, std::vector<std::string>* l) : name(std::move(n)), at(p), rank(r), log(l) {}
+    const char* moduleName() const override { return name.c_str(); }
+    FramePhase phase() const override { return at; }
+    int rankInPhase() const override { return rank; }
+    void PollInput() override { log->push_back(name); }
+    void AfterFrame() override { log->push_back(name); }
+};
+
 } // namespace
+
+// The frame's order is the phase table's, whatever order the modules come in, the engine's own
+// services made on first use among them.
+TEST(RuntimeModules, ModulesRunInPhaseOrderWhateverTheOrderTheyAreAddedIn) {
+    struct Spec {
+        const char* name;
+        FramePhase phase;
+        int rank;
+    };
+    const std::vector<Spec> specs = {
+        {"bot", FramePhase::Input, 2},       {"options", FramePhase::Input, 1},    {"clock", FramePhase::Time, 0},
+        {"waits", FramePhase::Routines, 0},  {"tweens", FramePhase::Animation, 0}, {"report", FramePhase::GameHooks, 3},
+        {"limit", FramePhase::GameHooks, 2}, {"hud", FramePhase::UI, 0},           {"draw", FramePhase::Render, 0},
+    };
+    const std::vector<std::string> expected = {"input",  "options", "bot",    "clock", "waits", "physics",
+                                               "tweens", "limit",   "report", "hud",   "draw"};
+    std::mt19937 shuffle(7);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<int> order(specs.size() + 2);
+        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+        std::shuffle(order.begin(), order.end(), shuffle);
+        std::vector<std::string> log;
+        TestRuntime t;
+        for (int i : order) {
+            if (i == static_cast<int>(specs.size())) InputModule::Get();
+            else if (i == static_cast<int>(specs.size()) + 1) PhysicsWorld::Get();
+            else t.rt().AddModule(std::make_unique<Phased>(specs[i].name, specs[i].phase, specs[i].rank, &log));
+        }
+        EXPECT_EQ(t.rt().moduleOrder(), expected);
+        t.Frames(1, 0.02f);
+        std::vector<std::string> mine;
+        std::copy_if(expected.begin(), expected.end(), std::back_inserter(mine),
+                     [](const std::string& n) { return n != "input" && n != "physics"; });
+        std::vector<std::string> twice = mine;
+        twice.insert(twice.end(), mine.begin(), mine.end());
+        EXPECT_EQ(log, twice) << "polling input, then after the frame";
+    }
+}
+
+// Equal places keep the order they were added in; one added during a walk takes its place in
+// the table, not the end of the list.
+TEST(RuntimeModules, EqualPlacesKeepTheirOrderAndLateComersTakeTheirPlace) {
+    std::vector<std::string> log;
+    TestRuntime t;
+    t.rt().AddModule(std::make_unique<Phased>("second", FramePhase::UI, 0, &log));
+    t.rt().AddModule(std::make_unique<Phased>("third", FramePhase::UI, 0, &log));
+    struct EarlyMaker : Phased {
+        using Phased::Phased;
+        bool made = false;
+        void AfterFrame() override {
+            Phased::AfterFrame();
+            if (!std::exchange(made, true)) Runtime::Get().AddModule(std::make_unique<Phased>("first", FramePhase::Input, 0, log));
+        }
+    };
+    t.rt().AddModule(std::make_unique<EarlyMaker>("maker", FramePhase::Render, 0, &log));
+    t.Frames(1, 0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"second", "third", "maker", "second", "third", "maker"}));
+    EXPECT_EQ(t.rt().moduleOrder(), (std::vector<std::string>{"first", "second", "third", "maker"}));
+}
 
 // A module added while the frame loop walks the module list joins from the next moment on and
 // never from the one that added it.
