@@ -39,7 +39,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "combat/EGateType.h"
+#include "data/EGateType.h"
 #include "platform/assets/Resources.h"
 #include "platform/base/Color.h"
 #include "platform/base/Log.h"
