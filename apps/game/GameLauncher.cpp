@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "Product.h"
 #include "data/RemoteVariables.h"
 #include "debug/AutoPlayer.h"
 #include "debug/DebugOptions.h"
@@ -36,6 +37,7 @@ int GameLauncher::Run() {
     LaunchOptions& o = m_Options;
     if (o.assetsDir.empty()) o.assetsDir = GAME_ASSETS_DIR;
     eng::Log::SetQuiet(o.quiet);
+    eng::Application::SetDataFolderName(kDataFolderName);
     if (!o.logFile.empty()) {
         std::string err;
         if (!eng::Log::OpenFile(o.logFile, &err)) {
@@ -322,6 +324,7 @@ void GameLauncher::ReplayFrames(eng::Runtime& runtime) {
 bool GameLauncher::RunWindow(eng::Runtime& runtime, int& code) {
     LaunchOptions& o = m_Options;
     eng::WindowApp::Options wo;
+    wo.title = kProductName;
     if (o.windowWidth > 0 && o.windowHeight > 0) {
         wo.width = o.windowWidth;
         wo.height = o.windowHeight;

@@ -4,12 +4,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/GameEvents.h"
 #include "data/Wallet.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
-#include "ui/GameScreen.h"
 #include "upgrades/Income.h"
 
 ENG_REGISTER_TYPE(BaseEnemy, "BaseEnemy");
@@ -45,7 +45,7 @@ eng::Routine BaseEnemy::DoDie() {
     if (auto* a = _enemyAnimator.get()) a->SetTrigger("Die");
     ++Killed();
     if (Vantorix::IncrementalIdle::Income::Earn(_moneyValue, Vantorix::Data::Wallet::Enemy) != 0)
-        if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->ShowMoneyIncome(transform());
+        Vantorix::Managers::GameEvents::CoinsEarned().Invoke(transform());
     // Without an animator to play the death, the enemy falls over backwards, within the same
     // three seconds.
     float waited = 0;

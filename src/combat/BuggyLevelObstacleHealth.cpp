@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "core/GameEvents.h"
 #include "core/Utilities.h"
+#include "data/TrackTally.h"
 #include "data/Wallet.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "runner/TrackTally.h"
-#include "ui/GameScreen.h"
 #include "upgrades/Income.h"
 
 ENG_REGISTER_TYPE(BuggyLevelObstacleHealth, "BuggyLevelObstacleHealth");
@@ -53,6 +53,5 @@ void BuggyLevelObstacleHealth::GiveReward() {
     // The tally counts what the wallet will get: the multiplied, rounded coins.
     const int64_t coins = Vantorix::IncrementalIdle::Income::Earn(value, Vantorix::Data::Wallet::Block);
     tally.coinsFromBlocks += static_cast<double>(coins);
-    if (coins != 0)
-        if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->ShowMoneyIncome(transform());
+    if (coins != 0) Vantorix::Managers::GameEvents::CoinsEarned().Invoke(transform());
 }

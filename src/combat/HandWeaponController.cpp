@@ -3,13 +3,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "combat/FanAngles.h"
+#include "combat/IFireRateRange.h"
 #include "combat/PlayerIncrementalController.h"
 #include "platform/base/Log.h"
 #include "platform/pool/Pools.h"
 #include "platform/scene/Find.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
-#include "runner/RunnerPlayer.h"
 
 ENG_REGISTER_TYPE(HandWeaponController, "HandWeaponController");
 
@@ -18,12 +18,11 @@ PlayerIncrementalController* Stats() { return PlayerIncrementalController::Insta
 } // namespace
 
 void HandWeaponController::FireRateBounds(float& minRate, float& maxRate) {
-    RunnerPlayer probe;
-    minRate = probe.m_MinFireRate;
-    maxRate = probe.m_MaxFireRate;
-    if (RunnerPlayer* rp = eng::FindObjectOfType<RunnerPlayer>(true)) {
-        minRate = rp->m_MinFireRate;
-        maxRate = rp->m_MaxFireRate;
+    minRate = IFireRateRange::kDefaultMin;
+    maxRate = IFireRateRange::kDefaultMax;
+    if (IFireRateRange* runner = eng::FindObjectOfType<IFireRateRange>(true)) {
+        minRate = runner->MinFireRate();
+        maxRate = runner->MaxFireRate();
     }
 }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/GameEvents.h"
 #include "data/RemoteVariables.h"
+#include "data/TrackTally.h"
 #include "data/Wallet.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "runner/TrackTally.h"
-#include "ui/GameScreen.h"
 #include "upgrades/Income.h"
 #include "upgrades/IncrementalManager.h"
 
@@ -35,7 +35,7 @@ void PlayerIncrementalController::GateInteracted(EGateType gateType, float value
         // A money gate pays like a coin on the track, and is counted with them.
         if (const int64_t coins = Vantorix::IncrementalIdle::Income::Earn(value, Vantorix::Data::Wallet::Pickup)) {
             TrackTally::Get().coinsFromPickups += static_cast<double>(coins);
-            if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->ShowMoneyIncome(transform());
+            Vantorix::Managers::GameEvents::CoinsEarned().Invoke(transform());
         }
         break;
     case EGateType::Damage: break;

@@ -1,6 +1,6 @@
 #pragma once
-#include "combat/EGateType.h"
 #include "core/SingletonComponent.h"
+#include "data/EGateType.h"
 
 // The player's combat stats for the current run: what the gates gave, what the merged power-ups
 // multiplied, and the bought upgrades. A new level scene brings a fresh instance.

@@ -3,14 +3,11 @@
 #include <string>
 
 #include "combat/EnemyHealth.h"
+#include "combat/IBuggyObstacleReaction.h"
 #include "combat/PlayerIncrementalController.h"
 #include "core/Logger.h"
-#include "flow/GameManager.h"
-#include "merge/SimulationExitPlayer.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "runner/HighScoreController.h"
-#include "runner/RunnerPlayer.h"
 #include "runner_kit/Runner.h"
 
 ENG_REGISTER_TYPE(Weapon, "Weapon");
@@ -21,11 +18,9 @@ void Weapon::OnTriggerEntered(eng::Collider& other) {
     const std::string& tag = other.tag();
     Runner* runner = Runner::Instance();
     if (tag == "BuggyObstacle") {
-        if (auto* score = HighScoreController::Instance()) score->SetHighScore();
-        if (auto* gm = Vantorix::Managers::GameManager::Instance()) gm->CompleteLevel();
-        if (RunnerPlayer* rp = runner ? Runner::Get<RunnerPlayer>(runner->m_RunnerPlayer) : nullptr) rp->StopFiring();
-        PlayerIncrementalController::LoseCrashYears();
-        if (auto* figure = SimulationExitPlayer::OfRunner()) figure->StopFiring();
+        // The run ends as when the runner itself gets there.
+        if (auto* end = runner ? Runner::Get<IBuggyObstacleReaction>(runner->m_RunnerCollisionController) : nullptr)
+            end->ReachBuggyObstacle();
     }
     if (tag == "RunnerObstacle" || tag == "RopeObstacle") {
         if (runner) runner->BackwardMovement();

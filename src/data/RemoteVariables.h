@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "combat/EGateType.h"
 #include "core/SingletonDataAsset.h"
-#include "upgrades/IncrementalProperty.h"
+#include "data/EGateType.h"
+#include "data/IncrementalProperty.h"
 
 namespace Vantorix::Core::Data {
 

@@ -4,6 +4,7 @@
 
 #include "core/Logger.h"
 #include "data/PlayerData.h"
+#include "data/SaveService.h"
 #include "data/ShopData.h"
 #include "data/ShopPurchases.h"
 
@@ -52,7 +53,7 @@ bool ShopEquipment::Equip(ShopItem& item) {
     if (it != saved->end()) it->m_Id = item.m_StaticData.m_Id;
     else saved->emplace_back(category, item.m_StaticData.m_Id);
     // Should the write fail, the record keeps it for the next save that works.
-    PlayerData::SaveData();
+    SaveService::Save(SaveService::Point::Equip);
     return true;
 }
 

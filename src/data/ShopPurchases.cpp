@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/PlayerData.h"
+#include "data/SaveService.h"
 #include "data/ShopData.h"
 #include "data/Wallet.h"
 #include "platform/base/Application.h"
@@ -62,7 +63,7 @@ bool ShopPurchases::Save() {
     if (!shop || !saved) return false;
     for (const auto& r : shop->m_Items)
         if (const ShopItem* item = r.get()) Record(*saved, *item);
-    return PlayerData::SaveData();
+    return SaveService::Save(SaveService::Point::ShopPayments);
 }
 
 bool ShopPurchases::Buy(ShopItem& item) {
@@ -77,7 +78,7 @@ bool ShopPurchases::Buy(ShopItem& item) {
     eng::FaultPoints::Reach("purchase/paid");
     // Coins and item reach the disk in one write; should it fail, both stay in the record and
     // go with the next save that works.
-    PlayerData::SaveData();
+    SaveService::Save(SaveService::Point::Purchase);
     eng::FaultPoints::Reach("purchase/saved");
     return true;
 }

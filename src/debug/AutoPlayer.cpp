@@ -31,12 +31,12 @@
 #include "ui/ChanceMeter.h"
 #include "ui/CompletedScreen.h"
 #include "ui/GameScreen.h"
+#include "ui/PropertyBtn.h"
 #include "ui/Screen.h"
 #include "ui/TapToPlayScreen.h"
 #include "ui/UIButtonBinding.h"
 #include "ui/WaitPlayerActScreen.h"
 #include "upgrades/IncrementalManager.h"
-#include "upgrades/PropertyBtn.h"
 
 namespace Vantorix::Debug {
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "data/PlayerData.h"
+#include "data/SaveService.h"
 #include "data/ShopData.h"
 #include "data/ShopPurchases.h"
 #include "data/Wallet.h"
@@ -277,7 +278,7 @@ void DebugOptions::LoadLevel() {
 }
 
 void DebugOptions::ResetPlayerData() { PlayerData::ResetData(); }
-void DebugOptions::SavePlayerData() { PlayerData::SaveData(); }
+void DebugOptions::SavePlayerData() { Vantorix::Data::SaveService::Save(Vantorix::Data::SaveService::Point::Debug); }
 
 void DebugOptionsModule::AfterFrame() {
     if (!eng::DebugPanel::initialized()) return;

@@ -21,6 +21,7 @@
 #include "platform/time/Time.h"
 #include "runner/FigureSkin.h"
 #include "runner/HighScoreController.h"
+#include "runner/PassedGates.h"
 #include "runner/RunnerCollisionController.h"
 #include "runner/RunnerPlayer.h"
 #include "runner/RunnerTrail.h"
@@ -119,7 +120,7 @@ void RunReport::AfterFrame() {
         return;
     }
     const eng::Scene* scene = runner->gameObject()->scene();
-    const auto& passed = RunnerCollisionController::passedGates();
+    const auto& passed = PassedGates::List();
     if (scene->id() != m_LevelSceneId) {
         // What happened to the coins up to now belongs to the level before.
         if (!m_Levels.empty()) TrackCoins(m_Levels.back());

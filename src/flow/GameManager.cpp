@@ -4,6 +4,7 @@
 
 #include "core/EventManager.h"
 #include "core/Logger.h"
+#include "data/SaveService.h"
 #include "data/ShopEquipment.h"
 #include "data/ShopPurchases.h"
 #include "data/Wallet.h"
@@ -19,6 +20,7 @@ namespace Vantorix::Managers {
 
 ENG_REGISTER_TYPE(GameManager, "GameManager", "Vantorix.Managers.GameManager");
 
+using Vantorix::Data::SaveService;
 using Vantorix::Data::Local::GameData;
 using Vantorix::Data::Local::PlayerData;
 using Vantorix::Data::Remote::RemoteVariables;
@@ -139,7 +141,7 @@ void GameManager::CompleteLevel() {
         data.m_PendingWin.m_LevelIndex = data.m_CurrentLevelIndex;
         data.m_PendingWin.m_Coins = _creditedCoins;
         eng::FaultPoints::Reach("win/credited");
-        if (_isDataLoaded) PlayerData::SaveData();
+        if (_isDataLoaded) SaveService::Save(SaveService::Point::LevelWon);
         eng::FaultPoints::Reach("win/saved");
     }
 }
@@ -149,7 +151,7 @@ void GameManager::RewardPaid() {
     if (!pd || !pd->m_Data || !pd->m_Data->m_PendingWin.m_Active) return;
     pd->m_Data->m_PendingWin.m_RewardPaid = true;
     eng::FaultPoints::Reach("claim/paid");
-    if (_isDataLoaded) PlayerData::SaveData();
+    if (_isDataLoaded) SaveService::Save(SaveService::Point::RewardPaid);
     eng::FaultPoints::Reach("claim/saved");
 }
 
@@ -160,7 +162,7 @@ void GameManager::AdvanceLevel() {
     const bool wasPending = pd->m_Data->m_PendingWin.m_Active;
     pd->m_Data->m_PendingWin = {};
     // The advance and the end of the pending win are one write.
-    if (_isDataLoaded && wasPending) PlayerData::SaveData();
+    if (_isDataLoaded && wasPending) SaveService::Save(SaveService::Point::NextLevel);
     eng::FaultPoints::Reach("next/saved");
 }
 
@@ -191,7 +193,7 @@ void GameManager::OnFrame() {
     m_EconomyChartUpdateTime += dt;
     if (m_SaveTime >= m_SavePeriod()) {
         m_SaveTime = 0;
-        if (_isDataLoaded) PlayerData::SaveData();
+        if (_isDataLoaded) SaveService::Save(SaveService::Point::Period);
     }
     auto* lv = Vantorix::Data::LocalVariables::Instance();
     if (lv && m_EconomyChartUpdateTime >= lv->m_EconomyChartUpdateFrequency) {
@@ -201,7 +203,7 @@ void GameManager::OnFrame() {
 }
 
 void GameManager::OnQuit() {
-    if (_isDataLoaded) PlayerData::SaveData();
+    if (_isDataLoaded) SaveService::Save(SaveService::Point::Quit);
     else eng::Log::Info("[GameManager] Quit before the save file was read; it is left as it was");
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "data/PlayerData.h"
+#include "data/SaveService.h"
 #include "platform/base/Application.h"
 #include "platform/input/Touch.h"
 #include "platform/time/Time.h"
@@ -64,7 +65,7 @@ void PauseManager::Changed(bool _wasPaused, bool _newReason) {
     // Only the screens hear the fingers meanwhile: no steering or dragging under the overlay.
     eng::Touch::SetHeld(now);
     // A game sent to the background may never come back: what was won so far is kept.
-    if (_newReason) Vantorix::Data::Local::PlayerData::SaveData();
+    if (_newReason) Vantorix::Data::SaveService::Save(Vantorix::Data::SaveService::Point::Pause);
     if (now != _wasPaused) EventManager::TriggerEvent(now ? "GamePaused" : "GameResumed", nullptr);
 }
 

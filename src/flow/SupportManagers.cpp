@@ -1,6 +1,7 @@
 #include "core/EventManager.h"
 #include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
+#include "data/SaveService.h"
 #include "flow/AdsManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
@@ -35,7 +36,7 @@ void PerformanceManager::Setup() {
 
 void PerformanceManager::LoadLevel(int _level) {
     if (PlayerData* pd = PlayerData::Instance()) pd->m_Data->m_CurrentLevelIndex = _level - 1;
-    PlayerData::SaveData();
+    Vantorix::Data::SaveService::Save(Vantorix::Data::SaveService::Point::LevelChosen);
     eng::SceneManager::LoadSceneAsync("LoaderScene", eng::LoadSceneMode::Single);
 }
 

@@ -6,8 +6,8 @@
 
 #include "core/Logger.h"
 #include "merge/Cell.h"
+#include "merge/IMergeArea.h"
 #include "merge/ItemManager.h"
-#include "merge/SimulationAreaController.h"
 #include "merge/SimulationExitPlayer.h"
 #include "platform/base/MathUtil.h"
 #include "platform/physics/Collider.h"
@@ -28,6 +28,9 @@ constexpr glm::vec3 kUp{0, 1, 0};
 constexpr glm::vec3 kForward{0, 0, 1};
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// The area is held as the component it is, so a destroyed area reads as none.
+eng::Ref<eng::Component> AreaRef(IMergeArea* area) { return eng::Ref<eng::Component>(dynamic_cast<eng::Component*>(area)); }
+IMergeArea* AreaOf(const eng::Ref<eng::Component>& ref) { return dynamic_cast<IMergeArea*>(ref.get()); }
 } // namespace
 
 std::string MergeableItem::FormatNumber(float value) {
@@ -76,9 +79,9 @@ void MergeableItem::StopCurrentRoutine() {
     m_CurrentRoutine = {};
 }
 
-void MergeableItem::Setup(Cell* emptyCell, SimulationAreaController* simulationAreaController) {
+void MergeableItem::Setup(Cell* emptyCell, IMergeArea* simulationAreaController) {
     if (eng::Rigidbody* rb = m_Rigidbody.get()) rb->isKinematic(true);
-    m_SimulationAreaController = simulationAreaController;
+    m_SimulationAreaController = AreaRef(simulationAreaController);
     m_CurrentCell = emptyCell;
     if (emptyCell) MoveBody(emptyCell->transform()->position());
     RefreshValueText();
@@ -125,7 +128,7 @@ void MergeableItem::OnTriggerEntered(eng::Collider& other) {
     if (Runner* runner = Runner::Instance(); runner && runner->GetState() == GameState::Simulation) return;
     // An item already resting in the grid keeps its cell.
     if (Cell* own = m_CurrentCell.get(); own && own->m_MergeableItem.get() == this) return;
-    SimulationAreaController* area = other.gameObject()->GetComponentInParent<SimulationAreaController>();
+    IMergeArea* area = other.gameObject()->GetComponentInParent<IMergeArea>();
     StopCurrentRoutine();
     if (!area) {
         Logger::LogWarning("MergeableItem", "The merge area trigger has no merge area above it for " + WhereText());
@@ -139,7 +142,7 @@ void MergeableItem::OnTriggerEntered(eng::Collider& other) {
     EnterCell(area);
 }
 
-void MergeableItem::EnterCell(SimulationAreaController* area) {
+void MergeableItem::EnterCell(IMergeArea* area) {
     // Taking the last free cell of a grid with nothing to merge would strand the player: the
     // item turns into a copy of one already there.
     if (const MergeableItem* match = area->MatchForLastCell(*this))
@@ -152,17 +155,17 @@ void MergeableItem::EnterCell(SimulationAreaController* area) {
             }
     Cell* cell = area->GetEmptyCell();
     if (!cell) return;
-    m_SimulationAreaController = area;
+    m_SimulationAreaController = AreaRef(area);
     m_CurrentCell = cell;
     cell->m_MergeableItem = this;
     area->CountArrival(*this);
     m_CurrentRoutine = StartRoutine(MoveToMergeArea());
 }
 
-eng::Routine MergeableItem::WaitForCell(SimulationAreaController* area) {
-    eng::Ref<SimulationAreaController> ref(area);
+eng::Routine MergeableItem::WaitForCell(IMergeArea* area) {
+    const eng::Ref<eng::Component> ref = AreaRef(area);
     // A merge in the phase frees a cell; the item then takes it. The end of the phase leaves it.
-    while (SimulationAreaController* a = ref.get()) {
+    while (IMergeArea* a = AreaOf(ref)) {
         // Done, or dragged into a cell by the player meanwhile.
         if (a->simulationFinished() || m_CurrentCell.get()) co_return;
         if (a->GetEmptyCell()) {
@@ -245,7 +248,7 @@ void MergeableItem::TryToMerge() {
         StartRoutine(ReturnCell());
         return;
     }
-    SimulationAreaController* area = m_SimulationAreaController.get();
+    IMergeArea* area = AreaOf(m_SimulationAreaController);
     target->m_MergeableItem = merged;
     merged->Setup(target, area);
     if (own && own->m_MergeableItem.get() == this) own->m_MergeableItem = nullptr;

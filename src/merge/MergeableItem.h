@@ -14,7 +14,7 @@
 #include "platform/ui/Text.h"
 
 class Cell;
-class SimulationAreaController;
+class IMergeArea;
 
 // A weapon or power-up that hangs on ropes, rides the conveyor into the merge grid, is dragged
 // onto its equal to merge, and at the end of the merge phase leaves for the exit figure.
@@ -26,7 +26,8 @@ public:
     eng::Ref<eng::Rigidbody> m_Rigidbody;
     float m_Speed = 5;
     eng::RoutineId m_CurrentRoutine;
-    eng::Ref<SimulationAreaController> m_SimulationAreaController;
+    // The merge area the item is in (an IMergeArea).
+    eng::Ref<eng::Component> m_SimulationAreaController;
     eng::Ref<Cell> m_CurrentCell;
     int32_t m_SlotLayer = 0;
     float m_Value = 5;
@@ -61,7 +62,7 @@ public:
     void OnFirstFrame() override;
     void OnTriggerEntered(eng::Collider& other) override;
 
-    void Setup(Cell* emptyCell, SimulationAreaController* simulationAreaController);
+    void Setup(Cell* emptyCell, IMergeArea* simulationAreaController);
     void Drag(glm::vec3 touchPos) override;
     virtual void TryToMerge();
     virtual void Selected();
@@ -80,7 +81,7 @@ public:
     eng::Routine GoConveyor();
     eng::Routine MoveToMergeArea();
     eng::Routine ReturnCell();
-    eng::Routine WaitForCell(SimulationAreaController* area);
+    eng::Routine WaitForCell(IMergeArea* area);
     // Drops on an item this one cannot merge with: the item shakes, sounds and goes back.
     int refusals() const { return _refusals; }
     eng::Routine MoveToSimulationExitPlayerRoutine();
@@ -90,7 +91,7 @@ public:
 
 private:
     // Takes the first free cell of the area (or hands it to a twin, see MatchForLastCell).
-    void EnterCell(SimulationAreaController* area);
+    void EnterCell(IMergeArea* area);
     void Refuse();
     int _refusals = 0;
     void MoveBody(const glm::vec3& p);

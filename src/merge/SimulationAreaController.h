@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/EventManager.h"
+#include "merge/IMergeArea.h"
 #include "merge/MergeableItemType.h"
 #include "platform/base/Ref.h"
 #include "platform/feedback/Feedback.h"
@@ -14,7 +15,7 @@ class MergeableItem;
 
 // The merge grid: arriving items take the first free cell, the label shows what the grid is
 // worth, and the end of the merge phase hands its contents to the exit figure.
-class SimulationAreaController : public eng::Component {
+class SimulationAreaController : public eng::Component, public IMergeArea {
 public:
     std::vector<eng::Ref<Cell>> m_CellList;
     eng::Ref<eng::Text> m_DPSText;
@@ -34,24 +35,24 @@ public:
 
     // Once, when the runner reaches the area.
     void Setup();
-    Cell* GetEmptyCell() const;
+    Cell* GetEmptyCell() const override;
     bool CheckIfThereIsWeapon() const;
     // An item about to take the last free cell of a grid where no two items could merge, itself
     // included, would leave the player stuck: the grid item it should become instead (absent when
     // the grid keeps a pair or a free cell, or nothing in it can merge any more).
-    const MergeableItem* MatchForLastCell(const MergeableItem& arriving) const;
+    const MergeableItem* MatchForLastCell(const MergeableItem& arriving) const override;
     void SpawnRandomWeapon();
     void SpawnRandomSkill();
     // The figure on the label; returned so the bot and tests read the same number.
-    float CalculateDPS();
+    float CalculateDPS() override;
     float lastDPS() const { return _lastDPS; }
-    bool simulationFinished() const { return _finished; }
+    bool simulationFinished() const override { return _finished; }
 
     // What the grid saw this level, for the run report: items that took a cell (spawns
     // included), merges made, the highest item level that reached the grid, and the figure the
     // label showed when the phase ended.
-    void CountArrival(const MergeableItem& item);
-    void CountMerge(const MergeableItem& result);
+    void CountArrival(const MergeableItem& item) override;
+    void CountMerge(const MergeableItem& result) override;
     int itemsArrived() const { return _arrivals; }
     int merges() const { return _merges; }
     int highestItemLevel() const { return _highestLevel; }

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "combat/EGateType.h"
 #include "combat/HandWeaponController.h"
 #include "combat/ShooterWeapon.h"
 #include "core/SingletonComponent.h"
+#include "data/EGateType.h"
 #include "merge/Slot.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/GameObject.h"

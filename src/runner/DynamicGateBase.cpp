@@ -11,7 +11,7 @@
 #include "merge/SimulationExitPlayer.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
-#include "runner/RunnerCollisionController.h"
+#include "runner/PassedGates.h"
 #include "runner/RunnerPlayer.h"
 #include "runner_kit/Runner.h"
 
@@ -158,7 +158,7 @@ void DynamicGateBase::OnInteraction(eng::Collider& _collider) {
         const float v = bulletGate ? static_cast<float>(_addBulletCount) : _currentValue;
         if (auto* stats = PlayerIncrementalController::Instance()) stats->GateInteracted(_gateType, v);
         if (auto* figure = SimulationExitPlayer::OfRunner()) figure->GateInteracted(_gateType);
-        RunnerCollisionController::RecordPassedGate(eng::EnumName(_gateType), v);
+        PassedGates::Record(eng::EnumName(_gateType), v);
     }
 }
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "combat/EGateType.h"
 #include "core/EventManager.h"
+#include "data/EGateType.h"
 #include "platform/base/Ref.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/physics/Collider.h"

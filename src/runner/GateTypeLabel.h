@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "combat/EGateType.h"
+#include "data/EGateType.h"
 #include "platform/scene/Component.h"
 
 // Writes the kind of the gate above it into the text on its own object, so a row reads at a

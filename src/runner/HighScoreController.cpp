@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/PlayerData.h"
+#include "data/SaveService.h"
 #include "platform/serialize/TypeRegistry.h"
 
 ENG_REGISTER_TYPE(HighScoreController, "HighScoreController");
@@ -46,5 +47,5 @@ void HighScoreController::SetHighScore() {
     const float stored = pd->m_Data->m_HighScore;
     if (std::isfinite(stored) && m_NewScore <= stored) return;
     pd->m_Data->m_HighScore = m_NewScore;
-    PlayerData::SaveData();
+    Vantorix::Data::SaveService::Save(Vantorix::Data::SaveService::Point::HighScore);
 }

@@ -1,10 +1,10 @@
 #include "runner/Money.h"
 
+#include "core/GameEvents.h"
+#include "data/TrackTally.h"
 #include "data/Wallet.h"
 #include "flow/GameManager.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "runner/TrackTally.h"
-#include "ui/GameScreen.h"
 #include "upgrades/Income.h"
 #include "upgrades/IncrementalManager.h"
 
@@ -26,6 +26,5 @@ void Money::OnInteraction(eng::Collider& _collider) {
     // The tally counts what the wallet will get: the multiplied, rounded coins.
     const int64_t coins = Vantorix::IncrementalIdle::Income::Earn(m_Value, Vantorix::Data::Wallet::Pickup);
     tally.coinsFromPickups += static_cast<double>(coins);
-    if (coins != 0)
-        if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->ShowMoneyIncome(transform());
+    if (coins != 0) Vantorix::Managers::GameEvents::CoinsEarned().Invoke(transform());
 }

@@ -5,8 +5,10 @@
 
 #include "combat/EnemyHealth.h"
 #include "combat/PlayerIncrementalController.h"
+#include "core/GameEvents.h"
 #include "core/Logger.h"
 #include "data/RemoteVariables.h"
+#include "data/TrackTally.h"
 #include "flow/GameManager.h"
 #include "merge/SimulationAreaController.h"
 #include "merge/SimulationExitPlayer.h"
@@ -16,10 +18,9 @@
 #include "platform/time/Time.h"
 #include "runner/DynamicGateBase.h"
 #include "runner/HighScoreController.h"
+#include "runner/PassedGates.h"
 #include "runner/RunnerPlayer.h"
 #include "runner/SpeedChangerObstacle.h"
-#include "runner/TrackTally.h"
-#include "ui/GameScreen.h"
 
 ENG_REGISTER_TYPE(RunnerCollisionController, "RunnerCollisionController");
 
@@ -27,10 +28,6 @@ using Vantorix::Core::Logger;
 using Vantorix::RunnerGenerator::Runner;
 
 namespace {
-std::vector<RunnerCollisionController::PassedGate>& Passed() {
-    static std::vector<RunnerCollisionController::PassedGate> list;
-    return list;
-}
 // Two gates of a row entered in one physics step: the one passed first has closed its row, so
 // the other counts for nothing.
 bool RowAlreadyPassed(const DynamicGateBase& gate) {
@@ -49,10 +46,6 @@ T* Required(eng::Collider& other, const char* what) {
     return c;
 }
 } // namespace
-
-const std::vector<RunnerCollisionController::PassedGate>& RunnerCollisionController::passedGates() { return Passed(); }
-void RunnerCollisionController::ClearPassedGates() { Passed().clear(); }
-void RunnerCollisionController::RecordPassedGate(const std::string& type, float value) { Passed().push_back({type, value}); }
 
 Runner* RunnerCollisionController::runner() const {
     if (Runner* r = _runner.get()) return r;
@@ -134,7 +127,19 @@ void RunnerCollisionController::PassGate(eng::Collider& other) {
     if (auto* stats = PlayerIncrementalController::Instance()) stats->GateInteracted(type, value);
     if (player && player->gameObject()->activeInHierarchy()) player->GateInteracted(type);
     if (auto* figure = SimulationExitPlayer::OfRunner(); figure && figure->gameObject()->activeInHierarchy()) figure->GateInteracted(type);
-    RecordPassedGate(eng::EnumName(type), value);
+    PassedGates::Record(eng::EnumName(type), value);
+}
+
+void RunnerCollisionController::OnCreate() { PassedGates::Clear(); }
+
+void RunnerCollisionController::ReachBuggyObstacle() {
+    Runner* r = runner();
+    RunnerPlayer* player = r ? Runner::Get<RunnerPlayer>(r->m_RunnerPlayer) : nullptr;
+    if (auto* score = HighScoreController::Instance()) score->SetHighScore();
+    if (auto* gm = Vantorix::Managers::GameManager::Instance()) gm->CompleteLevel();
+    if (player) player->StopFiring();
+    PlayerIncrementalController::LoseCrashYears();
+    if (auto* figure = SimulationExitPlayer::OfRunner()) figure->StopFiring();
 }
 
 void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
@@ -152,15 +157,9 @@ void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
         if (auto* stats = PlayerIncrementalController::Instance()) stats->_collectedBullet = 0;
         if (player) player->gameObject()->SetActive(false);
         if (auto* area = SimulationAreaController::Above(other.gameObject())) area->Setup();
-        if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->ShowTutorial();
+        Vantorix::Managers::GameEvents::MergeAreaReached().Invoke();
     }
-    if (tag == "BuggyObstacle") {
-        if (auto* score = HighScoreController::Instance()) score->SetHighScore();
-        if (gm) gm->CompleteLevel();
-        if (player) player->StopFiring();
-        PlayerIncrementalController::LoseCrashYears();
-        if (auto* figure = SimulationExitPlayer::OfRunner()) figure->StopFiring();
-    }
+    if (tag == "BuggyObstacle") ReachBuggyObstacle();
     if (tag == "RunnerObstacle" || tag == "RopeObstacle") {
         if (Crash(tag)) PlayerIncrementalController::LoseCrashYears();
     }

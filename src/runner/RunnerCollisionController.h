@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/IBuggyObstacleReaction.h"
 #include "platform/base/Ref.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/render/MeshRenderer.h"
@@ -10,7 +11,7 @@
 
 // The running character's trigger handler: turns the tag of whatever it touches into stats,
 // phase changes and bumps.
-class RunnerCollisionController : public eng::Component {
+class RunnerCollisionController : public eng::Component, public IBuggyObstacleReaction {
 public:
     eng::Ref<Vantorix::RunnerGenerator::Runner> _runner;
     // Played on every crash into an obstacle, barrier or enemy; optional.
@@ -33,19 +34,11 @@ public:
     // m_CrashGraceTime; until then it cannot crash again.
     bool inCrashGrace() const { return _inGrace; }
     // A level's runner starts the list of passed gates afresh.
-    void OnCreate() override { ClearPassedGates(); }
+    void OnCreate() override;
     void OnTriggerEntered(eng::Collider& other) override;
     void OnTriggerLeft(eng::Collider& other) override;
-
-    // One gate passed by the character or, after the merge phase, by the exit figure's
-    // weapons, in order; kept for the run report.
-    struct PassedGate {
-        std::string type;
-        float value = 0;
-    };
-    static const std::vector<PassedGate>& passedGates();
-    static void RecordPassedGate(const std::string& type, float value);
-    static void ClearPassedGates();
+    // The high score, the win, both figures' weapons stopped and the crash years lost.
+    void ReachBuggyObstacle() override;
 
 private:
     Vantorix::RunnerGenerator::Runner* runner() const;

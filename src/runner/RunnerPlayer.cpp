@@ -16,9 +16,7 @@
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
 #include "runner/CompletedLevelController.h"
-#include "ui/CoreSlider.h"
-#include "ui/GameScreen.h"
-#include "ui/TapToPlayScreen.h"
+#include "runner/CoreSlider.h"
 #include "upgrades/IncrementalManager.h"
 
 ENG_REGISTER_TYPE(RunnerPlayer, "RunnerPlayer");
@@ -41,15 +39,9 @@ namespace {
 PlayerIncrementalController* Stats() { return PlayerIncrementalController::Instance(); }
 } // namespace
 
-CoreSlider* RunnerPlayer::TapToPlaySlider() {
-    if (auto* s = Vantorix::UI::TapToPlayScreen::Instance()) return s->m_TapToPlayScreenSlider.get();
-    return nullptr;
-}
+CoreSlider* RunnerPlayer::TapToPlaySlider() { return CoreSlider::On(CoreSlider::Where::TapToPlay); }
 
-CoreSlider* RunnerPlayer::GameScreenSlider() {
-    if (auto* s = Vantorix::UI::GameScreen::Instance()) return s->m_GameScreenSlider.get();
-    return nullptr;
-}
+CoreSlider* RunnerPlayer::GameScreenSlider() { return CoreSlider::On(CoreSlider::Where::GameScreen); }
 
 // Listening starts with the object's creation so that a level loaded and announced in one
 // frame still reaches the figure.

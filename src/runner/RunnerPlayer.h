@@ -2,10 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "combat/EGateType.h"
+#include "combat/IFireRateRange.h"
 #include "combat/Projectile.h"
 #include "combat/ShooterWeapon.h"
 #include "core/EventManager.h"
+#include "data/EGateType.h"
+#include "data/IncrementalProperty.h"
 #include "platform/animation/Animator.h"
 #include "platform/base/Ref.h"
 #include "platform/feedback/Feedback.h"
@@ -13,12 +15,11 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Text.h"
-#include "upgrades/IncrementalProperty.h"
 
 class CoreSlider;
 
 // The armed figure of the run: carries the weapon of its era and throws fans of projectiles.
-class RunnerPlayer : public eng::Component {
+class RunnerPlayer : public eng::Component, public IFireRateRange {
 public:
     int m_Year = 0;
     int m_Index = 0;
@@ -36,8 +37,8 @@ public:
     float m_Range = 0;
     float m_BulletSpeed = 0;
     eng::Ref<eng::Transform> m_ProjectileSpawnPoint;
-    float m_MaxFireRate = 5;
-    float m_MinFireRate = 0.3f;
+    float m_MaxFireRate = kDefaultMax;
+    float m_MinFireRate = kDefaultMin;
     int m_NumberOfBullets = 0;
     float m_DegreeBtwBullets = 10;
     eng::Ref<eng::Text> m_YearText;
@@ -70,6 +71,9 @@ public:
         v("m_IncrementalFB", m_IncrementalFB);
         v("m_CooldownTimer", m_CooldownTimer);
     }
+
+    float MinFireRate() const override { return m_MinFireRate; }
+    float MaxFireRate() const override { return m_MaxFireRate; }
 
     void OnCreate() override;
     void OnFrame() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameEvents.h"
 #include "core/Utilities.h"
 #include "data/RemoteVariables.h"
 #include "platform/input/Touch.h"
@@ -13,7 +14,6 @@
 #include "runner_kit/HorizontalMovementSystem.h"
 #include "runner_kit/JumpSystem.h"
 #include "runner_kit/SpeedSystem.h"
-#include "ui/GameScreen.h"
 
 ENG_REGISTER_TYPE(Vantorix::RunnerGenerator::Runner, "Runner", "Vantorix.RunnerGenerator.Runner");
 
@@ -86,8 +86,7 @@ void Runner::SetState(GameState state) {
         if (m_MovementSystem) m_MovementSystem->StopMove();
         StartRoutine(CenterPlayer());
         if (m_DragAndDropSystem) m_DragAndDropSystem->enabled(true);
-        if (auto* screen = Vantorix::UI::GameScreen::Instance())
-            if (auto* slider = screen->m_GameScreenSlider.get()) slider->gameObject()->SetActive(false);
+        Vantorix::Managers::GameEvents::MergePhaseStarted().Invoke();
         break;
     case GameState::SimulationExit:
         StartRoutine(MoveToEndOfSim());

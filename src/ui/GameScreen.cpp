@@ -1,5 +1,6 @@
 #include "ui/GameScreen.h"
 
+#include "core/GameEvents.h"
 #include "core/Logger.h"
 #include "core/Utilities.h"
 #include "data/PlayerData.h"
@@ -27,6 +28,39 @@ ENG_REGISTER_TYPE(GameScreen, "GameScreen", "Vantorix.UI.GameScreen");
 GameScreen::GameScreen() {
     _showEvent = "PlayStart";
     _hideEvent = "PlayEnd";
+}
+
+void GameScreen::OnCreate() {
+    Screen::OnCreate();
+    // Only the screen that is the instance answers, as a second copy would not be found.
+    if (Instance() != this) return;
+    using Vantorix::Managers::GameEvents;
+    eng::Ref<GameScreen> self(this);
+    _coinsListener = GameEvents::CoinsEarned().AddListener([self](eng::Transform* where) {
+        if (GameScreen* s = self.get()) s->ShowMoneyIncome(where);
+    });
+    _mergeAreaListener = GameEvents::MergeAreaReached().AddListener([self] {
+        if (GameScreen* s = self.get()) s->ShowTutorial();
+    });
+    _mergePhaseListener = GameEvents::MergePhaseStarted().AddListener([self] {
+        if (GameScreen* s = self.get()) s->HideSlider();
+    });
+    CoreSlider::Place(CoreSlider::Where::GameScreen, [self]() -> CoreSlider* {
+        GameScreen* s = self.get();
+        return s ? s->m_GameScreenSlider.get() : nullptr;
+    });
+}
+
+void GameScreen::OnDestroy() {
+    using Vantorix::Managers::GameEvents;
+    if (_coinsListener) GameEvents::CoinsEarned().RemoveListener(_coinsListener);
+    if (_mergeAreaListener) GameEvents::MergeAreaReached().RemoveListener(_mergeAreaListener);
+    if (_mergePhaseListener) GameEvents::MergePhaseStarted().RemoveListener(_mergePhaseListener);
+    _coinsListener = _mergeAreaListener = _mergePhaseListener = 0;
+}
+
+void GameScreen::HideSlider() {
+    if (CoreSlider* slider = m_GameScreenSlider.get()) slider->gameObject()->SetActive(false);
 }
 
 void GameScreen::ShowMoneyIncome(eng::Transform* constraint) {

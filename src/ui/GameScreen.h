@@ -3,7 +3,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/time/Routine.h"
 #include "platform/ui/UIParticleEmitter.h"
-#include "ui/CoreSlider.h"
+#include "runner/CoreSlider.h"
 #include "ui/Screen.h"
 
 namespace Vantorix::UI {
@@ -27,6 +27,8 @@ public:
     }
 
     GameScreen();
+    void OnCreate() override;
+    void OnDestroy() override;
 
     // The coin burst of an income (earned through upgrades/Income), from `constraint`.
     void ShowMoneyIncome(eng::Transform* constraint);
@@ -43,6 +45,12 @@ public:
 
 private:
     eng::Routine DoMergeTutorial();
+    void HideSlider();
+
+    // Listener ids on the gameplay events; zero when not listening.
+    int _coinsListener = 0;
+    int _mergeAreaListener = 0;
+    int _mergePhaseListener = 0;
 };
 
 } // namespace Vantorix::UI

@@ -16,6 +16,16 @@ TapToPlayScreen::TapToPlayScreen() {
     _hideEvent = "WaitTapToPlayEnd";
 }
 
+void TapToPlayScreen::OnCreate() {
+    Screen::OnCreate();
+    if (Instance() != this) return;
+    eng::Ref<TapToPlayScreen> self(this);
+    CoreSlider::Place(CoreSlider::Where::TapToPlay, [self]() -> CoreSlider* {
+        TapToPlayScreen* s = self.get();
+        return s ? s->m_TapToPlayScreenSlider.get() : nullptr;
+    });
+}
+
 void TapToPlayScreen::Show() {
     Screen::Show();
     eng::Application::SetRenderFrameInterval(m_StillRenderInterval);

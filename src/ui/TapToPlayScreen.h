@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/CoreSlider.h"
+#include "runner/CoreSlider.h"
 #include "ui/Screen.h"
 
 namespace Vantorix::UI {
@@ -20,6 +20,7 @@ public:
     }
 
     TapToPlayScreen();
+    void OnCreate() override;
     void OnClickPlayBtn();
     void Show() override;
     void Hide() override;

@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
+#include "data/SaveService.h"
 #include "data/Wallet.h"
 #include "platform/base/FaultPoints.h"
 #include "platform/scene/GameObject.h"
@@ -96,7 +97,7 @@ void IncrementalManager::IncrementValue(const std::string& _propertyId) {
     p->IncrementValue();
     UpdatePlayerData();
     // The coins and the level they bought reach the disk together, now.
-    PlayerData::SaveData();
+    Vantorix::Data::SaveService::Save(Vantorix::Data::SaveService::Point::Upgrade);
     eng::FaultPoints::Reach("upgrade/saved");
     if (!onPropertyUpgraded.empty()) onPropertyUpgraded(_propertyId, p->GetCurrentValue());
 }

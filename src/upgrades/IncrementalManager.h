@@ -6,7 +6,7 @@
 
 #include "core/SingletonComponent.h"
 #include "data/GameData.h"
-#include "upgrades/IncrementalProperty.h"
+#include "data/IncrementalProperty.h"
 
 namespace Vantorix::IncrementalIdle {
 

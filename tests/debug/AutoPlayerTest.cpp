@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/EventManager.h"
+#include "data/TrackTally.h"
 #include "debug/AutoPlayer.h"
 #include "debug/RunReport.h"
 #include "platform/base/Files.h"
@@ -16,8 +17,8 @@
 #include "platform/spline/Spline.h"
 #include "platform/spline/SplineFollower.h"
 #include "runner/DynamicGateBase.h"
+#include "runner/PassedGates.h"
 #include "runner/RunnerCollisionController.h"
-#include "runner/TrackTally.h"
 #include "runner_kit/HorizontalMovementSystem.h"
 #include "runner_kit/Runner.h"
 #include "support/TestRuntime.h"
@@ -223,7 +224,7 @@ struct ReportScene : ::testing::Test {
 } // namespace
 
 TEST_F(ReportScene, OneEntryPerLevelPlayedEachWithItsOwnGates) {
-    RunnerCollisionController::ClearPassedGates();
+    PassedGates::Clear();
     const std::string path = t.assets() + "/report.json";
     auto* report = static_cast<Vantorix::Debug::RunReport*>(t.rt().AddModule(std::make_unique<Vantorix::Debug::RunReport>(path)));
     Level("Level01");

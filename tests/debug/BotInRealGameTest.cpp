@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/BaseEnemy.h"
+#include "data/TrackTally.h"
 #include "debug/AutoPlayer.h"
 #include "debug/GateChooser.h"
 #include "flow/GameFixture.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/EventSystem.h"
 #include "runner/DynamicGateBase.h"
 #include "runner/GateObstacle.h"
-#include "runner/TrackTally.h"
 #include "runner_kit/CameraController.h"
 #include "runner_kit/Runner.h"
 

@@ -11,10 +11,10 @@
 #include "platform/scene/Find.h"
 #include "platform/ui/Graphic.h"
 #include "runner/CompletedLevelController.h"
+#include "runner/CoreSlider.h"
 #include "runner/RunnerCollisionController.h"
 #include "runner/RunnerPlayer.h"
 #include "runner/RunnerWorld.h"
-#include "ui/CoreSlider.h"
 #include "ui/TapToPlayScreen.h"
 
 using namespace eng;

@@ -4,6 +4,7 @@
 #include "combat/EnemyHealth.h"
 #include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
+#include "data/TrackTally.h"
 #include "data/Wallet.h"
 #include "platform/assets/Resources.h"
 #include "platform/physics/Rigidbody.h"
@@ -12,12 +13,12 @@
 #include "platform/scene/Find.h"
 #include "runner/GateObstacle.h"
 #include "runner/Money.h"
+#include "runner/PassedGates.h"
 #include "runner/RopeObstacle.h"
 #include "runner/RunnerCollisionController.h"
 #include "runner/RunnerPlayer.h"
 #include "runner/RunnerWorld.h"
 #include "runner/SpeedChangerObstacle.h"
-#include "runner/TrackTally.h"
 
 using Vantorix::RunnerGenerator::Runner;
 
@@ -119,7 +120,7 @@ TEST_F(Track, TaggedObjectsWithoutTheirPartAreWarnedAboutOnceAndPassedOver) {
         EXPECT_EQ(direction(), eng::Spline::Direction::Forward);
         EXPECT_EQ(speed(), before);
     }
-    EXPECT_TRUE(RunnerCollisionController::passedGates().empty());
+    EXPECT_TRUE(PassedGates::List().empty());
     EXPECT_TRUE(t.errors.empty());
 }
 

@@ -10,6 +10,7 @@
 #include "runner/DynamicGateBase.h"
 #include "runner/GateMeterBar.h"
 #include "runner/GateTypeLabel.h"
+#include "runner/PassedGates.h"
 #include "runner/RunnerCollisionController.h"
 #include "runner/RunnerWorld.h"
 
@@ -63,14 +64,14 @@ TEST_F(Gates, ProjectilesStepTheValueOnceEachAndThePassHandsItOver) {
     // The character walks through: its handler hands the value over once, the gate closes.
     GameObject* body = Mover("Runner", {0, 0, 6});
     body->AddComponent<RunnerCollisionController>();
-    RunnerCollisionController::ClearPassedGates();
+    PassedGates::Clear();
     for (int i = 0; i < 20; ++i) {
         body->transform()->position(body->transform()->position() + glm::vec3(0, 0, 0.5f));
         Frames(1);
     }
     EXPECT_FLOAT_EQ(stats->_collectedRange, 5);
-    ASSERT_EQ(RunnerCollisionController::passedGates().size(), 1u);
-    EXPECT_EQ(RunnerCollisionController::passedGates()[0].type, "Range");
+    ASSERT_EQ(PassedGates::List().size(), 1u);
+    EXPECT_EQ(PassedGates::List()[0].type, "Range");
     EXPECT_TRUE(gate->_isTriggered);
     EXPECT_FALSE(gate->m_Colliders[0]->enabled());
 }

@@ -8,7 +8,7 @@
 #include "platform/ui/Text.h"
 #include "ui/CurrencyBar.h"
 #include "ui/LevelBar.h"
-#include "upgrades/PropertyBtn.h"
+#include "ui/PropertyBtn.h"
 
 using Vantorix::UI::CurrencyBar;
 using Vantorix::UI::LevelBar;

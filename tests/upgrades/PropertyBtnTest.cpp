@@ -6,8 +6,8 @@
 #include "data/PlayerData.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Text.h"
+#include "ui/PropertyBtn.h"
 #include "upgrades/IncrementalManager.h"
-#include "upgrades/PropertyBtn.h"
 
 using namespace Vantorix::IncrementalIdle;
 using eng::GameObject;

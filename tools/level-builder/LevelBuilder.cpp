@@ -40,7 +40,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "combat/EGateType.h"
+#include "data/EGateType.h"
 #include "platform/assets/Resources.h"
 #include "platform/base/Color.h"
 #include "platform/base/Log.h"

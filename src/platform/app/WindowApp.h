@@ -15,7 +15,7 @@ public:
         int width = 540;
         int height = 960;
         bool vsync = true;
-        std::string title = "Runner Merge";
+        std::string title; // given by the application
         std::string screenshotPath; // write a PNG at `screenshotAt` simulated seconds, then quit
         double screenshotAt = -1;
         std::string textRectsPath; // with the screenshot: the drawn texts' rectangles as JSON

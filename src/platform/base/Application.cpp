@@ -32,6 +32,8 @@ using Callbacks = std::vector<std::pair<int, std::function<void()>>>;
 struct AppState {
     std::string dataPath;
     bool dataPathReady = false;
+    bool dataPathDefault = false; // worked out from the environment, not given
+    std::string dataFolderName = "app";
     int lockFd = -1;
     std::string lockedPath;
     int width = kDefaultWidth;
@@ -58,12 +60,13 @@ volatile std::sig_atomic_t g_quitSignal = 0;
 extern "C" void OnQuitSignal(int) { g_quitSignal = 1; }
 
 std::string DefaultDataPath() {
+    const std::string& name = State().dataFolderName;
     // A relative XDG_DATA_HOME is to be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/runner-merge";
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + name;
     const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return std::string(home) + "/.local/share/runner-merge";
-    const std::string fallback = (std::filesystem::temp_directory_path() / "runner-merge").string();
+    if (home && home[0] != '\0') return std::string(home) + "/.local/share/" + name;
+    const std::string fallback = (std::filesystem::temp_directory_path() / name).string();
     Log::Warning("Application: neither XDG_DATA_HOME nor HOME is set; saving data in " + fallback);
     return fallback;
 }
@@ -82,7 +85,10 @@ void Call(const std::function<void()>& callback, const char* what) {
 
 const std::string& Application::persistentDataPath() {
     AppState& state = State();
-    if (state.dataPath.empty()) state.dataPath = DefaultDataPath();
+    if (state.dataPath.empty()) {
+        state.dataPath = DefaultDataPath();
+        state.dataPathDefault = true;
+    }
     if (!state.dataPathReady) {
         std::string error;
         if (!Files::CreateDirectories(state.dataPath, &error)) {
@@ -98,7 +104,24 @@ void Application::SetPersistentDataPath(const std::string& path) {
     AppState& state = State();
     state.dataPath = path;
     state.dataPathReady = false;
+    state.dataPathDefault = false;
 }
+
+bool Application::SetDataFolderName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        Log::Error("Application: \"" + name + "\" cannot name the data folder; it stays \"" + State().dataFolderName + "\"");
+        return false;
+    }
+    AppState& state = State();
+    if (state.dataPathDefault) {
+        state.dataPath.clear();
+        state.dataPathReady = false;
+    }
+    state.dataFolderName = name;
+    return true;
+}
+
+const std::string& Application::dataFolderName() { return State().dataFolderName; }
 
 Application::DataLock Application::LockPersistentData(std::string* error) {
     AppState& state = State();

@@ -7,11 +7,16 @@ namespace eng {
 // Process-wide facts and events: where saves live, the display, quitting and low memory.
 class Application {
 public:
-    // The folder for saves and other per-user data: $XDG_DATA_HOME/runner-merge, else
-    // $HOME/.local/share/runner-merge. It is created the first time it is asked for. Setting an
+    // The folder for saves and other per-user data: $XDG_DATA_HOME/<folder name>, else
+    // $HOME/.local/share/<folder name>. It is created the first time it is asked for. Setting an
     // empty path goes back to the default, looked up again from the environment.
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(const std::string& path);
+    // The application's own folder name in the per-user data folder, given by the application
+    // ("app" until then). A name that is empty, "." or "..", or holds a slash, is refused with an
+    // error and the name stays. A default path already worked out is looked up again.
+    static bool SetDataFolderName(const std::string& name);
+    static const std::string& dataFolderName();
     // One writer per data folder: an advisory lock (flock) on "<folder>/data.lock", held until
     // the process ends. InUse: another process holds it. Unavailable (error given): the lock
     // file cannot be made, as in a read-only folder, where nothing can be saved anyway. Once

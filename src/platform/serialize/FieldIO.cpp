@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/serialize/TypeRegistry.h"
-
 namespace eng {
 
 std::string JsonTypeName(const json& j) {
@@ -78,13 +76,6 @@ Object* ResolveRefJson(const json& j, const RefTarget& target, ReadContext& ctx,
 }
 
 } // namespace detail
-
-std::string RefTargetName(const RefTarget& t) {
-    if (const TypeInfo* info = TypeRegistry::Find(std::type_index(*t.type))) return info->name;
-    std::string n = DemangledName(*t.type);
-    if (auto p = n.rfind("::"); p != std::string::npos) n = n.substr(p + 2);
-    return n;
-}
 
 Object* ReadContext::ObjectById(long long, const std::string& path) {
     Fail(path, "object references only work inside scene and template files");

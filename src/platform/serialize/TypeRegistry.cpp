@@ -17,6 +17,14 @@ std::string Object::typeName() const {
     return DemangledName(typeid(*this));
 }
 
+// Here rather than with the field readers: the registered name is the registry's to give.
+std::string RefTargetName(const RefTarget& t) {
+    if (const TypeInfo* info = TypeRegistry::Find(std::type_index(*t.type))) return info->name;
+    std::string n = DemangledName(*t.type);
+    if (auto p = n.rfind("::"); p != std::string::npos) n = n.substr(p + 2);
+    return n;
+}
+
 namespace {
 struct Tables {
     std::vector<std::unique_ptr<TypeInfo>> all;

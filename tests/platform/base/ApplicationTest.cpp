@@ -50,10 +50,12 @@ TEST_F(ApplicationTest, DataPathFollowsEnvironmentAndIsCreated) {
         const char* xdg;
         std::string expected;
     } cases[] = {
-        {xdg.c_str(), xdg + "/runner-merge"},
-        {nullptr, home + "/.local/share/runner-merge"},
-        {"relative/dir", home + "/.local/share/runner-merge"}, // relative XDG is ignored
+        {xdg.c_str(), xdg + "/some-game"},
+        {nullptr, home + "/.local/share/some-game"},
+        {"relative/dir", home + "/.local/share/some-game"}, // relative XDG is ignored
     };
+    const std::string before = Application::dataFolderName();
+    ASSERT_TRUE(Application::SetDataFolderName("some-game"));
     ScopedEnv homeEnv("HOME", home.c_str());
     for (const auto& c : cases) {
         ScopedEnv xdgEnv("XDG_DATA_HOME", c.xdg);
@@ -66,7 +68,26 @@ TEST_F(ApplicationTest, DataPathFollowsEnvironmentAndIsCreated) {
     Application::SetPersistentDataPath(custom);
     EXPECT_EQ(Application::persistentDataPath(), custom);
     EXPECT_TRUE(std::filesystem::is_directory(custom));
+    // A given path stays when the name changes; a worked-out one follows the new name.
+    ASSERT_TRUE(Application::SetDataFolderName("other-game"));
+    EXPECT_EQ(Application::persistentDataPath(), custom);
     Application::SetPersistentDataPath("");
+    EXPECT_EQ(Application::persistentDataPath(), home + "/.local/share/other-game");
+    ASSERT_TRUE(Application::SetDataFolderName("some-game"));
+    EXPECT_EQ(Application::persistentDataPath(), home + "/.local/share/some-game");
+    Application::SetDataFolderName(before);
+    Application::SetPersistentDataPath("");
+}
+
+// A name that would leave the data folder or name none is refused with one error; the name stays.
+TEST_F(ApplicationTest, DataFolderNameRefusesNamesThatAreNotOneFolder) {
+    const std::string before = Application::dataFolderName();
+    for (const char* bad : {"", ".", "..", "a/b", "/abs"}) {
+        coretest::LogCapture log;
+        EXPECT_FALSE(Application::SetDataFolderName(bad)) << bad;
+        ASSERT_EQ(log.Of(eng::LogKind::Error).size(), 1u) << bad;
+        EXPECT_EQ(Application::dataFolderName(), before) << bad;
+    }
 }
 
 TEST_F(ApplicationTest, UnusableDataPathLogsOneError) {

@@ -1,7 +1,8 @@
-#include "ui/CoreSlider.h"
+#include "runner/CoreSlider.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/Logger.h"
 #include "data/RemoteVariables.h"
@@ -80,3 +81,17 @@ eng::Routine CoreSlider::IESetValueLerp(float _targetCount, float _duration) {
     }
     SetValue(_targetCount);
 }
+
+namespace {
+std::function<CoreSlider*()>& Placed(CoreSlider::Where where) {
+    static std::function<CoreSlider*()> placed[2];
+    return placed[where == CoreSlider::Where::TapToPlay ? 0 : 1];
+}
+} // namespace
+
+CoreSlider* CoreSlider::On(Where where) {
+    const std::function<CoreSlider*()>& find = Placed(where);
+    return find ? find() : nullptr;
+}
+
+void CoreSlider::Place(Where where, std::function<CoreSlider*()> find) { Placed(where) = std::move(find); }

@@ -1,4 +1,4 @@
-#include "runner/TrackTally.h"
+#include "data/TrackTally.h"
 
 #include <cmath>
 

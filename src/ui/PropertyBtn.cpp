@@ -1,4 +1,4 @@
-#include "upgrades/PropertyBtn.h"
+#include "ui/PropertyBtn.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "upgrades/IncrementalProperty.h"
+#include "data/IncrementalProperty.h"
 
 #include <algorithm>
 

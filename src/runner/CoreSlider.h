@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/base/Ref.h"
@@ -36,6 +37,13 @@ public:
     eng::Routine IESetValueLerp(float _targetCount, float _duration);
 
     float fillAmount() const;
+
+    // The screens say where to find the sliders they show, so the runner fills them without
+    // knowing the screens; asked at each use, as a screen may change its slider. None until a
+    // screen has said, or when it answers none.
+    enum class Where { TapToPlay, GameScreen };
+    static CoreSlider* On(Where where);
+    static void Place(Where where, std::function<CoreSlider*()> find);
 
 private:
     eng::RoutineId _fillRoutine;

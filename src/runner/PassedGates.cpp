@@ -1,0 +1,12 @@
+#include "runner/PassedGates.h"
+
+namespace {
+std::vector<PassedGates::Gate>& Passed() {
+    static std::vector<PassedGates::Gate> list;
+    return list;
+}
+} // namespace
+
+const std::vector<PassedGates::Gate>& PassedGates::List() { return Passed(); }
+void PassedGates::Record(const std::string& type, float value) { Passed().push_back({type, value}); }
+void PassedGates::Clear() { Passed().clear(); }
