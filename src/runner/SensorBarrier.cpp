@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/Logger.h"
+#include "data/TrackTally.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
-#include "runner/TrackTally.h"
 
 ENG_REGISTER_TYPE(SensorBarrier, "SensorBarrier");
 

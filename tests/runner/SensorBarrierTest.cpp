@@ -2,12 +2,12 @@
 #include <cmath>
 #include <limits>
 
+#include "data/TrackTally.h"
 #include "platform/render/MeshRenderer.h"
 #include "plugins/Raycaster.h"
 #include "runner/RunnerCollisionController.h"
 #include "runner/RunnerWorld.h"
 #include "runner/SensorBarrier.h"
-#include "runner/TrackTally.h"
 
 using Vantorix::Plugins::Raycaster::Raycaster;
 using Vantorix::RunnerGenerator::Runner;
