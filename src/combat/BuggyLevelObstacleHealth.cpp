@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/Utilities.h"
+#include "data/TrackTally.h"
 #include "data/Wallet.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "runner/TrackTally.h"
 #include "ui/GameScreen.h"
 #include "upgrades/Income.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "data/RemoteVariables.h"
+#include "data/TrackTally.h"
 #include "data/Wallet.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "runner/TrackTally.h"
 #include "ui/GameScreen.h"
 #include "upgrades/Income.h"
 #include "upgrades/IncrementalManager.h"

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/PlayerData.h"
+#include "data/TrackTally.h"
 #include "debug/MonkeyWalletCheck.h"
 #include "flow/GameManager.h"
 #include "flow/PauseManager.h"
@@ -25,7 +26,6 @@
 #include "platform/time/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
-#include "runner/TrackTally.h"
 #include "runner_kit/Runner.h"
 #include "ui/AdsScreen.h"
 #include "ui/CompletedScreen.h"

@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/TrackTally.h"
 #include "platform/base/Handle.h"
 #include "platform/scene/RuntimeModule.h"
 #include "platform/scene/Scene.h"
-#include "runner/TrackTally.h"
 
 namespace Vantorix::Debug {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "data/TrackTally.h"
 #include "platform/base/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Transform.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "runner/TrackTally.h"
 
 ENG_REGISTER_TYPE(GateObstacle, "GateObstacle");
 

@@ -1,9 +1,9 @@
 #include "runner/Money.h"
 
+#include "data/TrackTally.h"
 #include "data/Wallet.h"
 #include "flow/GameManager.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "runner/TrackTally.h"
 #include "ui/GameScreen.h"
 #include "upgrades/Income.h"
 #include "upgrades/IncrementalManager.h"

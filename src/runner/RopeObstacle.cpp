@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "data/TrackTally.h"
 #include "platform/scene/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
-#include "runner/TrackTally.h"
 
 ENG_REGISTER_TYPE(RopeObstacle, "RopeObstacle");
 

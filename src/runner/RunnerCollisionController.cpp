@@ -7,6 +7,7 @@
 #include "combat/PlayerIncrementalController.h"
 #include "core/Logger.h"
 #include "data/RemoteVariables.h"
+#include "data/TrackTally.h"
 #include "flow/GameManager.h"
 #include "merge/SimulationAreaController.h"
 #include "merge/SimulationExitPlayer.h"
@@ -18,7 +19,6 @@
 #include "runner/HighScoreController.h"
 #include "runner/RunnerPlayer.h"
 #include "runner/SpeedChangerObstacle.h"
-#include "runner/TrackTally.h"
 #include "ui/GameScreen.h"
 
 ENG_REGISTER_TYPE(RunnerCollisionController, "RunnerCollisionController");
@@ -27,10 +27,7 @@ using Vantorix::Core::Logger;
 using Vantorix::RunnerGenerator::Runner;
 
 namespace {
-std::vector<RunnerCollisionController::PassedGate>& Passed() {
-    static std::vector<RunnerCollisionController::PassedGate> list;
-    return list;
-}
+std::vector<RunnerCollisionController::PassedGate>& Passed() { return Vantorix::Data::RunStats::Get().passedGates; }
 // Two gates of a row entered in one physics step: the one passed first has closed its row, so
 // the other counts for nothing.
 bool RowAlreadyPassed(const DynamicGateBase& gate) {
@@ -137,56 +134,88 @@ void RunnerCollisionController::PassGate(eng::Collider& other) {
     RecordPassedGate(eng::EnumName(type), value);
 }
 
-void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
-    const std::string& tag = other.tag();
+RunnerPlayer* RunnerCollisionController::player() const {
     Runner* r = runner();
-    RunnerPlayer* player = r ? Runner::Get<RunnerPlayer>(r->m_RunnerPlayer) : nullptr;
+    return r ? Runner::Get<RunnerPlayer>(r->m_RunnerPlayer) : nullptr;
+}
+
+const Vantorix::Core::TagReactions& RunnerCollisionController::Reactions() {
+    if (_built) return _onEnter;
+    _built = true;
+    auto with = [this](void (RunnerCollisionController::*f)(eng::Collider&)) { return [this, f](eng::Collider& c) { (this->*f)(c); }; };
+    auto plain = [this](void (RunnerCollisionController::*f)()) { return [this, f](eng::Collider&) { (this->*f)(); }; };
+    _onEnter.On("Gate", with(&RunnerCollisionController::PassGate))
+        .On("SimulationEnter", with(&RunnerCollisionController::EnterSimulation))
+        .On("BuggyObstacle", plain(&RunnerCollisionController::HitBonusBlock))
+        .On("RunnerObstacle", with(&RunnerCollisionController::CrashInto))
+        .On("RopeObstacle", with(&RunnerCollisionController::CrashInto))
+        .On("SpeedObstacle", with(&RunnerCollisionController::EnterSpeedZone))
+        .On("Finish", plain(&RunnerCollisionController::CrossFinish))
+        .On("GateObstacle", [this](eng::Collider& c) { Crash(c.tag()); })
+        .On("Enemy", with(&RunnerCollisionController::CrashIntoEnemy))
+        .On("LevelCompleted", plain(&RunnerCollisionController::CompleteTrack));
+    _onLeave.On("SpeedObstacle", [this](eng::Collider&) {
+        if (Runner* r = runner()) r->StartMove();
+    });
+    return _onEnter;
+}
+
+void RunnerCollisionController::EnterSimulation(eng::Collider& other) {
+    Runner* r = runner();
+    RunnerPlayer* figure = player();
+    if (r) {
+        r->SetState(GameState::Simulation);
+        r->StopMove();
+    }
+    if (figure) figure->StopFiring();
+    if (auto* stats = PlayerIncrementalController::Instance()) stats->_collectedBullet = 0;
+    if (figure) figure->gameObject()->SetActive(false);
+    if (auto* area = SimulationAreaController::Above(other.gameObject())) area->Setup();
+    if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->ShowTutorial();
+}
+
+void RunnerCollisionController::HitBonusBlock() {
+    RunnerPlayer* figure = player();
     auto* gm = Vantorix::Managers::GameManager::Instance();
-    if (tag == "Gate") PassGate(other);
-    if (tag == "SimulationEnter") {
-        if (r) {
-            r->SetState(GameState::Simulation);
-            r->StopMove();
-        }
-        if (player) player->StopFiring();
-        if (auto* stats = PlayerIncrementalController::Instance()) stats->_collectedBullet = 0;
-        if (player) player->gameObject()->SetActive(false);
-        if (auto* area = SimulationAreaController::Above(other.gameObject())) area->Setup();
-        if (auto* screen = Vantorix::UI::GameScreen::Instance()) screen->ShowTutorial();
-    }
-    if (tag == "BuggyObstacle") {
-        if (auto* score = HighScoreController::Instance()) score->SetHighScore();
-        if (gm) gm->CompleteLevel();
-        if (player) player->StopFiring();
+    if (auto* score = HighScoreController::Instance()) score->SetHighScore();
+    if (gm) gm->CompleteLevel();
+    if (figure) figure->StopFiring();
+    PlayerIncrementalController::LoseCrashYears();
+    if (auto* exitFigure = SimulationExitPlayer::OfRunner()) exitFigure->StopFiring();
+}
+
+void RunnerCollisionController::CrashInto(eng::Collider& other) {
+    if (Crash(other.tag())) PlayerIncrementalController::LoseCrashYears();
+}
+
+void RunnerCollisionController::EnterSpeedZone(eng::Collider& other) {
+    if (auto* zone = Required<SpeedChangerObstacle>(other, "speed zone"))
+        if (Runner* r = runner()) r->SpeedObstacle(zone->GetSpeedValue());
+}
+
+void RunnerCollisionController::CrossFinish() {
+    // The finish line itself starts the high-score measurement.
+    if (Runner* r = runner()) r->SetState(GameState::BuggyLevel);
+}
+
+void RunnerCollisionController::CrashIntoEnemy(eng::Collider& other) {
+    if (auto* enemy = Required<EnemyHealth>(other, "enemy health"); enemy && Crash(other.tag())) {
+        enemy->BumpEnemy();
         PlayerIncrementalController::LoseCrashYears();
-        if (auto* figure = SimulationExitPlayer::OfRunner()) figure->StopFiring();
-    }
-    if (tag == "RunnerObstacle" || tag == "RopeObstacle") {
-        if (Crash(tag)) PlayerIncrementalController::LoseCrashYears();
-    }
-    if (tag == "SpeedObstacle") {
-        if (auto* zone = Required<SpeedChangerObstacle>(other, "speed zone"))
-            if (r) r->SpeedObstacle(zone->GetSpeedValue());
-    }
-    if (tag == "Finish") {
-        // The finish line itself starts the high-score measurement.
-        if (r) r->SetState(GameState::BuggyLevel);
-    }
-    if (tag == "GateObstacle") Crash(tag);
-    if (tag == "Enemy") {
-        if (auto* enemy = Required<EnemyHealth>(other, "enemy health"); enemy && Crash(tag)) {
-            enemy->BumpEnemy();
-            PlayerIncrementalController::LoseCrashYears();
-        }
-    }
-    if (tag == "LevelCompleted") {
-        if (player) player->StopFiring();
-        if (auto* figure = SimulationExitPlayer::OfRunner()) figure->StopFiring();
-        if (gm) gm->CompleteLevel();
     }
 }
 
+void RunnerCollisionController::CompleteTrack() {
+    RunnerPlayer* figure = player();
+    auto* gm = Vantorix::Managers::GameManager::Instance();
+    if (figure) figure->StopFiring();
+    if (auto* exitFigure = SimulationExitPlayer::OfRunner()) exitFigure->StopFiring();
+    if (gm) gm->CompleteLevel();
+}
+
+void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) { Reactions().Dispatch(other); }
+
 void RunnerCollisionController::OnTriggerLeft(eng::Collider& other) {
-    if (other.tag() != "SpeedObstacle") return;
-    if (Runner* r = runner()) r->StartMove();
+    Reactions();
+    _onLeave.Dispatch(other);
 }

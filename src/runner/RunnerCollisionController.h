@@ -2,14 +2,18 @@
 #include <string>
 #include <vector>
 
+#include "core/TagReactions.h"
+#include "data/RunStats.h"
 #include "platform/base/Ref.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Component.h"
 #include "runner_kit/Runner.h"
 
+class RunnerPlayer;
+
 // The running character's trigger handler: turns the tag of whatever it touches into stats,
-// phase changes and bumps.
+// phase changes and bumps, through one table from tag to reaction.
 class RunnerCollisionController : public eng::Component {
 public:
     eng::Ref<Vantorix::RunnerGenerator::Runner> _runner;
@@ -37,19 +41,25 @@ public:
     void OnTriggerEntered(eng::Collider& other) override;
     void OnTriggerLeft(eng::Collider& other) override;
 
-    // One gate passed by the character or, after the merge phase, by the exit figure's
+    // The gates passed by the character or, after the merge phase, by the exit figure's
     // weapons, in order; kept for the run report.
-    struct PassedGate {
-        std::string type;
-        float value = 0;
-    };
+    using PassedGate = Vantorix::Data::RunStats::PassedGate;
     static const std::vector<PassedGate>& passedGates();
     static void RecordPassedGate(const std::string& type, float value);
     static void ClearPassedGates();
 
 private:
     Vantorix::RunnerGenerator::Runner* runner() const;
+    RunnerPlayer* player() const;
+    const Vantorix::Core::TagReactions& Reactions();
     void PassGate(eng::Collider& other);
+    void EnterSimulation(eng::Collider& other);
+    void HitBonusBlock();
+    void CrashInto(eng::Collider& other);
+    void EnterSpeedZone(eng::Collider& other);
+    void CrossFinish();
+    void CrashIntoEnemy(eng::Collider& other);
+    void CompleteTrack();
     // False when the runner is still in the grace of the last crash: nothing happens.
     bool Crash(const std::string& tag);
     void EndGrace();
@@ -60,4 +70,6 @@ private:
     float _blinkClock = 0;
     bool _figureShown = true;
     std::vector<eng::Ref<eng::MeshRenderer>> _hidden; // figure renderers the blink turned off
+    Vantorix::Core::TagReactions _onEnter, _onLeave;
+    bool _built = false;
 };

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/EventManager.h"
+#include "data/TrackTally.h"
 #include "debug/AutoPlayer.h"
 #include "debug/RunReport.h"
 #include "platform/base/Files.h"
@@ -17,7 +18,6 @@
 #include "platform/spline/SplineFollower.h"
 #include "runner/DynamicGateBase.h"
 #include "runner/RunnerCollisionController.h"
-#include "runner/TrackTally.h"
 #include "runner_kit/HorizontalMovementSystem.h"
 #include "runner_kit/Runner.h"
 #include "support/TestRuntime.h"
@@ -223,7 +223,6 @@ struct ReportScene : ::testing::Test {
 } // namespace
 
 TEST_F(ReportScene, OneEntryPerLevelPlayedEachWithItsOwnGates) {
-    RunnerCollisionController::ClearPassedGates();
     const std::string path = t.assets() + "/report.json";
     auto* report = static_cast<Vantorix::Debug::RunReport*>(t.rt().AddModule(std::make_unique<Vantorix::Debug::RunReport>(path)));
     Level("Level01");
@@ -259,7 +258,6 @@ TEST_F(ReportScene, OneEntryPerLevelPlayedEachWithItsOwnGates) {
 
 // The track counts go to the level they happened in: a replayed level starts from zero.
 TEST_F(ReportScene, TrackCountsArePerLevel) {
-    TrackTally::Clear();
     const std::string path = t.assets() + "/report.json";
     auto* report = static_cast<Vantorix::Debug::RunReport*>(t.rt().AddModule(std::make_unique<Vantorix::Debug::RunReport>(path)));
     ++TrackTally::Get().crashes["Enemy"]; // before any level: counted nowhere

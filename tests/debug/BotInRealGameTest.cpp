@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/BaseEnemy.h"
+#include "data/TrackTally.h"
 #include "debug/AutoPlayer.h"
 #include "debug/GateChooser.h"
 #include "flow/GameFixture.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/EventSystem.h"
 #include "runner/DynamicGateBase.h"
 #include "runner/GateObstacle.h"
-#include "runner/TrackTally.h"
 #include "runner_kit/CameraController.h"
 #include "runner_kit/Runner.h"
 
@@ -86,8 +86,6 @@ TEST_F(BotInRealGame, PlaysTheFirstStretchToTheMergeAreaTakingTheBetterGateOfEac
 // gate worth taking and passes that gate, cuts through the rope barrier and kills the enemy it
 // has time for.
 TEST_F(BotInRealGame, ShootsBarriersWorthItAndKeepsOutOfWhatItCannotClear) {
-    TrackTally::Clear();
-    BaseEnemy::ClearKilled();
     Boot();
     rt->AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>());
     ASSERT_TRUE(RunUntil("PlayStart:0"));

@@ -4,6 +4,7 @@
 #include "combat/EnemyHealth.h"
 #include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
+#include "data/TrackTally.h"
 #include "data/Wallet.h"
 #include "platform/assets/Resources.h"
 #include "platform/physics/Rigidbody.h"
@@ -17,7 +18,6 @@
 #include "runner/RunnerPlayer.h"
 #include "runner/RunnerWorld.h"
 #include "runner/SpeedChangerObstacle.h"
-#include "runner/TrackTally.h"
 
 using Vantorix::RunnerGenerator::Runner;
 
@@ -32,8 +32,6 @@ struct Track : RunnerWorld {
 
     void SetUp() override {
         RunnerWorld::SetUp();
-        TrackTally::Clear();
-        BaseEnemy::ClearKilled();
         runner = BuildRunner();
         character = Mover("Runner", {0, 0, 0});
         character->transform()->SetParent(runner->m_MovementContainer->transform(), false);
@@ -403,7 +401,6 @@ TEST_F(Track, HoldingTheFingerIntoABlockCrashesOnceAndNotInALoop) {
     for (const Case& c : {Case{"Obstacles/Block", 0, 1}, Case{"Groups/Medium/FastZoneBlock", 0, 1},
                           Case{"Groups/Medium/FastZoneBlock", -1.3f, 1}, Case{"Groups/Medium/FastZoneBlock", -1.5f, 0}}) {
         SCOPED_TRACE(c.group + std::string(" at x ") + std::to_string(c.x));
-        TrackTally::Clear();
         runner->m_SplineController->percent(0);
         auto* horizontal = dynamic_cast<Vantorix::RunnerGenerator::HorizontalMovementSystem*>(runner->m_MovementSystem.get());
         ASSERT_NE(horizontal, nullptr);
@@ -412,9 +409,10 @@ TEST_F(Track, HoldingTheFingerIntoABlockCrashesOnceAndNotInALoop) {
         runner->m_MovementContainer->transform()->localPosition({c.x, p.y, p.z});
         eng::GameObject* root = eng::Instantiate(eng::SceneManager::GetTemplate(c.group), {0, 0, 8}, glm::quat(1, 0, 0, 0));
         stats->_collectedYear = 90;
+        const int crashesBefore = TrackTally::Get().crashes["RunnerObstacle"];
         runner->StartMove();
         for (int i = 0; i < 50 * 12; ++i) Frames(1);
-        EXPECT_EQ(TrackTally::Get().crashes["RunnerObstacle"], c.crashes);
+        EXPECT_EQ(TrackTally::Get().crashes["RunnerObstacle"] - crashesBefore, c.crashes);
         EXPECT_EQ(TrackTally::Get().crashLoops, 0);
         EXPECT_GT(character->transform()->position().z, 20) << "the runner got past";
         runner->StopMove();

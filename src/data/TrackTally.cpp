@@ -1,11 +1,10 @@
-#include "runner/TrackTally.h"
+#include "data/TrackTally.h"
 
 #include <cmath>
 
-TrackTally& TrackTally::Get() {
-    static TrackTally tally;
-    return tally;
-}
+#include "data/RunStats.h"
+
+TrackTally& TrackTally::Get() { return Vantorix::Data::RunStats::Get().track; }
 
 void TrackTally::NoteCrash(double time) {
     if (!std::isfinite(time)) return;
