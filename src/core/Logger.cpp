@@ -48,11 +48,20 @@ void Logger::Initialize() {
 
 void Logger::Write(eng::LogKind kind, const std::string& tag, const std::string& message) {
     const std::string line = Line(tag, message);
-    Instance(); // a logger still to be found in the scene subscribes now, in time for this line
-    const std::string* outer = s_Writing;
-    s_Writing = &line;
+    Logger* logger = Instance(); // one still to be found in the scene subscribes now, in time for this line
+    Writing* outer = s_Writing;
+    Writing mine{&line, false};
+    s_Writing = &mine;
     eng::Log::Write(kind, line);
     s_Writing = outer;
+    // The platform log keeps a line written while it delivers another from its listeners.
+    if (!mine.mirrored && logger) logger->Mirror(kind, line);
+}
+
+void Logger::Mirror(eng::LogKind kind, const std::string& line) {
+    if (kind == eng::LogKind::Warning) AddWarningLogToText(line);
+    else if (kind == eng::LogKind::Error) AddErrorLogToText(line);
+    else AddLogToText(line);
 }
 
 void Logger::Log(const std::string& tag, const std::string& message) { Write(eng::LogKind::Info, tag, message); }
@@ -99,10 +108,9 @@ void Logger::PlatformLogCallback(const std::string& condition, std::string stack
     if (instance.get() != this) return;
     // Tagged lines come here on their way through the platform log like everything else; of
     // the rest only exceptions are shown.
-    if (s_Writing && *s_Writing == condition) {
-        if (logType == eng::LogKind::Warning) AddWarningLogToText(condition);
-        else if (logType == eng::LogKind::Error) AddErrorLogToText(condition);
-        else AddLogToText(condition);
+    if (s_Writing && !s_Writing->mirrored && *s_Writing->line == condition) {
+        s_Writing->mirrored = true;
+        Mirror(logType, condition);
         return;
     }
     if (logType != eng::LogKind::Exception) return;

@@ -54,8 +54,13 @@ private:
     static std::string Line(const std::string& tag, const std::string& message) { return "[" + tag + "] " + message; }
     static inline eng::Ref<Logger> instance;
     int _subscription = 0;
+    void Mirror(eng::LogKind kind, const std::string& line);
     // The tagged line being written to the platform log, so that the mirror knows it for ours.
-    static inline const std::string* s_Writing = nullptr;
+    struct Writing {
+        const std::string* line;
+        bool mirrored;
+    };
+    static inline Writing* s_Writing = nullptr;
 };
 
 } // namespace Vantorix::Core
