@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/GameEvents.h"
+#include "data/RunStats.h"
 #include "data/Wallet.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -14,15 +15,7 @@
 
 ENG_REGISTER_TYPE(BaseEnemy, "BaseEnemy");
 
-namespace {
-int& Killed() {
-    static int count = 0;
-    return count;
-}
-} // namespace
-
-int BaseEnemy::killed() { return Killed(); }
-void BaseEnemy::ClearKilled() { Killed() = 0; }
+int BaseEnemy::killed() { return Vantorix::Data::RunStats::Get().enemiesKilled; }
 
 void BaseEnemy::OnFirstFrame() {
     if (auto* rifle = _enemyRifle.get()) rifle->gameObject()->SetActive(false);
@@ -43,7 +36,7 @@ void BaseEnemy::ChangeState(AnimationState animationState) {
 eng::Routine BaseEnemy::DoDie() {
     if (auto* c = _enemyCollider.get()) c->enabled(false);
     if (auto* a = _enemyAnimator.get()) a->SetTrigger("Die");
-    ++Killed();
+    ++Vantorix::Data::RunStats::Get().enemiesKilled;
     if (Vantorix::IncrementalIdle::Income::Earn(_moneyValue, Vantorix::Data::Wallet::Enemy) != 0)
         Vantorix::Managers::GameEvents::CoinsEarned().Invoke(transform());
     // Without an animator to play the death, the enemy falls over backwards, within the same

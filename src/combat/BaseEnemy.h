@@ -33,9 +33,8 @@ public:
 
     void ChangeState(AnimationState animationState);
 
-    // Enemies killed since the counter was last cleared (for the run report).
+    // Enemies killed in this run (for the run report).
     static int killed();
-    static void ClearKilled();
 
 private:
     eng::Routine DoDie();

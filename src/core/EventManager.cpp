@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/Logger.h"
 #include "platform/base/EventTrace.h"
 #include "platform/time/Time.h"
 
@@ -22,7 +23,7 @@ void EventManager::StartListening(const std::string& _eventName, EventListener _
     EventManager* bus = Instance();
     if (!bus) {
         // Throwing here would take the calling hook down with it; the log names the fault.
-        eng::Log::Error("[EventManager] No event bus in the loaded scenes; cannot listen to \"" + _eventName + "\"");
+        Vantorix::Core::Logger::LogError("EventManager", "No event bus in the loaded scenes; cannot listen to \"" + _eventName + "\"");
         return;
     }
     bus->Init();
@@ -48,7 +49,7 @@ void EventManager::TriggerEvent(const std::string& _eventName, const EventParams
                             eng::Time::time());
     EventManager* bus = Instance();
     if (!bus) {
-        eng::Log::Error("[EventManager] No event bus in the loaded scenes; cannot raise \"" + _eventName + "\"");
+        Vantorix::Core::Logger::LogError("EventManager", "No event bus in the loaded scenes; cannot raise \"" + _eventName + "\"");
         return;
     }
     bus->Init();

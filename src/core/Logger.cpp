@@ -46,23 +46,27 @@ void Logger::Initialize() {
         eng::Log::Subscribe([this](const std::string& c, const std::string& s, eng::LogKind k) { PlatformLogCallback(c, s, k); });
 }
 
-void Logger::Log(const std::string& tag, const std::string& message) {
+void Logger::Write(eng::LogKind kind, const std::string& tag, const std::string& message) {
     const std::string line = Line(tag, message);
-    eng::Log::Info(line);
-    if (Logger* l = Instance()) l->AddLogToText(line);
+    Logger* logger = Instance(); // one still to be found in the scene subscribes now, in time for this line
+    Writing* outer = s_Writing;
+    Writing mine{&line, false};
+    s_Writing = &mine;
+    eng::Log::Write(kind, line);
+    s_Writing = outer;
+    // The platform log keeps a line written while it delivers another from its listeners.
+    if (!mine.mirrored && logger) logger->Mirror(kind, line);
 }
 
-void Logger::LogWarning(const std::string& tag, const std::string& message) {
-    const std::string line = Line(tag, message);
-    eng::Log::Warning(line);
-    if (Logger* l = Instance()) l->AddWarningLogToText(line);
+void Logger::Mirror(eng::LogKind kind, const std::string& line) {
+    if (kind == eng::LogKind::Warning) AddWarningLogToText(line);
+    else if (kind == eng::LogKind::Error) AddErrorLogToText(line);
+    else AddLogToText(line);
 }
 
-void Logger::LogError(const std::string& tag, const std::string& message) {
-    const std::string line = Line(tag, message);
-    eng::Log::Error(line);
-    if (Logger* l = Instance()) l->AddErrorLogToText(line);
-}
+void Logger::Log(const std::string& tag, const std::string& message) { Write(eng::LogKind::Info, tag, message); }
+void Logger::LogWarning(const std::string& tag, const std::string& message) { Write(eng::LogKind::Warning, tag, message); }
+void Logger::LogError(const std::string& tag, const std::string& message) { Write(eng::LogKind::Error, tag, message); }
 
 void Logger::AddLogToText(const std::string& log) {
     eng::Text* t = logText.get();
@@ -100,6 +104,15 @@ std::string Logger::AddColorTags(const std::string& text, const eng::Color& colo
 }
 
 void Logger::PlatformLogCallback(const std::string& condition, std::string stackTrace, eng::LogKind logType) {
+    // Only the registered logger mirrors, so that a second one does not double the lines.
+    if (instance.get() != this) return;
+    // Tagged lines come here on their way through the platform log like everything else; of
+    // the rest only exceptions are shown.
+    if (s_Writing && !s_Writing->mirrored && *s_Writing->line == condition) {
+        s_Writing->mirrored = true;
+        Mirror(logType, condition);
+        return;
+    }
     if (logType != eng::LogKind::Exception) return;
     if (!stackTrace.empty()) stackTrace.pop_back();
     AddErrorLogToText(condition + "\n" + stackTrace);

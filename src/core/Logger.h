@@ -10,8 +10,9 @@
 
 namespace Vantorix::Core {
 
-// Tagged log lines "[tag] message" to the platform log, mirrored into an optional on-screen
-// text (warnings and errors optionally coloured), uncaught exceptions included. The text keeps
+// Tagged log lines "[tag] message" to the platform log. The logger listens to that log and
+// mirrors the tagged lines and uncaught exceptions into an optional on-screen text (warnings
+// and errors optionally coloured). The text keeps
 // the latest kTextLinesKept lines: a long session logs every save, and an ever longer text
 // would be copied at each line.
 class Logger : public eng::Component {
@@ -49,9 +50,17 @@ public:
     void PlatformLogCallback(const std::string& condition, std::string stackTrace, eng::LogKind logType);
 
 private:
+    static void Write(eng::LogKind kind, const std::string& tag, const std::string& message);
     static std::string Line(const std::string& tag, const std::string& message) { return "[" + tag + "] " + message; }
     static inline eng::Ref<Logger> instance;
     int _subscription = 0;
+    void Mirror(eng::LogKind kind, const std::string& line);
+    // The tagged line being written to the platform log, so that the mirror knows it for ours.
+    struct Writing {
+        const std::string* line;
+        bool mirrored;
+    };
+    static inline Writing* s_Writing = nullptr;
 };
 
 } // namespace Vantorix::Core

@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-TrackTally& TrackTally::Get() {
-    static TrackTally tally;
-    return tally;
-}
+#include "data/RunStats.h"
+
+TrackTally& TrackTally::Get() { return Vantorix::Data::RunStats::Get().track; }
 
 void TrackTally::NoteCrash(double time) {
     if (!std::isfinite(time)) return;

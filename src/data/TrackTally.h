@@ -24,8 +24,8 @@ struct TrackTally {
     // A crash at `time` (seconds of game time), for the loop count.
     void NoteCrash(double time);
 
+    // The running game's tally (kept with the run's other statistics).
     static TrackTally& Get();
-    static void Clear() { Get() = TrackTally{}; }
 
 private:
     std::vector<double> _recentCrashes; // the last three at most

@@ -25,15 +25,15 @@ glm::vec3 Wrapped(glm::vec3 e) {
 
 void VantorixFeedbackInstantiateObject::CustomInitialization(eng::GameObject*) {
     if (!Active || !VfxCreateObjectPool) return;
-    if (eng::SimpleObjectPooler* old = _objectPool.get()) {
+    if (Plugins::Pool::ObjectPooler* old = _objectPool.get()) {
         old->DestroyObjectPool();
         eng::Object::Destroy(old->gameObject());
     }
     _objectPool.reset();
     if (m_PoolName.empty()) m_PoolName = "FeedbackObjectPool";
     eng::GameObject* go = eng::GameObject::Create(m_PoolName);
-    auto* pooler = go->AddComponent<eng::SimpleObjectPooler>();
-    pooler->GameObjectToPool = TemplateToInstantiate;
+    auto* pooler = go->AddComponent<Plugins::Pool::ObjectPooler>();
+    pooler->ObjectToPool = TemplateToInstantiate;
     pooler->PoolSize = std::clamp(VfxObjectPoolSize, 0, 1000);
     pooler->MutualizeWaitingPools = m_MutualizeWaitingPools;
     pooler->NestWaitingPool = m_NestWaitingPool;
@@ -53,8 +53,8 @@ void VantorixFeedbackInstantiateObject::CustomPlayFeedback(const glm::vec3& posi
         return;
     }
     eng::GameObject* spawned = nullptr;
-    if (eng::SimpleObjectPooler* pool = _objectPool.get()) {
-        spawned = pool->GetPooledGameObject();
+    if (Plugins::Pool::ObjectPooler* pool = _objectPool.get()) {
+        spawned = pool->GetPooledObject();
         if (spawned) {
             Place(spawned, position);
             spawned->SetActive(true);

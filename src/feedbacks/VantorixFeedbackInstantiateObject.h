@@ -4,9 +4,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/feedback/Feedback.h"
-#include "platform/feedback/ObjectPooler.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UIEvent.h"
+#include "plugins/ObjectPooler.h"
 
 namespace Vantorix::Feedbacks {
 
@@ -50,7 +50,7 @@ public:
         v("m_NestWaitingPool", m_NestWaitingPool);
     }
 
-    eng::SimpleObjectPooler* pool() const { return _objectPool.get(); }
+    Vantorix::Plugins::Pool::ObjectPooler* pool() const { return _objectPool.get(); }
     eng::GameObject* lastSpawned() const { return _newGameObject.get(); }
 
 protected:
@@ -63,7 +63,7 @@ protected:
 private:
     void Place(eng::GameObject* go, const glm::vec3& position);
 
-    eng::Ref<eng::SimpleObjectPooler> _objectPool;
+    eng::Ref<Vantorix::Plugins::Pool::ObjectPooler> _objectPool;
     eng::Ref<eng::GameObject> _newGameObject;
 };
 

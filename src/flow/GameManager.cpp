@@ -37,7 +37,7 @@ Vantorix::Data::Remote::Parameters* Params() {
 // Waits until the operation is done; a failed one is logged.
 eng::Routine DoAwait(std::shared_ptr<eng::AsyncOperation> op) {
     co_await op;
-    if (op && op->failed()) eng::Log::Error("[GameManager] " + op->error());
+    if (op && op->failed()) Vantorix::Core::Logger::LogError("GameManager", op->error());
 }
 } // namespace
 
@@ -98,14 +98,15 @@ void GameManager::RegisterLevels() {
 
 std::string GameManager::GetLevel(int _index) const {
     if (_index < 0) {
-        eng::Log::Warning("[GameManager] Level index " + std::to_string(_index) + " is negative; playing index 0");
+        Vantorix::Core::Logger::LogWarning("GameManager", "Level index " + std::to_string(_index) + " is negative; playing index 0");
         _index = 0;
     }
     if (_index < static_cast<int>(m_Levels.size())) return m_Levels[static_cast<size_t>(_index)];
     const std::vector<std::string> origin = m_OriginLevels();
     if (origin.empty()) {
-        eng::Log::Error("[GameManager] The level list (RemoteVariables m_LevelOrderData/m_LevelList) is empty; no level for index " +
-                        std::to_string(_index));
+        Vantorix::Core::Logger::LogError("GameManager",
+                                         "The level list (RemoteVariables m_LevelOrderData/m_LevelList) is empty; no level for index " +
+                                             std::to_string(_index));
         return {};
     }
     // Past the built list: keep walking the repeating tail of the level order.
@@ -204,7 +205,7 @@ void GameManager::OnFrame() {
 
 void GameManager::OnQuit() {
     if (_isDataLoaded) SaveService::Save(SaveService::Point::Quit);
-    else eng::Log::Info("[GameManager] Quit before the save file was read; it is left as it was");
+    else Vantorix::Core::Logger::Log("GameManager", "Quit before the save file was read; it is left as it was");
 }
 
 eng::Routine GameManager::DoInitialize() {
@@ -225,7 +226,7 @@ eng::Routine GameManager::DoInitialize() {
 
 eng::Routine GameManager::DoLoadRemote() {
     if (RemoteVariables* rv = RemoteVariables::Instance()) rv->Initialize();
-    else eng::Log::Error("[GameManager] No RemoteVariables asset under Programming/Assets");
+    else Vantorix::Core::Logger::LogError("GameManager", "No RemoteVariables asset under Programming/Assets");
     while (!m_IsRemoteReady()) co_await eng::WaitForNextFrame();
     if (PerformanceManager* pm = PerformanceManager::Instance()) pm->Setup();
     // The window caps its frame rate to this where vsync does not hold.
@@ -251,7 +252,7 @@ eng::Routine GameManager::DoLoadUI() {
 
 void GameManager::Setup() {
     if (auto* im = Vantorix::IncrementalIdle::IncrementalManager::Instance()) im->Init();
-    else eng::Log::Error("[GameManager] No IncrementalManager in the loaded scenes");
+    else Vantorix::Core::Logger::LogError("GameManager", "No IncrementalManager in the loaded scenes");
     // What was bought is worn from the first level on, before the shop is ever opened.
     Vantorix::Data::ShopPurchases::Apply();
     Vantorix::Data::ShopEquipment::CheckSaved();
@@ -271,7 +272,7 @@ void GameManager::Setup() {
     m_CurrentLevelIndex(m_CurrentLevelIndex());
     LevelLoopStateDB* db = LevelLoopStateDB::Instance();
     if (!db || db->m_Items.empty() || !db->m_Items.front().get()) {
-        eng::Log::Error("[GameManager] No level-loop states (LevelLoopStateDB) under Programming/Assets");
+        Vantorix::Core::Logger::LogError("GameManager", "No level-loop states (LevelLoopStateDB) under Programming/Assets");
         return;
     }
     m_CurrentLevelState = db->m_Items.front();
@@ -290,7 +291,7 @@ eng::Routine GameManager::DoLevelLoop() {
         EventManager::TriggerEvent(state->name() + "End", EventParams{{"levelindex", m_CurrentLevelIndex()}});
         m_CurrentLevelState = state->m_NextState;
         if (!m_CurrentLevelState)
-            eng::Log::Warning("[GameManager] State \"" + state->name() + "\" has no next state; the level loop stops");
+            Vantorix::Core::Logger::LogWarning("GameManager", "State \"" + state->name() + "\" has no next state; the level loop stops");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/Logger.h"
 #include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
 #include "data/Wallet.h"
@@ -33,7 +34,7 @@ using eng::WaitForNextFrame;
 namespace {
 GameManager* GM() {
     GameManager* gm = GameManager::Instance();
-    if (!gm) eng::Log::Error("[LevelLoop] No GameManager in the loaded scenes");
+    if (!gm) Vantorix::Core::Logger::LogError("LevelLoop", "No GameManager in the loaded scenes");
     return gm;
 }
 Vantorix::Core::LevelLoop::State* StateNamed(const char* name) {
@@ -59,7 +60,7 @@ eng::Routine ActionLevelClear::DoUnloadScene(std::string _sceneName) {
     if (!SceneManager::GetSceneByName(_sceneName)) co_return;
     auto op = SceneManager::UnloadSceneAsync(_sceneName);
     co_await op;
-    if (op->failed()) eng::Log::Error("[LevelLoop] " + op->error());
+    if (op->failed()) Vantorix::Core::Logger::LogError("LevelLoop", op->error());
 }
 
 eng::Routine ActionLevelSetup::Action() {
@@ -79,7 +80,7 @@ eng::Routine ActionLevelSetup::DoLoadScene(std::string _sceneName) {
     co_await eng::WaitUntilDone(op, [](float progress) {
         if (GameManager* gm = GameManager::Instance()) gm->m_LevelLoadProgression = progress;
     });
-    if (op->failed()) eng::Log::Error("[LevelLoop] Level scene \"" + _sceneName + "\" did not load: " + op->error());
+    if (op->failed()) Vantorix::Core::Logger::LogError("LevelLoop", "Level scene \"" + _sceneName + "\" did not load: " + op->error());
 }
 
 eng::Routine ActionWaitTapToPlay::Action() {

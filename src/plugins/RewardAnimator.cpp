@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/Logger.h"
 #include "core/PrettyValue.h"
 #include "data/PlayerData.h"
 #include "data/RemoteVariables.h"
@@ -85,7 +86,7 @@ eng::Routine RewardAnimator::DOSpawnCurrency(std::function<void()> _onStart, std
     for (int i = 0; i < n; ++i) {
         eng::GameObject* coin = pool->GetPooledObject();
         if (!coin) {
-            eng::Log::Error("[RewardAnimator] " + gameObject()->name() + ": the coin pool handed out no coin");
+            Vantorix::Core::Logger::LogError("RewardAnimator", gameObject()->name() + ": the coin pool handed out no coin");
             break;
         }
         if (spawn) coin->transform()->SetPositionAndRotation(spawn->transform()->position(), spawn->transform()->rotation());

@@ -1,10 +1,7 @@
 #include "runner/PassedGates.h"
 
 namespace {
-std::vector<PassedGates::Gate>& Passed() {
-    static std::vector<PassedGates::Gate> list;
-    return list;
-}
+std::vector<PassedGates::Gate>& Passed() { return Vantorix::Data::RunStats::Get().passedGates; }
 } // namespace
 
 const std::vector<PassedGates::Gate>& PassedGates::List() { return Passed(); }

@@ -47,6 +47,8 @@ T* Required(eng::Collider& other, const char* what) {
 }
 } // namespace
 
+void RunnerCollisionController::OnCreate() { PassedGates::Clear(); }
+
 Runner* RunnerCollisionController::runner() const {
     if (Runner* r = _runner.get()) return r;
     return Runner::Instance();
@@ -130,62 +132,88 @@ void RunnerCollisionController::PassGate(eng::Collider& other) {
     PassedGates::Record(eng::EnumName(type), value);
 }
 
-void RunnerCollisionController::OnCreate() { PassedGates::Clear(); }
+RunnerPlayer* RunnerCollisionController::player() const {
+    Runner* r = runner();
+    return r ? Runner::Get<RunnerPlayer>(r->m_RunnerPlayer) : nullptr;
+}
+
+const Vantorix::Core::TagReactions& RunnerCollisionController::Reactions() {
+    if (_built) return _onEnter;
+    _built = true;
+    auto with = [this](void (RunnerCollisionController::*f)(eng::Collider&)) { return [this, f](eng::Collider& c) { (this->*f)(c); }; };
+    auto plain = [this](void (RunnerCollisionController::*f)()) { return [this, f](eng::Collider&) { (this->*f)(); }; };
+    _onEnter.On("Gate", with(&RunnerCollisionController::PassGate))
+        .On("SimulationEnter", with(&RunnerCollisionController::EnterSimulation))
+        .On("BuggyObstacle", plain(&RunnerCollisionController::ReachBuggyObstacle))
+        .On("RunnerObstacle", with(&RunnerCollisionController::CrashInto))
+        .On("RopeObstacle", with(&RunnerCollisionController::CrashInto))
+        .On("SpeedObstacle", with(&RunnerCollisionController::EnterSpeedZone))
+        .On("Finish", plain(&RunnerCollisionController::CrossFinish))
+        .On("GateObstacle", [this](eng::Collider& c) { Crash(c.tag()); })
+        .On("Enemy", with(&RunnerCollisionController::CrashIntoEnemy))
+        .On("LevelCompleted", plain(&RunnerCollisionController::CompleteTrack));
+    _onLeave.On("SpeedObstacle", [this](eng::Collider&) {
+        if (Runner* r = runner()) r->StartMove();
+    });
+    return _onEnter;
+}
+
+void RunnerCollisionController::EnterSimulation(eng::Collider& other) {
+    Runner* r = runner();
+    RunnerPlayer* figure = player();
+    if (r) {
+        r->SetState(GameState::Simulation);
+        r->StopMove();
+    }
+    if (figure) figure->StopFiring();
+    if (auto* stats = PlayerIncrementalController::Instance()) stats->_collectedBullet = 0;
+    if (figure) figure->gameObject()->SetActive(false);
+    if (auto* area = SimulationAreaController::Above(other.gameObject())) area->Setup();
+    Vantorix::Managers::GameEvents::MergeAreaReached().Invoke();
+}
 
 void RunnerCollisionController::ReachBuggyObstacle() {
-    Runner* r = runner();
-    RunnerPlayer* player = r ? Runner::Get<RunnerPlayer>(r->m_RunnerPlayer) : nullptr;
+    RunnerPlayer* figure = player();
+    auto* gm = Vantorix::Managers::GameManager::Instance();
     if (auto* score = HighScoreController::Instance()) score->SetHighScore();
-    if (auto* gm = Vantorix::Managers::GameManager::Instance()) gm->CompleteLevel();
-    if (player) player->StopFiring();
+    if (gm) gm->CompleteLevel();
+    if (figure) figure->StopFiring();
     PlayerIncrementalController::LoseCrashYears();
-    if (auto* figure = SimulationExitPlayer::OfRunner()) figure->StopFiring();
+    if (auto* exitFigure = SimulationExitPlayer::OfRunner()) exitFigure->StopFiring();
 }
 
-void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) {
-    const std::string& tag = other.tag();
-    Runner* r = runner();
-    RunnerPlayer* player = r ? Runner::Get<RunnerPlayer>(r->m_RunnerPlayer) : nullptr;
-    auto* gm = Vantorix::Managers::GameManager::Instance();
-    if (tag == "Gate") PassGate(other);
-    if (tag == "SimulationEnter") {
-        if (r) {
-            r->SetState(GameState::Simulation);
-            r->StopMove();
-        }
-        if (player) player->StopFiring();
-        if (auto* stats = PlayerIncrementalController::Instance()) stats->_collectedBullet = 0;
-        if (player) player->gameObject()->SetActive(false);
-        if (auto* area = SimulationAreaController::Above(other.gameObject())) area->Setup();
-        Vantorix::Managers::GameEvents::MergeAreaReached().Invoke();
-    }
-    if (tag == "BuggyObstacle") ReachBuggyObstacle();
-    if (tag == "RunnerObstacle" || tag == "RopeObstacle") {
-        if (Crash(tag)) PlayerIncrementalController::LoseCrashYears();
-    }
-    if (tag == "SpeedObstacle") {
-        if (auto* zone = Required<SpeedChangerObstacle>(other, "speed zone"))
-            if (r) r->SpeedObstacle(zone->GetSpeedValue());
-    }
-    if (tag == "Finish") {
-        // The finish line itself starts the high-score measurement.
-        if (r) r->SetState(GameState::BuggyLevel);
-    }
-    if (tag == "GateObstacle") Crash(tag);
-    if (tag == "Enemy") {
-        if (auto* enemy = Required<EnemyHealth>(other, "enemy health"); enemy && Crash(tag)) {
-            enemy->BumpEnemy();
-            PlayerIncrementalController::LoseCrashYears();
-        }
-    }
-    if (tag == "LevelCompleted") {
-        if (player) player->StopFiring();
-        if (auto* figure = SimulationExitPlayer::OfRunner()) figure->StopFiring();
-        if (gm) gm->CompleteLevel();
+void RunnerCollisionController::CrashInto(eng::Collider& other) {
+    if (Crash(other.tag())) PlayerIncrementalController::LoseCrashYears();
+}
+
+void RunnerCollisionController::EnterSpeedZone(eng::Collider& other) {
+    if (auto* zone = Required<SpeedChangerObstacle>(other, "speed zone"))
+        if (Runner* r = runner()) r->SpeedObstacle(zone->GetSpeedValue());
+}
+
+void RunnerCollisionController::CrossFinish() {
+    // The finish line itself starts the high-score measurement.
+    if (Runner* r = runner()) r->SetState(GameState::BuggyLevel);
+}
+
+void RunnerCollisionController::CrashIntoEnemy(eng::Collider& other) {
+    if (auto* enemy = Required<EnemyHealth>(other, "enemy health"); enemy && Crash(other.tag())) {
+        enemy->BumpEnemy();
+        PlayerIncrementalController::LoseCrashYears();
     }
 }
+
+void RunnerCollisionController::CompleteTrack() {
+    RunnerPlayer* figure = player();
+    auto* gm = Vantorix::Managers::GameManager::Instance();
+    if (figure) figure->StopFiring();
+    if (auto* exitFigure = SimulationExitPlayer::OfRunner()) exitFigure->StopFiring();
+    if (gm) gm->CompleteLevel();
+}
+
+void RunnerCollisionController::OnTriggerEntered(eng::Collider& other) { Reactions().Dispatch(other); }
 
 void RunnerCollisionController::OnTriggerLeft(eng::Collider& other) {
-    if (other.tag() != "SpeedObstacle") return;
-    if (Runner* r = runner()) r->StartMove();
+    Reactions();
+    _onLeave.Dispatch(other);
 }

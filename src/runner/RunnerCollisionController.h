@@ -3,14 +3,17 @@
 #include <vector>
 
 #include "combat/IBuggyObstacleReaction.h"
+#include "core/TagReactions.h"
 #include "platform/base/Ref.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Component.h"
 #include "runner_kit/Runner.h"
 
+class RunnerPlayer;
+
 // The running character's trigger handler: turns the tag of whatever it touches into stats,
-// phase changes and bumps.
+// phase changes and bumps, through one table from tag to reaction.
 class RunnerCollisionController : public eng::Component, public IBuggyObstacleReaction {
 public:
     eng::Ref<Vantorix::RunnerGenerator::Runner> _runner;
@@ -42,7 +45,16 @@ public:
 
 private:
     Vantorix::RunnerGenerator::Runner* runner() const;
+    RunnerPlayer* player() const;
+    const Vantorix::Core::TagReactions& Reactions();
     void PassGate(eng::Collider& other);
+    void EnterSimulation(eng::Collider& other);
+
+    void CrashInto(eng::Collider& other);
+    void EnterSpeedZone(eng::Collider& other);
+    void CrossFinish();
+    void CrashIntoEnemy(eng::Collider& other);
+    void CompleteTrack();
     // False when the runner is still in the grace of the last crash: nothing happens.
     bool Crash(const std::string& tag);
     void EndGrace();
@@ -53,4 +65,6 @@ private:
     float _blinkClock = 0;
     bool _figureShown = true;
     std::vector<eng::Ref<eng::MeshRenderer>> _hidden; // figure renderers the blink turned off
+    Vantorix::Core::TagReactions _onEnter, _onLeave;
+    bool _built = false;
 };

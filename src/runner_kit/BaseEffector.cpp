@@ -1,5 +1,6 @@
 #include "runner_kit/BaseEffector.h"
 
+#include "data/RunStats.h"
 #include "platform/base/Log.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "runner_kit/Runner.h"
@@ -15,13 +16,10 @@ void BaseEffector::OnInteraction(eng::Collider& _collider) {
     const eng::TypeInfo* type = eng::TypeRegistry::Of(*this);
     std::string kind = type ? type->name : "Effector";
     if (const auto at = kind.rfind("Effector"); at != std::string::npos) kind.replace(at, 8, "Pad");
-    ++UsesMutable()[kind];
+    ++Vantorix::Data::RunStats::Get().padUses[kind];
 }
 
-std::map<std::string, int>& BaseEffector::UsesMutable() {
-    static std::map<std::string, int> uses;
-    return uses;
-}
+const std::map<std::string, int>& BaseEffector::Uses() { return Vantorix::Data::RunStats::Get().padUses; }
 
 void BaseEffector::MissingSystem(const Runner& _runner, const char* system) const {
     const eng::TypeInfo* type = eng::TypeRegistry::Of(*this);

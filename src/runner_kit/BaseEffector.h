@@ -22,19 +22,15 @@ public:
     // belongs to; anything that is not part of a runner gets no effect.
     void OnInteraction(eng::Collider& _collider) override;
 
-    // Times a pad of each kind ("JumpPad", "SpeedPad", "FlyPad") changed a runner's motion, for
-    // the run report; counted over the process, as the report takes differences.
-    static const std::map<std::string, int>& Uses() { return UsesMutable(); }
-    static void ClearUses() { UsesMutable().clear(); }
+    // Times a pad of each kind ("JumpPad", "SpeedPad", "FlyPad") changed a runner's motion in
+    // this run, for the run report (which takes differences).
+    static const std::map<std::string, int>& Uses();
 
 protected:
     // True when the runner's motion was changed (lifted, or given another speed).
     virtual bool Affect(Runner& _runner) = 0;
     // A runner without the system an effector drives is a content fault, logged once a touch.
     void MissingSystem(const Runner& _runner, const char* system) const;
-
-private:
-    static std::map<std::string, int>& UsesMutable();
 };
 
 } // namespace Vantorix::RunnerGenerator

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TagReactions.h"
 #include "platform/base/Ref.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/physics/Collider.h"
@@ -46,6 +47,12 @@ public:
 
 protected:
     void PlayInteractionFeedback();
+
+private:
+    // The contacts this object takes (its layers and tags), each to OnInteraction.
+    const Vantorix::Core::TagReactions& Reactions();
+    Vantorix::Core::TagReactions _reactions;
+    std::vector<std::string> _reactionTags; // the tags the table was built from
 };
 
 } // namespace Vantorix::RunnerGenerator

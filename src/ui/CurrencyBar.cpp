@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "core/Logger.h"
 #include "core/PrettyValue.h"
 #include "data/PlayerData.h"
 #include "platform/base/Log.h"
@@ -49,7 +50,7 @@ void CurrencyBar::OnFrame() {
 
 void CurrencyBar::OnDisable() {
     if (auto* f = m_ShowFeedback.get()) f->ResetFeedbacks();
-    else eng::Log::Error("[CurrencyBar] " + gameObject()->name() + " has no m_ShowFeedback");
+    else Vantorix::Core::Logger::LogError("CurrencyBar", gameObject()->name() + " has no m_ShowFeedback");
 }
 
 void CurrencyBar::UpdateCurrency(bool _lerp) {

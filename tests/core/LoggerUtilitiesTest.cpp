@@ -59,6 +59,18 @@ TEST_F(LoggerFixture, ExceptionsAreMirroredWithoutTheTrailingBreakOthersIgnored)
     EXPECT_EQ(text->text(), "\nboom\nat A\nat B");
 }
 
+// The mirror listens to the platform log: a tagged line written by another listener while a
+// line is being delivered is mirrored too, and platform lines that are not tagged lines stay off.
+TEST_F(LoggerFixture, TaggedLinesReachTheTextThroughThePlatformLog) {
+    const int id = eng::Log::Subscribe([](const std::string& line, const std::string&, eng::LogKind) {
+        if (line == "[A] first") Logger::LogWarning("B", "second");
+    });
+    Logger::Log("A", "first");
+    eng::Log::Info("[A] not through the logger");
+    eng::Log::Unsubscribe(id);
+    EXPECT_EQ(text->text(), "\n[A] first\n[B] second");
+}
+
 TEST_F(LoggerFixture, OnScreenTextKeepsTheLatestLines) {
     const size_t total = 3 * Logger::kTextLinesKept + 7;
     for (size_t i = 1; i <= total; ++i) Logger::Log("T", "line " + std::to_string(i));

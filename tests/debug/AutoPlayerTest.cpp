@@ -224,7 +224,6 @@ struct ReportScene : ::testing::Test {
 } // namespace
 
 TEST_F(ReportScene, OneEntryPerLevelPlayedEachWithItsOwnGates) {
-    PassedGates::Clear();
     const std::string path = t.assets() + "/report.json";
     auto* report = static_cast<Vantorix::Debug::RunReport*>(t.rt().AddModule(std::make_unique<Vantorix::Debug::RunReport>(path)));
     Level("Level01");
@@ -260,7 +259,6 @@ TEST_F(ReportScene, OneEntryPerLevelPlayedEachWithItsOwnGates) {
 
 // The track counts go to the level they happened in: a replayed level starts from zero.
 TEST_F(ReportScene, TrackCountsArePerLevel) {
-    TrackTally::Clear();
     const std::string path = t.assets() + "/report.json";
     auto* report = static_cast<Vantorix::Debug::RunReport*>(t.rt().AddModule(std::make_unique<Vantorix::Debug::RunReport>(path)));
     ++TrackTally::Get().crashes["Enemy"]; // before any level: counted nowhere

@@ -86,8 +86,6 @@ TEST_F(BotInRealGame, PlaysTheFirstStretchToTheMergeAreaTakingTheBetterGateOfEac
 // gate worth taking and passes that gate, cuts through the rope barrier and kills the enemy it
 // has time for.
 TEST_F(BotInRealGame, ShootsBarriersWorthItAndKeepsOutOfWhatItCannotClear) {
-    TrackTally::Clear();
-    BaseEnemy::ClearKilled();
     Boot();
     rt->AddModule(std::make_unique<Vantorix::Debug::AutoPlayer>());
     ASSERT_TRUE(RunUntil("PlayStart:0"));

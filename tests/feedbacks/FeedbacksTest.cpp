@@ -373,7 +373,7 @@ TEST_F(FeedbackSteps, SpawnWithAndWithoutItsPool) {
     EXPECT_EQ(spawned[2], nullptr) << "the pool had none left to give";
 
     // A second initialisation replaces the pool.
-    eng::SimpleObjectPooler* first = pooled->pool();
+    Vantorix::Plugins::Pool::ObjectPooler* first = pooled->pool();
     pooled->Initialization(host);
     EXPECT_NE(pooled->pool(), first);
 

@@ -23,6 +23,7 @@ const std::map<std::string, std::string> kNotInContent = {
     {"FlyModifier", "kit sample: the pads drive the runner's fly system; no content starts a modifier"},
     {"ConnectionSelectSystem", "kit sample: every track is straight, so no junction has a branch to pick"},
     {"RoutineStarter", "made by code at run time as the host of a routine, never authored"},
+    {"ObjectPool", "made by code at run time as a pooler's waiting pool, never authored"},
     {"WeaponPointPositioner", "kit sample: it follows a solo-level start that no level has"},
     {"Obstacle", "kit sample: the game's obstacles are crash boxes the runner's own handler knows by tag"},
 };

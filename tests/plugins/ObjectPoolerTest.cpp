@@ -19,7 +19,7 @@ struct Pooler : ::testing::Test {
         coin = eng::SceneManager::GetTemplate("Coin");
         ASSERT_NE(coin, nullptr);
     }
-    ObjectPooler* Make(const std::string& name, int size, bool share, bool expand = true) {
+    ObjectPooler* Make(const std::string& name, int size, bool share, bool expand = true, bool nest = true) {
         GameObject* go = GameObject::Create(name);
         go->SetActive(false);
         auto* p = go->AddComponent<ObjectPooler>();
@@ -27,6 +27,7 @@ struct Pooler : ::testing::Test {
         p->PoolSize = size;
         p->MutualizeWaitingPools = share;
         p->PoolCanExpand = expand;
+        p->NestWaitingPool = nest;
         go->SetActive(true); // filled when created
         return p;
     }
@@ -40,6 +41,8 @@ TEST_F(Pooler, FillsSharesGrowsAndNamesItsCopies) {
     EXPECT_EQ(a->pooledObjects()[19]->name(), "Coin-19");
     EXPECT_EQ(a->waitingPool()->name(), "[SimpleObjectPooler] Coins");
     EXPECT_TRUE(eng::Pools::IsPoolMade(a->pooledObjects()[3].get())) << "the copies come from the engine's pool";
+    EXPECT_EQ(a->pooledObjects()[3]->transform()->parent(), a->waitingPool()->transform());
+    EXPECT_FALSE(a->pooledObjects()[3]->activeSelf());
 
     ObjectPooler* b = Make("Coins", 20, true, false);
     EXPECT_EQ(b->m_Pool(), a->m_Pool());
@@ -96,4 +99,23 @@ TEST_F(Pooler, NothingDestroysAnObjectItDidNotMake) {
     const eng::Ref<GameObject> kept = shot;
     EXPECT_TRUE(kept);
     EXPECT_FALSE(shot->activeSelf());
+}
+
+// Without nesting the copies stay at the root; without sharing, a second pooler of the same
+// name fills a waiting pool of its own, and destroying one leaves the other's copies.
+TEST_F(Pooler, UnnestedAndUnsharedPoolsKeepToThemselves) {
+    ObjectPooler* a = Make("Sparks", 3, false, true, false);
+    ASSERT_EQ(a->m_Pool()->PooledGameObjects.size(), 3u);
+    for (auto& o : a->m_Pool()->PooledGameObjects) EXPECT_EQ(o->transform()->parent(), nullptr) << o->name();
+    ObjectPooler* b = Make("Sparks", 2, false);
+    EXPECT_NE(b->m_Pool(), a->m_Pool());
+    EXPECT_EQ(b->m_Pool()->PooledGameObjects.size(), 2u);
+
+    const eng::Ref<GameObject> firstCopy = a->pooledObjects()[0];
+    a->DestroyObjectPool();
+    t.Frames(1);
+    EXPECT_EQ(a->m_Pool(), nullptr);
+    EXPECT_FALSE(firstCopy) << "the pool's copies go with it";
+    EXPECT_TRUE(b->m_Pool()->PooledGameObjects[0]) << "the other pool keeps its own";
+    EXPECT_EQ(a->GetPooledObject()->name(), "Coin-0") << "a destroyed pool starts again on the next request";
 }

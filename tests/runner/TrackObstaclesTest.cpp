@@ -33,8 +33,6 @@ struct Track : RunnerWorld {
 
     void SetUp() override {
         RunnerWorld::SetUp();
-        TrackTally::Clear();
-        BaseEnemy::ClearKilled();
         runner = BuildRunner();
         character = Mover("Runner", {0, 0, 0});
         character->layer(9); // the runner's layer, as the level frame sets it: sensors look for it
@@ -405,7 +403,6 @@ TEST_F(Track, HoldingTheFingerIntoABlockCrashesOnceAndNotInALoop) {
     for (const Case& c : {Case{"Obstacles/Block", 0, 1}, Case{"Groups/Medium/FastZoneBlock", 0, 1},
                           Case{"Groups/Medium/FastZoneBlock", -1.3f, 1}, Case{"Groups/Medium/FastZoneBlock", -1.5f, 0}}) {
         SCOPED_TRACE(c.group + std::string(" at x ") + std::to_string(c.x));
-        TrackTally::Clear();
         runner->m_SplineController->percent(0);
         auto* horizontal = dynamic_cast<Vantorix::RunnerGenerator::HorizontalMovementSystem*>(runner->m_MovementSystem.get());
         ASSERT_NE(horizontal, nullptr);
@@ -414,9 +411,10 @@ TEST_F(Track, HoldingTheFingerIntoABlockCrashesOnceAndNotInALoop) {
         runner->m_MovementContainer->transform()->localPosition({c.x, p.y, p.z});
         eng::GameObject* root = eng::Instantiate(eng::SceneManager::GetTemplate(c.group), {0, 0, 8}, glm::quat(1, 0, 0, 0));
         stats->_collectedYear = 90;
+        const int crashesBefore = TrackTally::Get().crashes["RunnerObstacle"];
         runner->StartMove();
         for (int i = 0; i < 50 * 12; ++i) Frames(1);
-        EXPECT_EQ(TrackTally::Get().crashes["RunnerObstacle"], c.crashes);
+        EXPECT_EQ(TrackTally::Get().crashes["RunnerObstacle"] - crashesBefore, c.crashes);
         EXPECT_EQ(TrackTally::Get().crashLoops, 0);
         EXPECT_GT(character->transform()->position().z, 20) << "the runner got past";
         runner->StopMove();

@@ -64,7 +64,6 @@ TEST_F(Gates, ProjectilesStepTheValueOnceEachAndThePassHandsItOver) {
     // The character walks through: its handler hands the value over once, the gate closes.
     GameObject* body = Mover("Runner", {0, 0, 6});
     body->AddComponent<RunnerCollisionController>();
-    PassedGates::Clear();
     for (int i = 0; i < 20; ++i) {
         body->transform()->position(body->transform()->position() + glm::vec3(0, 0, 0.5f));
         Frames(1);

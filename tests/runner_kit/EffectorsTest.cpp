@@ -315,7 +315,6 @@ TEST_F(Effectors, ModifiersRefuseBadDictionaries) {
 // The run report counts a pad only when it changed the runner's motion: a lift, or a speed
 // other than the one the runner had.
 TEST_F(Effectors, PadsCountOnlyTheTouchesThatChangedTheRunnersMotion) {
-    BaseEffector::ClearUses();
     runner->StartMove();
     auto* jumpPad = Pad<JumpEffector>();
     jumpPad->m_JumpHeight = 2.0f;
@@ -337,5 +336,4 @@ TEST_F(Effectors, PadsCountOnlyTheTouchesThatChangedTheRunnersMotion) {
     faster->OnTriggerEntered(*character);
     const std::map<std::string, int> expected{{"JumpPad", 1}, {"SpeedPad", 1}};
     EXPECT_EQ(BaseEffector::Uses(), expected);
-    BaseEffector::ClearUses();
 }

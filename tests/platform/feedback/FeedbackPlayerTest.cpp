@@ -2,7 +2,6 @@
 
 #include "platform/feedback/Feedback.h"
 #include "platform/feedback/FeedbackSteps.h"
-#include "platform/feedback/ObjectPooler.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -186,54 +185,6 @@ TEST_F(Feedbacks, BaseStepsSetActiveFadeAndPunch) {
     EXPECT_FLOAT_EQ(img->color().a, 0.0f);
 }
 
-TEST_F(Feedbacks, ThePoolerFillsSharesAndExpands) {
-    t.Write("templates/Coin.template.json", R"({"objects": [{"id": 1, "name": "Coin"}]})");
-    GameObject* coin = SceneManager::GetTemplate("Coin");
-    ASSERT_NE(coin, nullptr);
-
-    GameObject* a = GameObject::Create("PoolA");
-    a->SetActive(false);
-    auto* pa = a->AddComponent<SimpleObjectPooler>();
-    pa->GameObjectToPool = coin;
-    pa->PoolSize = 20;
-    pa->MutualizeWaitingPools = true;
-    a->SetActive(true); // filled when created
-    ObjectPool* pool = pa->objectPool();
-    ASSERT_NE(pool, nullptr);
-    ASSERT_EQ(pool->PooledGameObjects.size(), 20u);
-    EXPECT_EQ(pool->PooledGameObjects[0]->name(), "Coin-0");
-    EXPECT_EQ(pool->PooledGameObjects[19]->name(), "Coin-19");
-    EXPECT_EQ(pool->PooledGameObjects[3]->transform()->parent(), pa->waitingPool()->transform());
-    EXPECT_FALSE(pool->PooledGameObjects[3]->activeSelf());
-
-    GameObject* b = GameObject::Create("PoolB");
-    b->SetActive(false);
-    auto* pb = b->AddComponent<SimpleObjectPooler>();
-    pb->GameObjectToPool = coin;
-    pb->MutualizeWaitingPools = true;
-    pb->PoolCanExpand = false;
-    b->SetActive(true);
-    EXPECT_EQ(pb->objectPool(), pool) << "same name, shared pool";
-    EXPECT_EQ(pool->PooledGameObjects.size(), 20u) << "nothing new made";
-
-    for (int i = 0; i < 20; ++i) {
-        GameObject* got = pb->GetPooledGameObject();
-        ASSERT_NE(got, nullptr);
-        got->SetActive(true);
-    }
-    EXPECT_EQ(pb->GetPooledGameObject(), nullptr) << "all in use and no growing";
-    GameObject* extra = pa->GetPooledGameObject();
-    ASSERT_NE(extra, nullptr);
-    EXPECT_FALSE(extra->activeSelf());
-    EXPECT_EQ(extra->name(), "Coin-20");
-
-    auto* empty = GameObject::Create("NoTemplate")->AddComponent<SimpleObjectPooler>();
-    EXPECT_EQ(empty->objectPool(), nullptr);
-    empty->PoolCanExpand = true;
-    EXPECT_EQ(empty->GetPooledGameObject(), nullptr);
-    EXPECT_EQ(t.warnings.size(), 1u);
-}
-
 TEST_F(Feedbacks, AnUnscaledPauseHoldsTheLaterStepsWhileTheGameIsPaused) {
     Step("A", 0.0f);
     auto* pause = host->AddComponent<FeedbackPause>();
@@ -305,38 +256,4 @@ TEST_F(Feedbacks, ResetPutsAPunchedTargetBackAtOnce) {
     EXPECT_EQ(host->transform()->localScale(), glm::vec3(2.0f));
     t.Frames(20, 0.02f);
     EXPECT_EQ(host->transform()->localScale(), glm::vec3(2.0f)) << "the stopped punch does not come back";
-}
-
-TEST_F(Feedbacks, WithoutNestingPooledCopiesStayAtTheRoot) {
-    t.Write("templates/Spark.template.json", R"({"objects": [{"id": 1, "name": "Spark"}]})");
-    GameObject* spark = SceneManager::GetTemplate("Spark");
-    ASSERT_NE(spark, nullptr);
-    GameObject* go = GameObject::Create("FeedbackObjectPool");
-    go->SetActive(false);
-    auto* pooler = go->AddComponent<SimpleObjectPooler>();
-    pooler->GameObjectToPool = spark;
-    pooler->PoolSize = 3;
-    pooler->NestWaitingPool = false;
-    go->SetActive(true);
-    ASSERT_NE(pooler->objectPool(), nullptr);
-    ASSERT_EQ(pooler->objectPool()->PooledGameObjects.size(), 3u);
-    for (auto& o : pooler->objectPool()->PooledGameObjects) EXPECT_EQ(o->transform()->parent(), nullptr) << o->name();
-    EXPECT_EQ(pooler->waitingPool()->name(), "[SimpleObjectPooler] Spark");
-
-    // Without sharing, a second pooler of the same template makes a pool of its own.
-    GameObject* other = GameObject::Create("Other");
-    other->SetActive(false);
-    auto* second = other->AddComponent<SimpleObjectPooler>();
-    second->GameObjectToPool = spark;
-    second->PoolSize = 2;
-    other->SetActive(true);
-    EXPECT_NE(second->objectPool(), pooler->objectPool());
-    EXPECT_EQ(second->objectPool()->PooledGameObjects.size(), 2u);
-
-    const Ref<GameObject> firstCopy = pooler->objectPool()->PooledGameObjects[0];
-    pooler->DestroyObjectPool();
-    t.Frames(1);
-    EXPECT_EQ(pooler->objectPool(), nullptr);
-    EXPECT_FALSE(firstCopy) << "the pool's copies go with it";
-    EXPECT_TRUE(second->objectPool()->PooledGameObjects[0]) << "the other pool keeps its own";
 }

@@ -1,0 +1,15 @@
+#include "data/RunStats.h"
+
+#include <memory>
+
+#include "platform/scene/Runtime.h"
+
+namespace Vantorix::Data {
+
+RunStats& RunStats::Get() {
+    eng::Runtime& rt = eng::Runtime::Get();
+    if (auto* stats = rt.GetModule<RunStats>()) return *stats;
+    return *static_cast<RunStats*>(rt.AddModule(std::make_unique<RunStats>()));
+}
+
+} // namespace Vantorix::Data
