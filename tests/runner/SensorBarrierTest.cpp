@@ -19,9 +19,16 @@ struct SensorWall : RunnerWorld {
     RunnerCollisionController* collisions = nullptr;
     eng::GameObject* character = nullptr;
 
+    // Crashes into blocks and walls raised so far: the cases of a test share one run's tally.
+    static int Crashes() {
+        const auto& c = TrackTally::Get().crashes;
+        const auto it = c.find("RunnerObstacle");
+        return it == c.end() ? 0 : it->second;
+    }
+    static int Raised() { return TrackTally::Get().sensorTriggers; }
+
     void SetUp() override {
         RunnerWorld::SetUp();
-        TrackTally::Clear();
         runner = BuildRunner();
         character = Mover("Runner", {0, 0, 0}, {0.9f, 2.0f, 0.9f});
         character->layer(kRunnerLayer);
@@ -58,7 +65,7 @@ TEST_F(SensorWall, RisesWhenItsSensorSeesTheRunnerInItsLaneAndNotBefore) {
     };
     for (const Case& c : {Case{0, true}, Case{-1.3f, true}, Case{1.6f, false}}) {
         SCOPED_TRACE("runner at x " + std::to_string(c.x));
-        TrackTally::Clear();
+        const int crashesBefore = Crashes(), raisedBefore = Raised();
         runner->m_SplineController->percent(0);
         Lane(c.x);
         SensorBarrier* wall = Wall(30);
@@ -83,14 +90,14 @@ TEST_F(SensorWall, RisesWhenItsSensorSeesTheRunnerInItsLaneAndNotBefore) {
             EXPECT_LT(seenAt, 10.2f);
             EXPECT_EQ(wall->phase(), SensorBarrier::Phase::Up);
             EXPECT_NEAR(WallTop(wall), 1.6f, 0.02f);
-            EXPECT_EQ(TrackTally::Get().crashes["RunnerObstacle"], 1);
+            EXPECT_EQ(Crashes() - crashesBefore, 1);
             EXPECT_EQ(stats->_collectedYear, 45);
-            EXPECT_EQ(TrackTally::Get().sensorTriggers, 1);
+            EXPECT_EQ(Raised() - raisedBefore, 1);
         } else {
             EXPECT_LT(seenAt, 0.0f);
             EXPECT_EQ(wall->phase(), SensorBarrier::Phase::Down);
-            EXPECT_EQ(TrackTally::Get().crashes.count("RunnerObstacle"), 0u);
-            EXPECT_EQ(TrackTally::Get().sensorTriggers, 0);
+            EXPECT_EQ(Crashes(), crashesBefore);
+            EXPECT_EQ(Raised(), raisedBefore);
         }
         EXPECT_GT(RunnerZ(), 35) << "the runner got past";
         runner->StopMove();
@@ -115,7 +122,7 @@ TEST_F(SensorWall, AFaultySensorIsToldOnceAndTheWallStaysDown) {
           Case{"range", -3, false, false}, Case{"sensor is gone", 9, false, true}, Case{"no volume", 9, false, false, true}}) {
         SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.range));
         t.errors.clear();
-        TrackTally::Clear();
+        const int crashesBefore = Crashes();
         runner->m_SplineController->percent(0);
         Lane(0);
         SensorBarrier* wall = Wall(20);
@@ -136,7 +143,7 @@ TEST_F(SensorWall, AFaultySensorIsToldOnceAndTheWallStaysDown) {
         EXPECT_EQ(wall->phase(), SensorBarrier::Phase::Faulty);
         EXPECT_FALSE(volume->enabled());
         EXPECT_LT(WallTop(wall), 0.0f);
-        EXPECT_EQ(TrackTally::Get().crashes.count("RunnerObstacle"), 0u);
+        EXPECT_EQ(Crashes(), crashesBefore);
         if (!c.dropSensor && !c.destroyLater && !c.dropVolume) {
             EXPECT_FALSE(sensor->enabled()) << "a faulty sensor stops casting";
         }
