@@ -24,7 +24,7 @@ RANK = {name: i for i, name in enumerate(ORDER)}
 # services and records, the level flow over them, the runner kit and the gameplay on that, the
 # screens (which listen to gameplay, never the other way), and the bot and run report over all.
 GAME_ORDER = [
-    "core", "data", "upgrades", "flow", "feedbacks", "plugins",
+    "core", "data", "upgrades", "flow", "plugins", "feedbacks",
     "runner_kit", "combat", "merge", "runner",
     "ui",
     "debug",
@@ -65,10 +65,7 @@ KNOWN_PAIRS = {
     ("platform/ui/Selectable", "platform/ui/UIInput"),
     ("runner/CompletedLevelController", "runner/RunnerPlayer"),
     ("runner_kit/BaseMovementSystem", "runner_kit/HorizontalMovementSystem"),
-    ("runner_kit/Collectible", "runner_kit/Interactable"),
     ("runner_kit/FlySystem", "runner_kit/Runner"),
-    ("runner_kit/Gate", "runner_kit/Interactable"),
-    ("runner_kit/Interactable", "runner_kit/Obstacle"),
     ("runner_kit/JumpSystem", "runner_kit/Runner"),
     ("ui/ShopGroup", "ui/ShopScreen"),
     ("ui/ShopGroup", "ui/ShopTab"),

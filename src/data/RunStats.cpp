@@ -13,3 +13,6 @@ RunStats& RunStats::Get() {
 }
 
 } // namespace Vantorix::Data
+
+// The tally is the run statistics' own, so it is defined beside them.
+TrackTally& TrackTally::Get() { return Vantorix::Data::RunStats::Get().track; }

@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-#include "data/RunStats.h"
-
-TrackTally& TrackTally::Get() { return Vantorix::Data::RunStats::Get().track; }
-
 void TrackTally::NoteCrash(double time) {
     if (!std::isfinite(time)) return;
     const bool continues = !_recentCrashes.empty() && time - _recentCrashes.back() <= kLoopWindow;
