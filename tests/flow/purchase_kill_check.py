@@ -11,7 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from save_kill_common import Game, coins, fail, paid, prepare, record, temp_files  # noqa: E402
+from save_kill_common import Game, coins, fail, paid, prepare, random_kills, record, temp_files  # noqa: E402
 
 game_path, assets_src, work = sys.argv[1], sys.argv[2], sys.argv[3]
 game = Game(game_path, prepare(assets_src, work))
@@ -122,16 +122,13 @@ full_disk = real_full_disk()
 t0 = time.monotonic()
 game.run(fresh("timing"), BUY)
 span = time.monotonic() - t0
-seen = {}
-mid_write = 0  # kills that left a temporary file: the save was being written
-for i in range(int(os.environ.get("PURCHASE_KILLS", "40"))):
+def start_buying(i):
     data = fresh("random")
-    p = game.start(data, BUY)
-    time.sleep(rng.uniform(0, span))
-    p.send_signal(signal.SIGKILL)
-    p.wait()
-    mid_write += bool(temp_files(data))
-    state = check_seen(data, f"random kill {i}")
-    seen[state] = seen.get(state, 0) + 1
-print(f"purchase kills: every step, a full disk ({full_disk}) and {i + 1} random kills ({mid_write} mid-write) left "
+    return data, game.start(data, BUY)
+
+
+n = int(os.environ.get("PURCHASE_KILLS", "40"))
+seen, mid_write = random_kills(n, start_buying, lambda i: rng.uniform(0, span),
+                               lambda data, i: check_seen(data, f"random kill {i}"))
+print(f"purchase kills: every step, a full disk ({full_disk}) and {n} random kills ({mid_write} mid-write) left "
       f"a state the player saw (coins, paid -> kills: {dict(sorted(seen.items()))})")

@@ -2,9 +2,11 @@
 with fault points (ENG_FAULT_POINTS), and reading the save."""
 import json
 import os
+import signal
 import shutil
 import subprocess
 import sys
+import time
 
 
 def fail(msg):
@@ -70,3 +72,19 @@ def paid(r, item):
 
 def temp_files(data):
     return [n for n in os.listdir(data) if ".tmp" in n]
+
+
+def random_kills(n, start, delay, check):
+    """n runs started by start(i) -> (data, process), each killed after delay(i) seconds and checked
+    by check(data, i); returns the states found (state -> kills) and how many kills came mid-write
+    (a temporary file left)."""
+    seen, mid_write = {}, 0
+    for i in range(n):
+        data, p = start(i)
+        time.sleep(delay(i))
+        p.send_signal(signal.SIGKILL)
+        p.wait()
+        mid_write += bool(temp_files(data))
+        state = check(data, i)
+        seen[state] = seen.get(state, 0) + 1
+    return seen, mid_write

@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from save_kill_common import Game, coins, fail, prepare, record, temp_files  # noqa: E402
+from save_kill_common import Game, coins, fail, prepare, random_kills, record, temp_files  # noqa: E402
 
 game_path, assets_src, work = sys.argv[1], sys.argv[2], sys.argv[3]
 game = Game(game_path, prepare(assets_src, work))
@@ -125,17 +125,15 @@ restart_and_check(data, "quit on the reward screen")
 t0 = time.monotonic()
 game.run(fresh("timing"), ["--autoplay", "--seed", "5", "--levels", "2", "--seconds", "400"])
 span = time.monotonic() - t0
-seen = {}
-mid_write = 0  # kills that left a temporary file: the save was being written
 n = int(os.environ.get("WIN_KILLS", "40"))
-for i in range(n):
+
+
+def start_playing(i):
     data = fresh("random")
-    p = game.start(data, ["--autoplay", "--seed", "5", "--levels", "2", "--seconds", "400"])
-    time.sleep(rng.uniform(0.3 * span, span) if i % 4 else rng.uniform(0, span))
-    p.send_signal(signal.SIGKILL)
-    p.wait()
-    mid_write += bool(temp_files(data))
-    got = restart_and_check(data, f"random kill {i}")
-    seen[got] = seen.get(got, 0) + 1
+    return data, game.start(data, ["--autoplay", "--seed", "5", "--levels", "2", "--seconds", "400"])
+
+
+seen, mid_write = random_kills(n, start_playing, lambda i: rng.uniform(0.3 * span, span) if i % 4 else rng.uniform(0, span),
+                               lambda data, i: restart_and_check(data, f"random kill {i}"))
 print(f"win kills: every step, a quit on the reward screen and {n} random kills ({mid_write} mid-write) left a state "
       f"the player saw (level index, levels won, coins -> kills: {dict(sorted(seen.items()))})")
