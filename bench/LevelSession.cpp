@@ -4,16 +4,16 @@
 #include <fstream>
 #include <utility>
 
+#include "bot/AutoPlayer.h"
 #include "core/EventManager.h"
 #include "data/GameData.h"
 #include "data/PlayerData.h"
-#include "debug/AutoPlayer.h"
-#include "debug/RunReport.h"
 #include "platform/base/Application.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "report/RunReport.h"
 
 namespace benchsupport {
 

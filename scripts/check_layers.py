@@ -22,12 +22,13 @@ RANK = {name: i for i, name in enumerate(ORDER)}
 
 # The game's folders on top of the platform, lowest first, with the same rule: the game's own
 # services and records, the level flow over them, the runner kit and the gameplay on that, the
-# screens (which listen to gameplay, never the other way), and the bot and run report over all.
+# screens (which listen to gameplay, never the other way), the developers' options, and the run
+# report and the bots (which watch and drive all of it) over everything.
 GAME_ORDER = [
-    "core", "data", "upgrades", "flow", "plugins", "feedbacks",
+    "core", "data", "upgrades", "flow", "pooling", "feedbacks",
     "runner_kit", "combat", "merge", "runner",
     "ui",
-    "debug",
+    "debug", "report", "bot",
 ]
 GAME_RANK = {name: i for i, name in enumerate(GAME_ORDER)}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')

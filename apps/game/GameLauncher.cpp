@@ -7,13 +7,11 @@
 #include <limits>
 
 #include "Product.h"
+#include "bot/AutoPlayer.h"
+#include "bot/MonkeyChecker.h"
+#include "bot/MonkeyInput.h"
 #include "data/RemoteVariables.h"
-#include "debug/AutoPlayer.h"
 #include "debug/DebugOptions.h"
-#include "debug/LevelLimit.h"
-#include "debug/MonkeyChecker.h"
-#include "debug/MonkeyInput.h"
-#include "debug/RunReport.h"
 #include "platform/app/WindowApp.h"
 #include "platform/base/Application.h"
 #include "platform/base/EventTrace.h"
@@ -25,6 +23,8 @@
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
+#include "report/LevelLimit.h"
+#include "report/RunReport.h"
 
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"

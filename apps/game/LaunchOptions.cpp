@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "debug/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 #include "debug/DebugOptions.h"
 #include "platform/serialize/JsonFile.h"
 

@@ -6,7 +6,7 @@
 #include "platform/feedback/Feedback.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UIEvent.h"
-#include "plugins/ObjectPooler.h"
+#include "pooling/ObjectPooler.h"
 
 namespace Vantorix::Feedbacks {
 

@@ -1,13 +1,13 @@
 #pragma once
 #include <string>
 
+#include "core/Raycaster.h"
 #include "platform/base/Ref.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "plugins/Raycaster.h"
 
 // A wall sunk in the track that rises out of its slot once its sensor, looking back down the
 // lane, sees the runner coming. Down it is flush with the track and cannot be hit; its volume

@@ -8,9 +8,9 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
-#include "plugins/RewardAnimator.h"
 #include "ui/ChanceMeter.h"
 #include "ui/CurrencyBar.h"
+#include "ui/RewardAnimator.h"
 #include "ui/Screen.h"
 
 namespace Vantorix::UI {

@@ -4,9 +4,9 @@
 
 #include "core/Utilities.h"
 #include "data/Wallet.h"
-#include "debug/RunReport.h"
 #include "flow/GameFixture.h"
 #include "platform/physics/Collider.h"
+#include "report/RunReport.h"
 #include "runner/CompletedLevelController.h"
 #include "runner/RunnerCollisionController.h"
 #include "runner_kit/Runner.h"

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Raycaster.h"
 #include "data/TrackTally.h"
 #include "platform/render/MeshRenderer.h"
-#include "plugins/Raycaster.h"
 #include "runner/RunnerCollisionController.h"
 #include "runner/RunnerWorld.h"
 #include "runner/SensorBarrier.h"

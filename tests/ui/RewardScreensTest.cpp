@@ -5,11 +5,11 @@
 #include "data/RemoteVariables.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/time/Time.h"
-#include "plugins/ObjectPooler.h"
-#include "plugins/RewardAnimator.h"
+#include "pooling/ObjectPooler.h"
 #include "ui/ChanceMeter.h"
 #include "ui/CompletedScreen.h"
 #include "ui/CurrencyBar.h"
+#include "ui/RewardAnimator.h"
 #include "ui/UiTestFixture.h"
 
 using eng::GameObject;

@@ -2,7 +2,6 @@
 
 #include "data/PlayerData.h"
 #include "data/ShopPurchases.h"
-#include "debug/RunReport.h"
 #include "flow/GameFixture.h"
 #include "platform/base/Application.h"
 #include "platform/input/InputModule.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "report/RunReport.h"
 #include "runner/RunnerTrail.h"
 #include "runner/TrailRibbon.h"
 #include "runner_kit/Runner.h"

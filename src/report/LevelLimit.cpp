@@ -1,4 +1,4 @@
-#include "debug/LevelLimit.h"
+#include "report/LevelLimit.h"
 
 #include "flow/GameManager.h"
 #include "platform/base/Application.h"

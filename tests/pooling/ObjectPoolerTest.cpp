@@ -4,7 +4,7 @@
 #include "platform/pool/Pools.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
-#include "plugins/ObjectPooler.h"
+#include "pooling/ObjectPooler.h"
 #include "support/TestRuntime.h"
 
 using eng::GameObject;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "debug/AutoPlayer.h"
-#include "debug/RunReport.h"
+#include "bot/AutoPlayer.h"
 #include "flow/GameFixture.h"
+#include "report/RunReport.h"
 #include "runner/CompletedLevelController.h"
 #include "ui/ChanceMeter.h"
 #include "ui/CompletedScreen.h"

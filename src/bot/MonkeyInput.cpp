@@ -1,4 +1,4 @@
-#include "debug/MonkeyInput.h"
+#include "bot/MonkeyInput.h"
 
 #include <algorithm>
 #include <cmath>

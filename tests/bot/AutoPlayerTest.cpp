@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "bot/AutoPlayer.h"
 #include "core/EventManager.h"
 #include "data/TrackTally.h"
-#include "debug/AutoPlayer.h"
-#include "debug/RunReport.h"
 #include "platform/base/Files.h"
 #include "platform/input/Touch.h"
 #include "platform/physics/Collider.h"
@@ -16,6 +15,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/spline/Spline.h"
 #include "platform/spline/SplineFollower.h"
+#include "report/RunReport.h"
 #include "runner/DynamicGateBase.h"
 #include "runner/PassedGates.h"
 #include "runner/RunnerCollisionController.h"

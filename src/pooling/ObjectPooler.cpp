@@ -1,4 +1,4 @@
-#include "plugins/ObjectPooler.h"
+#include "pooling/ObjectPooler.h"
 
 #include <algorithm>
 

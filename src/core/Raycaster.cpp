@@ -1,4 +1,4 @@
-#include "plugins/Raycaster.h"
+#include "core/Raycaster.h"
 
 #include <algorithm>
 

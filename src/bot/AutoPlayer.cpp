@@ -1,11 +1,11 @@
-#include "debug/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "bot/GateChooser.h"
 #include "combat/EnemyHealth.h"
 #include "combat/Projectile.h"
-#include "debug/GateChooser.h"
 #include "flow/PauseManager.h"
 #include "merge/Cell.h"
 #include "merge/ItemController.h"

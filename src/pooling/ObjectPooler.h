@@ -6,7 +6,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "plugins/ObjectPool.h"
+#include "pooling/ObjectPool.h"
 
 namespace Vantorix::Plugins::Pool {
 

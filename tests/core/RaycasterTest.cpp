@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Raycaster.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/SceneManager.h"
-#include "plugins/Raycaster.h"
 #include "support/TestRuntime.h"
 
 using Vantorix::Plugins::Raycaster::Raycaster;

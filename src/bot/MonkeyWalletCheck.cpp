@@ -1,4 +1,4 @@
-#include "debug/MonkeyWalletCheck.h"
+#include "bot/MonkeyWalletCheck.h"
 
 #include "data/Wallet.h"
 

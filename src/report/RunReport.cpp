@@ -1,4 +1,4 @@
-#include "debug/RunReport.h"
+#include "report/RunReport.h"
 
 #include "runner_kit/BaseEffector.h"
 

@@ -9,7 +9,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/time/Routine.h"
 #include "platform/ui/Text.h"
-#include "plugins/ObjectPooler.h"
+#include "pooling/ObjectPooler.h"
 
 namespace Vantorix::Plugins::RewardAnimator {
 

@@ -1,4 +1,4 @@
-#include "plugins/RewardAnimator.h"
+#include "ui/RewardAnimator.h"
 
 #include <algorithm>
 #include <cmath>

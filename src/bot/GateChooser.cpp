@@ -1,4 +1,4 @@
-#include "debug/GateChooser.h"
+#include "bot/GateChooser.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "debug/MonkeyChecker.h"
+#include "bot/MonkeyChecker.h"
 
 #include <cinttypes>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
+#include "bot/MonkeyWalletCheck.h"
 #include "data/PlayerData.h"
 #include "data/TrackTally.h"
-#include "debug/MonkeyWalletCheck.h"
 #include "flow/GameManager.h"
 #include "flow/PauseManager.h"
 #include "flow/State.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "debug/GateChooser.h"
+#include "bot/GateChooser.h"
 
 using Vantorix::Debug::GateChooser;
 using Vantorix::Debug::GateView;

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "bot/AutoPlayer.h"
+#include "bot/GateChooser.h"
 #include "combat/BaseEnemy.h"
 #include "data/TrackTally.h"
-#include "debug/AutoPlayer.h"
-#include "debug/GateChooser.h"
 #include "flow/GameFixture.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/scene/Find.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "debug/MonkeyChecker.h"
+#include "bot/MonkeyChecker.h"
 #include "platform/base/Log.h"
 #include "platform/input/InputModule.h"
 #include "platform/scene/GameObject.h"
@@ -136,7 +136,7 @@ TEST_F(Checked, NonFinitePlacementsAndLoggedErrorsAreViolations) {
     EXPECT_NE(Printed().find("4 violation(s)"), std::string::npos);
 }
 
-#include "debug/MonkeyInput.h"
+#include "bot/MonkeyInput.h"
 #include "flow/GameFixture.h"
 #include "platform/input/Touch.h"
 #include "platform/ui/RectTransform.h"
