@@ -46,14 +46,14 @@ def included_parts(include, including_file, src):
     return pathlib.PurePosixPath(include).parts
 
 
-# Pairs that include each other today, left to be mended: a pair not listed fails, and so does a
-# listed pair that no longer includes each other, so the list only shrinks.
+# Classes whose sources include each other's header today (an owner and the parts that call it
+# back), left to be mended: a pair not listed fails, and so does a listed pair that no longer
+# includes each other, so the list only shrinks. Two headers that include each other always fail.
 KNOWN_PAIRS = {
     ("data/PlayerData", "data/Wallet"),
     ("flow/LevelLoopStateDB", "flow/State"),
     ("merge/Cell", "merge/MergeableItem"),
     ("merge/ItemManager", "merge/MergeableItem"),
-    ("platform/input/InputModule", "platform/input/InputScript"),
     ("platform/physics/Collider", "platform/physics/PhysicsWorld"),
     ("platform/physics/PhysicsWorld", "platform/physics/PhysicsWorldImpl"),
     ("platform/physics/PhysicsWorldImpl", "platform/physics/SweepBroadphase"),
@@ -138,6 +138,14 @@ def check_game(src):
     return check_folders(src, src, GAME_RANK, "game order", lambda folder, parts: None)
 
 
+def headers_include_each_other(src, unit, other):
+    def included(a, b):
+        header = src / (a + ".h")
+        return header.is_file() and any(pathlib.PurePosixPath(*parts).with_suffix("").as_posix() == b
+                                        for _, parts in includes(header, src))
+    return included(unit, other) and included(other, unit)
+
+
 def check_pairs(src, known=KNOWN_PAIRS):
     """Files (a header with its source) that include each other, anywhere under src/."""
     first_line = {}
@@ -155,7 +163,10 @@ def check_pairs(src, known=KNOWN_PAIRS):
         for other in sorted(uses[unit]):
             if unit < other and unit in uses.get(other, ()):
                 found.add((unit, other))
-                if (unit, other) not in known:
+                # Headers that include each other fail whatever the list says.
+                if headers_include_each_other(src, unit, other):
+                    faults.append(f"src/{unit}.h and src/{other}.h include each other")
+                elif (unit, other) not in known:
                     faults.append(f"{first_line[(unit, other)]}: {unit} and {other} include each other "
                                   f"(also {first_line[(other, unit)]})")
     for unit, other in sorted(known - found):

@@ -38,7 +38,7 @@ eng::Routine BaseEnemy::DoDie() {
     if (auto* a = _enemyAnimator.get()) a->SetTrigger("Die");
     ++Vantorix::Data::RunStats::Get().enemiesKilled;
     if (Vantorix::IncrementalIdle::Income::Earn(_moneyValue, Vantorix::Data::Wallet::Enemy) != 0)
-        Vantorix::Managers::GameEvents::CoinsEarned().Invoke(transform());
+        Vantorix::Managers::GameEvents::CoinsEarned().Invoke(_moneyValue, transform());
     // Without an animator to play the death, the enemy falls over backwards, within the same
     // three seconds.
     float waited = 0;

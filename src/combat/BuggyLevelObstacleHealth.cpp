@@ -53,5 +53,5 @@ void BuggyLevelObstacleHealth::GiveReward() {
     // The tally counts what the wallet will get: the multiplied, rounded coins.
     const int64_t coins = Vantorix::IncrementalIdle::Income::Earn(value, Vantorix::Data::Wallet::Block);
     tally.coinsFromBlocks += static_cast<double>(coins);
-    if (coins != 0) Vantorix::Managers::GameEvents::CoinsEarned().Invoke(transform());
+    if (coins != 0) Vantorix::Managers::GameEvents::CoinsEarned().Invoke(value, transform());
 }

@@ -35,7 +35,7 @@ void PlayerIncrementalController::GateInteracted(EGateType gateType, float value
         // A money gate pays like a coin on the track, and is counted with them.
         if (const int64_t coins = Vantorix::IncrementalIdle::Income::Earn(value, Vantorix::Data::Wallet::Pickup)) {
             TrackTally::Get().coinsFromPickups += static_cast<double>(coins);
-            Vantorix::Managers::GameEvents::CoinsEarned().Invoke(transform());
+            Vantorix::Managers::GameEvents::CoinsEarned().Invoke(value, transform());
         }
         break;
     case EGateType::Damage: break;

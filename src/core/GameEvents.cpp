@@ -2,8 +2,8 @@
 
 namespace Vantorix::Managers {
 
-eng::Event<eng::Transform*>& GameEvents::CoinsEarned() {
-    static eng::Event<eng::Transform*> event;
+eng::Event<float, eng::Transform*>& GameEvents::CoinsEarned() {
+    static eng::Event<float, eng::Transform*> event;
     return event;
 }
 

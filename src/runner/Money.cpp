@@ -26,5 +26,5 @@ void Money::OnInteraction(eng::Collider& _collider) {
     // The tally counts what the wallet will get: the multiplied, rounded coins.
     const int64_t coins = Vantorix::IncrementalIdle::Income::Earn(m_Value, Vantorix::Data::Wallet::Pickup);
     tally.coinsFromPickups += static_cast<double>(coins);
-    if (coins != 0) Vantorix::Managers::GameEvents::CoinsEarned().Invoke(transform());
+    if (coins != 0) Vantorix::Managers::GameEvents::CoinsEarned().Invoke(m_Value, transform());
 }

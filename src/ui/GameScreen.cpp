@@ -36,8 +36,8 @@ void GameScreen::OnCreate() {
     if (Instance() != this) return;
     using Vantorix::Managers::GameEvents;
     eng::Ref<GameScreen> self(this);
-    _coinsListener = GameEvents::CoinsEarned().AddListener([self](eng::Transform* where) {
-        if (GameScreen* s = self.get()) s->ShowMoneyIncome(where);
+    _coinsListener = GameEvents::CoinsEarned().AddListener([self](float value, eng::Transform* where) {
+        if (GameScreen* s = self.get()) s->CreateMoneyIncome(value, where);
     });
     _mergeAreaListener = GameEvents::MergeAreaReached().AddListener([self] {
         if (GameScreen* s = self.get()) s->ShowTutorial();
@@ -63,7 +63,7 @@ void GameScreen::HideSlider() {
     if (CoreSlider* slider = m_GameScreenSlider.get()) slider->gameObject()->SetActive(false);
 }
 
-void GameScreen::ShowMoneyIncome(eng::Transform* constraint) {
+void GameScreen::CreateMoneyIncome(float, eng::Transform* constraint) {
     if (auto* p = m_MoneyParticle.get()) {
         p->SetEmitterTransform(constraint);
         p->Play();

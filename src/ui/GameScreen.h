@@ -30,8 +30,10 @@ public:
     void OnCreate() override;
     void OnDestroy() override;
 
-    // The coin burst of an income (earned through upgrades/Income), from `constraint`.
-    void ShowMoneyIncome(eng::Transform* constraint);
+    // The coin burst of an income of `moneyValue` coins (before the multiplier) from `constraint`.
+    // Only the view: the rule (the income multiplier, the wallet) is Income::Earn's, which the
+    // earner calls before it raises GameEvents::CoinsEarned, so no coin hangs on a screen.
+    void CreateMoneyIncome(float moneyValue, eng::Transform* constraint);
     // The player reached the merge area.
     void ShowTutorial();
     // Bound to the end-of-merge button.

@@ -68,11 +68,17 @@ def main():
     if faults(pair, {("merge/Cell", "merge/Item")}):
         failed += 1
         print("FAIL a listed pair was refused")
+    # Two headers that include each other are refused even when their classes are listed.
+    headers = {"merge/Cell.h": '#include "merge/Item.h"\n', "merge/Item.h": '#include "merge/Cell.h"\n'}
+    got = faults(headers, {("merge/Cell", "merge/Item")})
+    if len(got) != 1 or "src/merge/Cell.h and src/merge/Item.h include each other" not in got[0]:
+        failed += 1
+        print(f"FAIL headers that include each other were let through a listed pair: {got}")
     gone = faults({"merge/Cell.cpp": ""}, {("merge/Cell", "merge/Item")})
     if len(gone) != 1 or "take them off KNOWN_PAIRS" not in gone[0]:
         failed += 1
         print(f"FAIL a mended pair left on the list was not reported: {gone}")
-    print(f"{len(CASES) + 2 - failed} of {len(CASES) + 2} cases pass")
+    print(f"{len(CASES) + 3 - failed} of {len(CASES) + 3} cases pass")
     return 1 if failed else 0
 
 

@@ -69,7 +69,7 @@ TEST_F(GameScreenTest, IncomeIsMultipliedRoundedAndCountedHalfASecondLaterWhileT
     eng::GameObject* pickup = eng::GameObject::Create("Pickup");
     SetIncome(1.5f);
     EXPECT_EQ(Income::Earn(5, Wallet::Pickup), 8) << "1.5 x 5 = 7.5 rounds to 8";
-    screen->ShowMoneyIncome(pickup->transform());
+    screen->CreateMoneyIncome(5, pickup->transform());
     EXPECT_TRUE(coins->isPlaying());
     EXPECT_EQ(coins->emitterTransform(), pickup->transform());
     SetIncome(3.0f); // too late for the income already made

@@ -481,4 +481,16 @@ namespace {
 [[maybe_unused]] const bool kReset = ProcessState::Register("touch camera", [] { CameraProvider() = nullptr; });
 } // namespace
 
+bool InputModule::LoadScript(const std::string& path, std::string* error) {
+    InputScript script;
+    if (!InputScript::LoadFile(path, script, error)) return false;
+    InputModule* m = Get();
+    if (!m) {
+        if (error) *error = path + ": no runtime to play the input script in";
+        return false;
+    }
+    m->SetScript(std::move(script));
+    return true;
+}
+
 } // namespace eng

@@ -8,27 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/InputEvent.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/Touch.h"
 #include "platform/scene/RuntimeModule.h"
 
 namespace eng {
-
-// Raw input of one kind, as a window or a script delivers it. Window events (focus, minimise)
-// travel with the input so that a recording keeps them in their place among the taps.
-struct InputEvent {
-    enum class Kind { FingerDown, FingerMove, FingerUp, KeyDown, KeyUp, Window };
-    enum class Window { FocusLost, FocusGained, Minimized, Restored };
-    Kind kind = Kind::FingerDown;
-    int finger = 0;
-    glm::vec2 position{0.0f};
-    std::string key;
-    Window window = Window::FocusLost;
-};
-
-// A window event by its name in input scripts ("lost", "gained", "minimized", "restored").
-std::optional<InputEvent::Window> FocusStateOf(const std::string& name);
-const char* FocusStateName(InputEvent::Window w);
 
 // Turns raw events into fingers, keys and notifications at the start of each frame. Sources
 // push events at any time; they take effect at the next poll.
@@ -59,6 +44,8 @@ public:
     // pushed by other sources (a window's mouse) are then dropped, so the replay is the
     // recording alone.
     void SetScript(InputScript script, bool byFrame = false);
+    // Reads the file and plays it in the input module of the current runtime.
+    static bool LoadScript(const std::string& path, std::string* error);
     bool scriptFinished() const;
 
     // From the next poll on, keeps every event that takes effect, with its frame and time, and

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Files.h"
-#include "platform/input/InputModule.h"
+#include "platform/input/InputEvent.h"
 #include "platform/input/Touch.h"
 #include "platform/serialize/ContentError.h"
 #include "platform/serialize/JsonFile.h"
@@ -313,18 +313,6 @@ bool InputScript::LoadFile(const std::string& path, InputScript& out, std::strin
         return false;
     }
     return Parse(text, path, out, error);
-}
-
-bool InputScript::Load(const std::string& path, std::string* error) {
-    InputScript script;
-    if (!LoadFile(path, script, error)) return false;
-    InputModule* m = InputModule::Get();
-    if (!m) {
-        if (error) *error = path + ": no runtime to play the input script in";
-        return false;
-    }
-    m->SetScript(std::move(script));
-    return true;
 }
 
 } // namespace eng

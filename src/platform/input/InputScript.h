@@ -75,8 +75,6 @@ struct InputScript {
     // Reads a script; false with one message naming the file, the JSON path and the fault.
     static bool Parse(const std::string& text, const std::string& sourceName, InputScript& out, std::string* error);
     static bool LoadFile(const std::string& path, InputScript& out, std::string* error);
-    // Reads the file and hands it to the input module of the current runtime.
-    static bool Load(const std::string& path, std::string* error);
 };
 
 } // namespace eng

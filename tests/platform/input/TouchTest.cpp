@@ -191,12 +191,12 @@ TEST_F(Input, BadScriptsNameTheFaultAndWhere) {
         EXPECT_EQ(error, c.message);
     }
     std::string error;
-    EXPECT_FALSE(InputScript::Load(t.assets() + "/missing.json", &error));
+    EXPECT_FALSE(InputModule::LoadScript(t.assets() + "/missing.json", &error));
     EXPECT_NE(error.find("missing.json: can't read the input script (No such file or directory)"), std::string::npos) << error;
-    EXPECT_FALSE(InputScript::Load(t.assets(), &error));
+    EXPECT_FALSE(InputModule::LoadScript(t.assets(), &error));
     EXPECT_NE(error.find(": can't read the input script (is a folder, not a file)"), std::string::npos) << error;
     t.Write("ok.json", R"({"events": [{"time": 0, "type": "down", "x": 1, "y": 1}]})");
-    EXPECT_TRUE(InputScript::Load(t.assets() + "/ok.json", &error)) << error;
+    EXPECT_TRUE(InputModule::LoadScript(t.assets() + "/ok.json", &error)) << error;
     t.Frames(1);
     EXPECT_EQ(Touch::fingerCount(), 1);
 }
