@@ -45,6 +45,8 @@ public:
     Color m_BackgroundColor{0.53f, 0.81f, 0.98f, 1.0f};
     int m_CullingMask = -1;
 
+    Camera();
+
     template <class V>
     void Fields(V& v) {
         v("m_Projection", m_Projection);

@@ -1,5 +1,5 @@
-// Finger rays see the cameras through CameraView; input sits below the cameras, so the cameras
-// hand it the way to the main one.
+// Finger rays see the cameras through CameraView; input sits below the cameras, so each camera
+// made hands it the way to the main one.
 #include "platform/input/Touch.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
@@ -25,7 +25,8 @@ bool MainCameraViewOf(CameraView& out) {
     return true;
 }
 
-const bool g_lookupInstalled = (Touch::SetMainCameraLookup(&MainCameraViewOf), true);
 } // namespace
+
+Camera::Camera() { Touch::SetMainCameraLookup(&MainCameraViewOf); }
 
 } // namespace eng
