@@ -22,7 +22,7 @@ template <class F>
 void Runtime::EachModule(F&& f) {
     ++m_ModuleWalks;
     for (auto& m : m_Modules) f(*m);
-    if (--m_ModuleWalks == 0) JoinModules();
+    if (--m_ModuleWalks == 0 && !m_Joining.empty()) JoinModules();
 }
 
 void Runtime::JoinModules() {
