@@ -16,3 +16,21 @@ if (typeof process === 'object' && typeof document === 'undefined' && typeof req
     FS.chdir(process.env.GAME_WEB_CWD || process.cwd());
   });
 }
+
+// SDL's audio hands its AudioContext to this helper, which this toolchain's runtime lacks:
+// browsers start sound only after a gesture, so the context resumes on the first tap or key.
+var autoResumeAudioContext = function (ctx) {
+  if (typeof document === 'undefined') return;
+  var types = ['touchstart', 'touchend', 'pointerdown', 'mousedown', 'keydown'];
+  var wake = function () {
+    if (ctx.state === 'suspended') ctx.resume();
+    if (ctx.state !== 'suspended') types.forEach(function (t) { document.removeEventListener(t, wake, true); });
+  };
+  types.forEach(function (t) { document.addEventListener(t, wake, true); });
+};
+
+// SDL's audio calls its mixing callback through the runtime's older dynCall, which this build
+// does not carry: the function table holds the same function.
+var dynCall = function (sig, ptr, args) {
+  return wasmTable.get(ptr).apply(null, args || []);
+};

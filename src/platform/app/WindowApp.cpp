@@ -309,7 +309,7 @@ WindowApp::~WindowApp() = default;
 
 bool WindowApp::DisplayAvailable() {
 #ifdef __EMSCRIPTEN__
-    return EM_ASM_INT({ return typeof document != = "undefined" ? 1 : 0; }) != 0; // a page, not node
+    return EM_ASM_INT({ return typeof document == "undefined" ? 0 : 1; }) != 0; // a page, not node
 #endif
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
