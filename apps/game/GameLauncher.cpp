@@ -130,8 +130,8 @@ int GameLauncher::Run() {
     ro.seed = o.seed;
     int code = 0;
     {
-        // In the browser the page's animation callback runs the frames after this returns, so
-        // the runtime outlives it there.
+        // In the browser the page's animation callback runs the frames after this returns: the
+        // window takes the runtime over there.
         auto owned = std::make_unique<eng::Runtime>(ro);
         eng::Runtime& runtime = *owned;
         runtime.AddModule(std::make_unique<Vantorix::Debug::DebugOptionsModule>(o.debugOptions));

@@ -466,8 +466,15 @@ void BrowserFrame() {
     loop.runtime->Frame(static_cast<float>(dt));
     loop.frameMs = emscripten_get_now() - begin;
     if (m.quit || Application::IsQuitRequested()) {
+        // As at the end of a desktop session: the modules shut down (saves, reports) once.
         emscripten_cancel_main_loop();
         loop.runtime->Quit();
+        delete loop.runtime;
+        loop.runtime = nullptr;
+        // The window and its context stay: the page lays its message over the last picture.
+        EM_ASM({
+            if (Module["onGameEnded"]) Module["onGameEnded"]();
+        });
     }
 }
 } // namespace
@@ -476,7 +483,7 @@ extern "C" {
 // The page hides the tab: no animation frames come while it is hidden, so the pause (and the
 // save it makes) happens in one frame now.
 EMSCRIPTEN_KEEPALIVE void eng_web_page_hidden() {
-    if (!g_Loop) return;
+    if (!g_Loop || !g_Loop->runtime) return;
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_HIDDEN;
@@ -484,6 +491,8 @@ EMSCRIPTEN_KEEPALIVE void eng_web_page_hidden() {
     SDL_PushEvent(&e);
     BrowserFrame();
 }
+// The page (or a test) ends the session as closing the window would.
+EMSCRIPTEN_KEEPALIVE void eng_web_quit() { Application::RequestQuit(); }
 // The last frame's own work in milliseconds (-1 before the first), for the page's measurements.
 EMSCRIPTEN_KEEPALIVE double eng_web_frame_ms() { return g_Loop ? g_Loop->frameMs : -1; }
 }
