@@ -43,30 +43,40 @@ try {
   }
   say(`start-up (navigation to the first game frame, 360x640 at scale 3): median ${median(starts).toFixed(0)} ms, runs ${starts.map(t => t.toFixed(0)).join(', ')} (budget 1500 ms)`);
 
-  // Headless bot on Level05, natively and in the page.
-  const seconds = 120;
-  const args = ['--headless', '--autoplay', '--seed', '7', '--level', 'Level05', '--seconds', String(seconds), '--quiet'];
+  // Headless bot on Level05, natively and in the page; a 1-second run of each gives the start-up
+  // (loading, and in the page the compiler's first tier), taken off for the steady rate.
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-'));
-  let nativeBest = Infinity;
-  for (let i = 0; i < 3; ++i) {
-    const t0 = process.hrtime.bigint();
-    execFileSync(path.join(root, 'build/bin/game'), [...args, '--data-dir', path.join(tmp, 'n' + i)], { stdio: 'ignore' });
-    nativeBest = Math.min(nativeBest, Number(process.hrtime.bigint() - t0) / 1e6);
-  }
-  let webBest = Infinity;
-  for (let i = 0; i < 3; ++i) {
-    const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
-    const page = await context.newPage();
-    await page.goto(server.url + '/' + query([...args, '--data-dir', '/tmp/bench']));
-    await page.waitForFunction(() => gamePage.exitCode !== null || gamePage.state === 'error', null, { timeout: 300000 });
-    const r = await page.evaluate(() => ({ code: gamePage.exitCode, main: gamePage.times.main, exit: gamePage.times.exit, error: gamePage.error }));
-    if (r.code !== 0) throw new Error('the benchmark page failed: ' + r.error);
-    webBest = Math.min(webBest, r.exit - r.main);
-    await context.close();
-  }
-  const frames = seconds * 60;
-  say(`headless bot, Level05, ${seconds} s (${frames} frames): native ${(frames / nativeBest * 1000).toFixed(0)} frames/s (${nativeBest.toFixed(0)} ms), ` +
-      `chromium ${(frames / webBest * 1000).toFixed(0)} frames/s (${webBest.toFixed(0)} ms): ${(nativeBest / webBest).toFixed(2)}x native (budget 0.8x); best of 3, start-up included`);
+  const runArgs = seconds => ['--headless', '--autoplay', '--seed', '7', '--level', 'Level05', '--seconds', String(seconds), '--quiet'];
+  const native = seconds => {
+    let best = Infinity;
+    for (let i = 0; i < 3; ++i) {
+      const t0 = process.hrtime.bigint();
+      execFileSync(path.join(root, 'build/bin/game'), [...runArgs(seconds), '--data-dir', path.join(tmp, `n${seconds}-${i}`)], { stdio: 'ignore' });
+      best = Math.min(best, Number(process.hrtime.bigint() - t0) / 1e6);
+    }
+    return best;
+  };
+  const web = async seconds => {
+    let best = Infinity;
+    for (let i = 0; i < 3; ++i) {
+      const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+      const page = await context.newPage();
+      await page.goto(server.url + '/' + query([...runArgs(seconds), '--data-dir', '/tmp/bench']));
+      await page.waitForFunction(() => gamePage.exitCode !== null || gamePage.state === 'error', null, { timeout: 300000 });
+      const r = await page.evaluate(() => ({ code: gamePage.exitCode, main: gamePage.times.main, exit: gamePage.times.exit, error: gamePage.error }));
+      if (r.code !== 0) throw new Error('the benchmark page failed: ' + r.error);
+      best = Math.min(best, r.exit - r.main);
+      await context.close();
+    }
+    return best;
+  };
+  const seconds = 600, frames = seconds * 60;
+  const n1 = native(1), nLong = native(seconds), w1 = await web(1), wLong = await web(seconds);
+  const rate = (f, ms) => (f / ms * 1000).toFixed(0);
+  say(`headless bot, Level05, ${seconds} s (${frames} frames), best of 3: native ${rate(frames, nLong)} frames/s (${nLong.toFixed(0)} ms), ` +
+      `chromium ${rate(frames, wLong)} frames/s (${wLong.toFixed(0)} ms): ${(nLong / wLong).toFixed(2)}x native with start-up; ` +
+      `steady (a 1 s run's time taken off: native ${n1.toFixed(0)} ms, chromium ${w1.toFixed(0)} ms): native ${rate(frames - 60, nLong - n1)}, ` +
+      `chromium ${rate(frames - 60, wLong - w1)} frames/s, ${((nLong - n1) / (wLong - w1)).toFixed(2)}x native (budget 0.8x)`);
 
   // Drawing: the bot plays at 360 x 640, scale 1; every animation frame's interval and the game's own work in it.
   {
