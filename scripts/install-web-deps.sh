@@ -17,7 +17,10 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 
-packages=(emscripten chromium dpkg-dev nodejs npm gzip python3 ca-certificates cmake ninja-build)
+# The header-only libraries and the UI font are the desktop build's own packages, copied into
+# the browser build.
+packages=(emscripten chromium dpkg-dev nodejs npm python3 ca-certificates cmake ninja-build git
+          nlohmann-json3-dev libglm-dev libcli11-dev libstb-dev fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   # node may come from another repository under the same command name; only a missing one is installed.

@@ -50,7 +50,7 @@ export async function launch() {
     '--disable-extensions', '--disable-domain-reliability', '--disable-client-side-phishing-detection',
     '--disable-features=Translate,MediaRouter,OptimizationHints,DialMediaRouteProvider', '--no-first-run',
     '--no-default-browser-check', '--metrics-recording-only', '--no-pings', '--password-store=basic',
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--autoplay-policy=user-gesture-required',
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args });

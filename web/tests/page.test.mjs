@@ -49,6 +49,8 @@ describe('a phone plays the game', () => {
     const finger = await touch(page);
     const { width, height } = phone.viewport;
     await startRun(page, finger, phone.viewport);
+    // The game's sound is open and playing after the taps.
+    assert.equal(await page.evaluate(() => Module.SDL2?.audioContext?.state), 'running');
     // Hold and sway across the track for a while; the runner shoots and runs through the gates in its way.
     await finger.down(width / 2, height * 0.7);
     let x = width / 2, dir = 1;
