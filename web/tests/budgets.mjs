@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { buildDir, launch, query, root, serve, waitRunning } from './harness.mjs';
+import { buildDir, launch, query, root, serve, waitEvent, waitRunning } from './harness.mjs';
 
 const median = a => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
 const out = [];
@@ -31,17 +31,22 @@ const server = await serve();
 const browser = await launch();
 try {
   // Start-up, five times on a fresh context each (nothing cached, no saved progress).
-  const starts = [];
+  const starts = [], taps = [];
   for (let i = 0; i < 5; ++i) {
     const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
     const page = await context.newPage();
-    await page.goto(server.url + '/');
+    await page.goto(server.url + '/' + query(['--trace-events', '/tmp/start.jsonl']));
     await waitRunning(page);
     await page.waitForFunction(() => gamePage.times.firstFrame);
-    starts.push(await page.evaluate(() => gamePage.times.firstFrame));
+    // The game's own time runs with the page's clock from its first frame on.
+    const { hit } = await waitEvent(page, '/tmp/start.jsonl', e => e.event === 'WaitTapToPlayStart', 'WaitTapToPlayStart');
+    const t = await page.evaluate(() => gamePage.times);
+    starts.push(t.firstFrame);
+    taps.push(t.started + hit.time * 1000);
     await context.close();
   }
-  say(`start-up (navigation to the first game frame, 360x640 at scale 3): median ${median(starts).toFixed(0)} ms, runs ${starts.map(t => t.toFixed(0)).join(', ')} (budget 1500 ms)`);
+  say(`start-up, 360x640 at scale 3: navigation to the first game frame median ${median(starts).toFixed(0)} ms (runs ${starts.map(t => t.toFixed(0)).join(', ')}), ` +
+      `to the game waiting for TAP TO PLAY median ${median(taps).toFixed(0)} ms (budget 1500 ms)`);
 
   // Headless bot on Level05, natively and in the page; a 1-second run of each gives the start-up
   // (loading, and in the page the compiler's first tier), taken off for the steady rate.
