@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <memory>
 
 #include "Product.h"
 #include "bot/AutoPlayer.h"
@@ -129,7 +130,10 @@ int GameLauncher::Run() {
     ro.seed = o.seed;
     int code = 0;
     {
-        eng::Runtime runtime(ro);
+        // In the browser the page's animation callback runs the frames after this returns: the
+        // window takes the runtime over there.
+        auto owned = std::make_unique<eng::Runtime>(ro);
+        eng::Runtime& runtime = *owned;
         runtime.AddModule(std::make_unique<Vantorix::Debug::DebugOptionsModule>(o.debugOptions));
         if (o.autoplay) {
             Vantorix::Debug::BotStyle style = Vantorix::Debug::BotStyle::Claim;
@@ -145,6 +149,10 @@ int GameLauncher::Run() {
         code = Boot(runtime);
         if (code == 0) {
             if (o.headless || !RunWindow(runtime, code)) RunHeadless(runtime);
+            if (code == eng::WindowApp::kRunsInBrowser) {
+                static_cast<void>(owned.release());
+                return code;
+            }
             std::string err;
             if (!o.recordInput.empty() && !WriteRecording(&err)) {
                 std::fprintf(stderr, "game: %s\n", err.c_str());

@@ -1,6 +1,6 @@
 #include "platform/app/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/app/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +98,7 @@ void main() {
 )";
 
 const char* kModeHeader =
-    "#version 330 core\n#define LIT 0\n#define FLAT 1\n#define SHADOW 2\n#define SPRITE 3\n#define GLYPH 4\n#define SKY 5\n#define MODE ";
+    ENG_GLSL_VERSION "#define LIT 0\n#define FLAT 1\n#define SHADOW 2\n#define SPRITE 3\n#define GLYPH 4\n#define SKY 5\n#define MODE ";
 
 unsigned Compile(GLenum type, int mode, const char* src, std::string* error) {
     unsigned s = glCreateShader(type);

@@ -1,6 +1,6 @@
 #include "platform/app/GlTexture.h"
 
-#include <epoxy/gl.h>
+#include "platform/app/GlApi.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #include "platform/app/SceneDrawer.h"
 #include "platform/app/UiDrawer.h"
 
-#include <epoxy/gl.h>
+#include "platform/app/GlApi.h"
 #include <imgui.h>
 #include <imgui_internal.h> // UTF-8 decoding of the text
 

@@ -1,6 +1,6 @@
 #include "platform/app/Screenshot.h"
 
-#include <epoxy/gl.h>
+#include "platform/app/GlApi.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,7 +16,9 @@ bool WriteScreenshot(const std::string& path, int x, int y, int width, int heigh
     }
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
+#ifndef __EMSCRIPTEN__
+    glReadBuffer(GL_BACK); // WebGL reads the drawing buffer as it is
+#endif
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows go bottom-up; PNG rows top-down.
     const size_t row = static_cast<size_t>(width) * 4;

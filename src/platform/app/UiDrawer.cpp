@@ -1,7 +1,7 @@
 #include "platform/app/UiDrawer.h"
 #include "platform/app/GlTexture.h"
 
-#include <epoxy/gl.h>
+#include "platform/app/GlApi.h"
 #include <imgui.h>
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "platform/app/WindowApp.h"
 
+#include "platform/app/GlApi.h"
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 #include <malloc.h>
 
@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <thread>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/app/DebugPanelView.h"
 #include "platform/app/FontAtlasTexture.h"
@@ -304,6 +308,9 @@ WindowApp::WindowApp(Options options) : m_Impl(std::make_unique<Impl>()) { m_Imp
 WindowApp::~WindowApp() = default;
 
 bool WindowApp::DisplayAvailable() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return typeof document == "undefined" ? 0 : 1; }) != 0; // a page, not node
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
@@ -315,9 +322,18 @@ bool WindowApp::Open(std::string* error) {
         if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL2; the window takes the page's size and follows it.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    m.options.width = EM_ASM_INT({ return window.innerWidth; });
+    m.options.height = EM_ASM_INT({ return window.innerHeight; });
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     m.window = SDL_CreateWindow(m.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m.options.width, m.options.height,
@@ -354,7 +370,7 @@ bool WindowApp::Open(std::string* error) {
     m.ui.SetFont(gameFont);
     m.drawer.SetFont(gameFont);
     ImGui_ImplSDL2_InitForOpenGL(m.window, m.gl);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(ENG_IMGUI_GLSL);
     m.imgui = true;
     // The backend's own objects now, then its RGBA font texture swapped for a one-channel one.
     if (!ImGui_ImplOpenGL3_CreateDeviceObjects() || !m.fontTexture.Upload(*io.Fonts, error)) {
@@ -380,6 +396,9 @@ bool WindowApp::Open(std::string* error) {
 int WindowApp::Run(Runtime& runtime) {
     Impl& m = *m_Impl;
     runtime.AddModule(std::make_unique<WindowModule>(m));
+#ifdef __EMSCRIPTEN__
+    return RunInBrowser(runtime, std::move(m_Impl));
+#endif
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     long long frames = 0, drawnFrames = 0;
@@ -425,5 +444,68 @@ int WindowApp::Run(Runtime& runtime) {
     }
     return m.requestedShotFailed ? 1 : 0;
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// What the page's animation callback steps, owned here once WindowApp::Run has handed over.
+struct BrowserLoop {
+    std::unique_ptr<WindowApp::Impl> impl;
+    Runtime* runtime = nullptr;
+    double last = 0; // ms
+    double frameMs = -1; // the last frame's own work
+};
+BrowserLoop* g_Loop = nullptr;
+
+void BrowserFrame() {
+    BrowserLoop& loop = *g_Loop;
+    WindowApp::Impl& m = *loop.impl;
+    const double begin = emscripten_get_now();
+    double dt = std::min((begin - loop.last) / 1000.0, 0.1);
+    loop.last = begin;
+    if (m.options.fixedDt > 0) dt = m.options.fixedDt;
+    loop.runtime->Frame(static_cast<float>(dt));
+    loop.frameMs = emscripten_get_now() - begin;
+    if (m.quit || Application::IsQuitRequested()) {
+        // As at the end of a desktop session: the modules shut down (saves, reports) once.
+        emscripten_cancel_main_loop();
+        loop.runtime->Quit();
+        delete loop.runtime;
+        loop.runtime = nullptr;
+        // The window and its context stay: the page lays its message over the last picture.
+        EM_ASM({
+            if (Module["onGameEnded"]) Module["onGameEnded"]();
+        });
+    }
+}
+} // namespace
+
+extern "C" {
+// The page hides the tab: no animation frames come while it is hidden, so the pause (and the
+// save it makes) happens in one frame now.
+EMSCRIPTEN_KEEPALIVE void eng_web_page_hidden() {
+    if (!g_Loop || !g_Loop->runtime) return;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_HIDDEN;
+    e.window.windowID = SDL_GetWindowID(g_Loop->impl->window);
+    SDL_PushEvent(&e);
+    BrowserFrame();
+}
+// The page (or a test) ends the session as closing the window would.
+EMSCRIPTEN_KEEPALIVE void eng_web_quit() { Application::RequestQuit(); }
+// The last frame's own work in milliseconds (-1 before the first), for the page's measurements.
+EMSCRIPTEN_KEEPALIVE double eng_web_frame_ms() { return g_Loop ? g_Loop->frameMs : -1; }
+}
+
+int WindowApp::RunInBrowser(Runtime& runtime, std::unique_ptr<Impl> impl) {
+    g_Loop = new BrowserLoop{std::move(impl), &runtime, emscripten_get_now(), -1};
+    // 0 frames per second: the browser's animation callback sets the pace.
+    emscripten_set_main_loop(BrowserFrame, 0, 0);
+    EM_ASM({
+        if (Module["onGameStarted"]) Module["onGameStarted"]();
+    });
+    return kRunsInBrowser;
+}
+#endif
 
 } // namespace eng

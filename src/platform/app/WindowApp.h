@@ -33,13 +33,18 @@ public:
     bool Open(std::string* error);
     // Runs frames until the window closes, a quit is requested or a limit is reached. Returns 0,
     // or 1 when the requested screenshot could not be written.
+    // In the browser the frames come from the page's animation callback after Run has returned
+    // kRunsInBrowser: the window then owns the runtime (made with new) and deletes it when the
+    // session ends, which is when its modules shut down and write what they keep.
     int Run(Runtime& runtime);
+    static constexpr int kRunsInBrowser = -1;
 
     static bool DisplayAvailable();
 
     struct Impl;
 
 private:
+    static int RunInBrowser(Runtime& runtime, std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m_Impl;
 };
 

@@ -11,6 +11,10 @@
 #include <unistd.h>
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -36,6 +40,14 @@ bool WriteAll(int fd, std::string_view text) {
 
 // Makes a finished rename durable; failing here does not undo the write, so it is not reported.
 void SyncFolder(const Files::Path& folder) {
+#ifdef __EMSCRIPTEN__
+    // In the browser a folder lives in memory; the page copies it to its lasting storage.
+    EM_ASM(
+        {
+            if (Module["onFolderWritten"]) Module["onFolderWritten"](UTF8ToString($0));
+        },
+        folder.c_str());
+#endif
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     ::fsync(fd);
