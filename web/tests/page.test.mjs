@@ -121,6 +121,8 @@ describe('saves and tabs', () => {
     await waitRunning(page);
     const { hit } = await waitEvent(page, traceFile, e => e.event === 'LevelSetupStart', 'LevelSetupStart', 20000);
     assert.equal(hit.params.levelindex, 1, 'the reloaded game starts the second level');
+    // The report takes a level in once its scene has run a frame: by tap to play it has.
+    await waitEvent(page, traceFile, e => e.event === 'WaitTapToPlayStart', 'WaitTapToPlayStart', 20000);
     const second = await quitForReport(page);
     assert.equal(second.levels[0].index, 1);
     assert.equal(second.levels[0].balanceAfter, balance, 'the reloaded game has the coins it had');
