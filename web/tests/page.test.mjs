@@ -148,6 +148,21 @@ describe('saves and tabs', () => {
     await context.close();
   });
 
+  // A link is outside input: it may not write over the save or set options that name other files.
+  for (const [args, why] of [[['--report', '/save/data.json'], /may only name a file under \/tmp\//],
+                             [['--trace-events', '/tmp/../save/data.json'], /may only name a file under \/tmp\//],
+                             [['--record-input', '/save/data.json'], /not an option the address may set/]]) {
+    test(`an address with ${args.join(' ')} is refused on the page`, async () => {
+      const context = await browser.newContext(phone);
+      const page = await context.newPage();
+      await page.goto(server.url + '/' + query(args));
+      await page.waitForFunction(() => gamePage.state === 'error', null, { timeout: 20000 });
+      assert.match(await page.textContent('#detail'), why);
+      assert.equal(await page.evaluate(() => typeof window.Module), 'undefined', 'the game was started');
+      await context.close();
+    });
+  }
+
   // A file that did not deploy, or did not download, shows the page's message rather than a blank page.
   for (const missing of ['game.data', 'game.wasm', 'game.js']) {
     test(`without ${missing} the page says the game could not load`, async () => {
