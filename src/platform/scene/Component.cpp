@@ -1,12 +1,14 @@
 #include "platform/scene/Component.h"
 
 #include "platform/base/Log.h"
+#include "platform/scene/ComponentIndex.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 
 namespace eng {
 
 Component::~Component() {
+    ComponentIndex::Remove(this);
     if (m_ListIndex >= 0 && Runtime::Current()) Runtime::Current()->HookListRemove(this);
 }
 

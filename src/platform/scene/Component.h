@@ -77,6 +77,7 @@ private:
     friend class Runtime;
     friend class ObjectBuilder;
     friend struct InstantiateImpl;
+    friend class ComponentIndex;
     // The one way into and out of the enabled state: the hook list, then the hook. Each does
     // nothing when the component is already there.
     void RunEnable();
@@ -87,6 +88,7 @@ private:
     bool m_Started = false; // OnFirstFrame has run
     bool m_IsEnabledLive = false; // OnEnable ran and OnDisable has not yet
     int m_ListIndex = -1; // place in the runtime's hook list
+    int m_IndexBucket = -1, m_IndexSlot = -1; // place in the index of components by type
 };
 
 } // namespace eng

@@ -3,6 +3,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/scene/ComponentIndex.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -79,35 +80,68 @@ bool CollectOfType(GameObject* go, bool includeInactive, std::vector<T*>* out, T
         if (CollectOfType(child->gameObject(), includeInactive, out, first)) return true;
     return false;
 }
+
+// The components of the types that are a T, from the index, into `out`; false when they are so
+// many of all components that a walk of the scenes costs less than putting them in order.
+template <class T>
+bool IndexedOfType(std::vector<Component*>& out) {
+    // Per bucket: 1 its type is a T, 0 not, -1 not asked yet. Buckets keep their type.
+    thread_local std::vector<signed char> answers;
+    const size_t n = ComponentIndex::bucketCount();
+    if (answers.size() < n) answers.resize(n, -1);
+    out.clear();
+    for (size_t b = 0; b < n; ++b) {
+        const auto& items = ComponentIndex::bucket(b);
+        if (items.empty()) continue;
+        if (answers[b] < 0) answers[b] = dynamic_cast<T*>(items.front()) ? 1 : 0;
+        if (answers[b] == 1) out.insert(out.end(), items.begin(), items.end());
+    }
+    return out.size() * 4 <= ComponentIndex::total();
+}
+
+template <class T>
+std::vector<T*> OfType(const Scene* only, bool includeInactive, bool firstOnly) {
+    std::vector<T*> out;
+    std::vector<Component*> found;
+    if (IndexedOfType<T>(found)) {
+        ComponentIndex::SceneOrder(found, includeInactive, only);
+        if (firstOnly && found.size() > 1) found.resize(1);
+        for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+        return out;
+    }
+    T* first = nullptr;
+    const auto walk = [&](const Scene* scene) {
+        for (GameObject* root : scene->GetRootGameObjects())
+            if (CollectOfType<T>(root, includeInactive, firstOnly ? nullptr : &out, firstOnly ? &first : nullptr)) return true;
+        return false;
+    };
+    if (only) walk(only);
+    else
+        for (int i = 0; i < SceneManager::sceneCount() && !walk(SceneManager::GetSceneAt(i));) ++i;
+    if (first) out.push_back(first);
+    return out;
+}
 } // namespace detail
 
 // The first component of type T on an active object of the loaded scenes (scene order, depth first).
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    T* found = nullptr;
-    for (int i = 0; i < SceneManager::sceneCount(); ++i)
-        for (GameObject* root : SceneManager::GetSceneAt(i)->GetRootGameObjects())
-            if (detail::CollectOfType<T>(root, includeInactive, nullptr, &found)) return found;
-    return nullptr;
+    const std::vector<T*> found = detail::OfType<T>(nullptr, includeInactive, true);
+    return found.empty() ? nullptr : found.front();
 }
 
+// Every component of type T on active objects of the loaded scenes, in scene order, depth first.
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-    std::vector<T*> out;
-    for (int i = 0; i < SceneManager::sceneCount(); ++i)
-        for (GameObject* root : SceneManager::GetSceneAt(i)->GetRootGameObjects())
-            detail::CollectOfType<T>(root, includeInactive, &out, nullptr);
-    return out;
+    return detail::OfType<T>(nullptr, includeInactive, false);
 }
 
 // Components of type T in one scene only: cheaper than searching every loaded scene when the
 // caller wants one scene's anyway.
 template <class T>
 std::vector<T*> FindObjectsOfTypeIn(const Scene* scene, bool includeInactive = false) {
-    std::vector<T*> out;
-    if (!scene) return out;
-    for (GameObject* root : scene->GetRootGameObjects()) detail::CollectOfType<T>(root, includeInactive, &out, nullptr);
-    return out;
+    if (!scene) return {};
+    return detail::OfType<T>(scene, includeInactive, false);
 }
 
 } // namespace eng

@@ -1,0 +1,102 @@
+#include "platform/scene/ComponentIndex.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+
+namespace eng {
+
+std::vector<ComponentIndex::Bucket>& ComponentIndex::Buckets() {
+    // Never destroyed, like the object table: components freed at process exit still leave.
+    static auto* buckets = new std::vector<Bucket>;
+    return *buckets;
+}
+
+void ComponentIndex::Add(Component* c) {
+    if (!c || c->m_IndexBucket >= 0) return;
+    static auto* byType = new std::unordered_map<const std::type_info*, int>;
+    const std::type_info* type = &typeid(*c);
+    auto [it, fresh] = byType->try_emplace(type, static_cast<int>(Buckets().size()));
+    if (fresh) Buckets().push_back({type, {}});
+    auto& items = Buckets()[static_cast<size_t>(it->second)].items;
+    c->m_IndexBucket = it->second;
+    c->m_IndexSlot = static_cast<int>(items.size());
+    items.push_back(c);
+    ++s_Total;
+}
+
+void ComponentIndex::Remove(Component* c) {
+    if (!c || c->m_IndexBucket < 0) return;
+    auto& items = Buckets()[static_cast<size_t>(c->m_IndexBucket)].items;
+    Component* last = items.back();
+    items[static_cast<size_t>(c->m_IndexSlot)] = last;
+    last->m_IndexSlot = c->m_IndexSlot;
+    items.pop_back();
+    c->m_IndexBucket = c->m_IndexSlot = -1;
+    --s_Total;
+}
+
+void ComponentIndex::SceneOrder(std::vector<Component*>& items, bool includeInactive, const Scene* only) {
+    std::vector<const Scene*> scenes;
+    if (only) scenes.push_back(only);
+    else
+        for (int i = 0; i < SceneManager::sceneCount(); ++i) scenes.push_back(SceneManager::GetSceneAt(i));
+    // Places among siblings (roots among their scene's roots), found once per parent. Looked
+    // up only: the order comes from the keys.
+    std::unordered_map<const void*, int> place;
+    std::unordered_map<const void*, bool> filled;
+    const auto placeOf = [&](const void* parent, const auto& members, const void* member) -> int {
+        if (filled.try_emplace(parent, true).second)
+            for (size_t i = 0; i < members.size(); ++i) place[members[i]] = static_cast<int>(i);
+        const auto it = place.find(member);
+        return it == place.end() ? -1 : it->second;
+    };
+    struct Keyed {
+        Component* c;
+        size_t begin, end;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(items.size());
+    std::vector<int> keys; // all keys, one after another: scene, root, child ..., component
+    std::vector<const Transform*> chain;
+    for (Component* c : items) {
+        GameObject* go = c ? c->gameObject() : nullptr;
+        if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
+        chain.clear();
+        for (const Transform* t = go->transform(); t; t = t->parent()) chain.push_back(t);
+        const GameObject* root = chain.back()->gameObject();
+        const auto si = std::find(scenes.begin(), scenes.end(), root->scene());
+        if (si == scenes.end()) continue;
+        const size_t begin = keys.size();
+        keys.push_back(static_cast<int>(si - scenes.begin()));
+        const int r = placeOf(*si, (*si)->GetRootGameObjects(), root);
+        bool reached = r >= 0;
+        keys.push_back(r);
+        for (size_t k = chain.size() - 1; reached && k-- > 0;) {
+            const int i = placeOf(chain[k + 1], chain[k + 1]->children(), chain[k]);
+            reached = i >= 0;
+            keys.push_back(i);
+        }
+        const auto& comps = go->components();
+        const auto ci = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == c; });
+        if (!reached || ci == comps.end()) {
+            keys.resize(begin);
+            continue;
+        }
+        // Below every child's place: an object's components come before its children.
+        keys.push_back(static_cast<int>(ci - comps.begin()) - (1 << 30));
+        keyed.push_back({c, begin, keys.size()});
+    }
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        return std::lexicographical_compare(keys.begin() + static_cast<long>(a.begin), keys.begin() + static_cast<long>(a.end),
+                                            keys.begin() + static_cast<long>(b.begin), keys.begin() + static_cast<long>(b.end));
+    });
+    items.clear();
+    for (const Keyed& k : keyed) items.push_back(k.c);
+}
+
+} // namespace eng
