@@ -94,6 +94,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Simulate(float dt, bool useFrameTime) {
+    if (!m_Playing && m_Particles.empty()) return; // nothing to emit or move
     if (useFrameTime) dt = Time::deltaTime();
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     if (m_Playing && m_Emitting) {

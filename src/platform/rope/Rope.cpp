@@ -7,6 +7,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
 
@@ -138,17 +139,17 @@ void Rope::WakeUp() {
     m_StillSteps = 0;
 }
 
-void Rope::GatherPins(std::vector<Pin>& out) const {
+void Rope::GatherPins(std::vector<Pin>& out, bool withBodies) const {
     out.clear();
     const int np = particleCount();
     for (const auto& ref : m_Attachments) {
         RopeAttachment* a = ref.get();
         if (!a || !a->isActiveAndEnabled()) continue;
         Transform* t = a->target();
-        const int idx = a->particleIndex();
+        const int idx = a->m_Particle >= 0 ? a->m_Particle : a->particleIndex();
         if (!t || idx < 0 || idx >= np) continue;
         Rigidbody* rb = nullptr;
-        if (a->m_Type == RopeAttachment::Type::Dynamic) {
+        if (withBodies && a->m_Type == RopeAttachment::Type::Dynamic) {
             rb = t->GetComponent<Rigidbody>();
             if (rb && (rb->isKinematic() || !rb->isActiveAndEnabled())) rb = nullptr;
         }
@@ -158,11 +159,28 @@ void Rope::GatherPins(std::vector<Pin>& out) const {
 
 namespace {
 template <class P>
-bool SamePins(const std::vector<P>& a, const std::vector<P>& b) {
+bool SamePins(const std::vector<P>& a, const std::vector<P>& b, bool bodies) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].particle != b[i].particle || a[i].point != b[i].point || a[i].body != b[i].body) return false;
+        if (a[i].particle != b[i].particle || a[i].point != b[i].point || (bodies && a[i].body != b[i].body)) return false;
     return true;
+}
+
+// Gravity, looked up once a step for all ropes. A change made by a hook in the middle of a step
+// reaches the ropes at the next one; outside the steps it is looked up each time.
+glm::vec3 StepGravity() {
+    if (!Time::state().inPhysicsStep) return Physics::gravity();
+    static const void* runtime = nullptr;
+    static int64_t frame = -1;
+    static double at = -1;
+    static glm::vec3 g{0.0f};
+    if (runtime != Runtime::Current() || frame != Time::frameCount() || at != Time::fixedTime()) {
+        runtime = Runtime::Current();
+        frame = Time::frameCount();
+        at = Time::fixedTime();
+        g = Physics::gravity();
+    }
+    return g;
 }
 } // namespace
 
@@ -173,13 +191,16 @@ void Rope::Simulate(float dt) {
         m_Reported = true;
         return;
     }
-    GatherPins(m_Pins);
-    const glm::vec3 g = m_UseGravity ? Physics::gravity() : glm::vec3(0.0f);
-    // Pins and gravity as they were when it fell asleep: nothing can have moved it.
-    const bool still = SamePins(m_Pins, m_SleptPins) && g == m_SleptGravity;
-    if (m_Asleep && still) return;
-    m_Asleep = false;
-    if (!still) m_StillSteps = 0;
+    const glm::vec3 g = m_UseGravity ? StepGravity() : glm::vec3(0.0f);
+    if (m_Asleep) {
+        // Pins and gravity as they were when it fell asleep: nothing can have moved it. A pin
+        // whose body changed without moving pulls nothing yet.
+        GatherPins(m_Pins, false);
+        if (g == m_SleptGravity && SamePins(m_Pins, m_SleptPins, false)) return;
+        m_Asleep = false;
+    }
+    GatherPins(m_Pins, true);
+    if (!(g == m_SleptGravity && SamePins(m_Pins, m_SleptPins, true))) m_StillSteps = 0;
     std::swap(m_SleptPins, m_Pins);
     m_SleptGravity = g;
     const std::vector<Pin>& pins = m_SleptPins;

@@ -117,8 +117,8 @@ private:
         glm::vec3 point;
         Rigidbody* body; // dynamic attachment with a simulated body
     };
-    // Where the attachments hold the rope now; false when one is broken (nothing to pin).
-    void GatherPins(std::vector<Pin>& out) const;
+    // Where the attachments hold the rope now, and with `withBodies` the bodies it pulls.
+    void GatherPins(std::vector<Pin>& out, bool withBodies) const;
     std::vector<Pin> m_Pins, m_SleptPins; // this step's, and those the rope fell asleep on
     std::vector<glm::vec3> m_Before; // positions at the start of the step
     std::vector<char> m_Pinned;

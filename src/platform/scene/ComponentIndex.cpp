@@ -1,6 +1,7 @@
 #include "platform/scene/ComponentIndex.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "platform/scene/Component.h"
@@ -9,6 +10,49 @@
 #include "platform/scene/SceneManager.h"
 
 namespace eng {
+
+namespace {
+// Pointer to number, open addressed: kept between searches, so that a search allocates nothing
+// once it has run a few times.
+class PlaceTable {
+public:
+    void Clear() {
+        for (size_t i : m_Used) m_Slots[i] = Slot{};
+        m_Used.clear();
+    }
+    int Find(const void* key) const {
+        for (size_t i = Home(key);; i = (i + 1) & (m_Slots.size() - 1)) {
+            if (m_Slots[i].key == key) return m_Slots[i].value;
+            if (!m_Slots[i].key) return -1;
+        }
+    }
+    void Put(const void* key, int value) {
+        if ((m_Used.size() + 1) * 2 > m_Slots.size()) Grow();
+        size_t i = Home(key);
+        while (m_Slots[i].key && m_Slots[i].key != key) i = (i + 1) & (m_Slots.size() - 1);
+        if (!m_Slots[i].key) m_Used.push_back(i);
+        m_Slots[i] = {key, value};
+    }
+
+private:
+    struct Slot {
+        const void* key = nullptr;
+        int value = -1;
+    };
+    size_t Home(const void* key) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull >> 32) & (m_Slots.size() - 1);
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(m_Slots);
+        m_Slots.assign(old.size() * 2, Slot{});
+        m_Used.clear();
+        for (const Slot& s : old)
+            if (s.key) Put(s.key, s.value);
+    }
+    std::vector<Slot> m_Slots = std::vector<Slot>(256);
+    std::vector<size_t> m_Used; // the slots taken, for a clear that costs what was put
+};
+} // namespace
 
 std::vector<ComponentIndex::Bucket>& ComponentIndex::Buckets() {
     // Never destroyed, like the object table: components freed at process exit still leave.
@@ -41,28 +85,32 @@ void ComponentIndex::Remove(Component* c) {
 }
 
 void ComponentIndex::SceneOrder(std::vector<Component*>& items, bool includeInactive, const Scene* only) {
-    std::vector<const Scene*> scenes;
+    thread_local std::vector<const Scene*> scenes;
+    scenes.clear();
     if (only) scenes.push_back(only);
     else
         for (int i = 0; i < SceneManager::sceneCount(); ++i) scenes.push_back(SceneManager::GetSceneAt(i));
     // Places among siblings (roots among their scene's roots), found once per parent. Looked
     // up only: the order comes from the keys.
-    std::unordered_map<const void*, int> place;
-    std::unordered_map<const void*, bool> filled;
+    thread_local PlaceTable place, filled;
+    place.Clear();
+    filled.Clear();
     const auto placeOf = [&](const void* parent, const auto& members, const void* member) -> int {
-        if (filled.try_emplace(parent, true).second)
-            for (size_t i = 0; i < members.size(); ++i) place[members[i]] = static_cast<int>(i);
-        const auto it = place.find(member);
-        return it == place.end() ? -1 : it->second;
+        if (filled.Find(parent) < 0) {
+            filled.Put(parent, 1);
+            for (size_t i = 0; i < members.size(); ++i) place.Put(members[i], static_cast<int>(i));
+        }
+        return place.Find(member);
     };
     struct Keyed {
         Component* c;
         size_t begin, end;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(items.size());
-    std::vector<int> keys; // all keys, one after another: scene, root, child ..., component
-    std::vector<const Transform*> chain;
+    thread_local std::vector<Keyed> keyed;
+    thread_local std::vector<int> keys; // all keys, one after another: scene, root, child ..., component
+    thread_local std::vector<const Transform*> chain;
+    keyed.clear();
+    keys.clear();
     for (Component* c : items) {
         GameObject* go = c ? c->gameObject() : nullptr;
         if (!go || (!includeInactive && !go->activeInHierarchy())) continue;

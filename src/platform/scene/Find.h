@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -99,11 +100,16 @@ bool IndexedOfType(std::vector<Component*>& out) {
     return out.size() * 4 <= ComponentIndex::total();
 }
 
-template <class T>
-std::vector<T*> OfType(const Scene* only, bool includeInactive, bool firstOnly) {
+struct KeepAll {
+    bool operator()(const void*) const { return true; }
+};
+
+template <class T, class Keep = KeepAll>
+std::vector<T*> OfType(const Scene* only, bool includeInactive, bool firstOnly, const Keep& keep = {}) {
     std::vector<T*> out;
     std::vector<Component*> found;
     if (IndexedOfType<T>(found)) {
+        if constexpr (!std::is_same_v<Keep, KeepAll>) std::erase_if(found, [&](Component* c) { return !keep(dynamic_cast<T*>(c)); });
         ComponentIndex::SceneOrder(found, includeInactive, only);
         if (firstOnly && found.size() > 1) found.resize(1);
         for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
@@ -119,6 +125,7 @@ std::vector<T*> OfType(const Scene* only, bool includeInactive, bool firstOnly) 
     else
         for (int i = 0; i < SceneManager::sceneCount() && !walk(SceneManager::GetSceneAt(i));) ++i;
     if (first) out.push_back(first);
+    if constexpr (!std::is_same_v<Keep, KeepAll>) std::erase_if(out, [&](T* t) { return !keep(t); });
     return out;
 }
 } // namespace detail
@@ -134,6 +141,13 @@ T* FindObjectOfType(bool includeInactive = false) {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return detail::OfType<T>(nullptr, includeInactive, false);
+}
+
+// Those of FindObjectsOfType that `keep` keeps; the test comes before the scene order is made, so
+// a search for a few of many costs what the few cost.
+template <class T, class Keep>
+std::vector<T*> FindObjectsOfTypeWhere(const Keep& keep, bool includeInactive = false) {
+    return detail::OfType<T>(nullptr, includeInactive, false, keep);
 }
 
 // Components of type T in one scene only: cheaper than searching every loaded scene when the
