@@ -86,16 +86,24 @@ bool CollectOfType(GameObject* go, bool includeInactive, std::vector<T*>* out, T
 // many of all components that a walk of the scenes costs less than putting them in order.
 template <class T>
 bool IndexedOfType(std::vector<Component*>& out) {
-    // Per bucket: 1 its type is a T, 0 not, -1 not asked yet. Buckets keep their type.
-    thread_local std::vector<signed char> answers;
-    const size_t n = ComponentIndex::bucketCount();
-    if (answers.size() < n) answers.resize(n, -1);
-    out.clear();
-    for (size_t b = 0; b < n; ++b) {
+    // The buckets whose type is a T, and those not yet asked (empty when first seen: the answer
+    // needs a component). A bucket keeps its type, so an answer keeps.
+    struct Known {
+        size_t seen = 0;
+        std::vector<size_t> yes, unasked;
+    };
+    thread_local Known known;
+    for (; known.seen < ComponentIndex::bucketCount(); ++known.seen) known.unasked.push_back(known.seen);
+    std::erase_if(known.unasked, [](size_t b) {
         const auto& items = ComponentIndex::bucket(b);
-        if (items.empty()) continue;
-        if (answers[b] < 0) answers[b] = dynamic_cast<T*>(items.front()) ? 1 : 0;
-        if (answers[b] == 1) out.insert(out.end(), items.begin(), items.end());
+        if (items.empty()) return false;
+        if (dynamic_cast<T*>(items.front())) known.yes.push_back(b);
+        return true;
+    });
+    out.clear();
+    for (size_t b : known.yes) {
+        const auto& items = ComponentIndex::bucket(b);
+        out.insert(out.end(), items.begin(), items.end());
     }
     return out.size() * 4 <= ComponentIndex::total();
 }
@@ -156,6 +164,24 @@ template <class T>
 std::vector<T*> FindObjectsOfTypeIn(const Scene* scene, bool includeInactive = false) {
     if (!scene) return {};
     return detail::OfType<T>(scene, includeInactive, false);
+}
+
+// Components of type T in one scene, in no particular order: for counting and the like, where
+// putting them in scene order would cost more than the rest. Same set as FindObjectsOfTypeIn.
+template <class T>
+std::vector<T*> FindObjectsOfTypeInAnyOrder(const Scene* scene, bool includeInactive = false) {
+    std::vector<T*> out;
+    if (!scene) return out;
+    std::vector<Component*> found;
+    if (!detail::IndexedOfType<T>(found)) return FindObjectsOfTypeIn<T>(scene, includeInactive);
+    for (Component* c : found) {
+        GameObject* go = c->gameObject();
+        if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
+        const Transform* top = go->transform();
+        while (top->parent()) top = top->parent();
+        if (top->gameObject()->scene() == scene) out.push_back(dynamic_cast<T*>(c));
+    }
+    return out;
 }
 
 } // namespace eng
