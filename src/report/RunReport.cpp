@@ -225,7 +225,7 @@ template <class T>
 T* First(std::vector<T*> found, const eng::Scene* scene) {
     if (found.size() > 1) {
         std::vector<eng::Component*> all(found.begin(), found.end());
-        eng::ComponentIndex::SceneOrder(all, true, scene);
+        eng::SceneOrder(all, true, scene);
         return all.empty() ? nullptr : dynamic_cast<T*>(all.front());
     }
     return found.empty() ? nullptr : found.front();

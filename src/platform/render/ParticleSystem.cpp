@@ -60,6 +60,13 @@ void ParticleSystem::EmitFrame(glm::vec3& origin, glm::vec3& up) const {
     up = world ? t->up() : glm::vec3(0, 1, 0);
 }
 
+void ParticleSystem::frozen(bool value) {
+    if (value == m_Frozen) return;
+    m_Frozen = value;
+    if (value) m_Shown = m_Particles;
+    else m_Shown.clear();
+}
+
 void ParticleSystem::Emit(int count) {
     glm::vec3 origin, up;
     EmitFrame(origin, up);

@@ -8,6 +8,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneOrder.h"
 
 namespace eng {
 
@@ -118,7 +119,7 @@ std::vector<T*> OfType(const Scene* only, bool includeInactive, bool firstOnly, 
     std::vector<Component*> found;
     if (IndexedOfType<T>(found)) {
         if constexpr (!std::is_same_v<Keep, KeepAll>) std::erase_if(found, [&](Component* c) { return !keep(dynamic_cast<T*>(c)); });
-        ComponentIndex::SceneOrder(found, includeInactive, only);
+        SceneOrder(found, includeInactive, only);
         if (firstOnly && found.size() > 1) found.resize(1);
         for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
         return out;

@@ -1,10 +1,8 @@
-#include "platform/scene/ComponentIndex.h"
+#include "platform/scene/SceneOrder.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 
-#include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -54,37 +52,7 @@ private:
 };
 } // namespace
 
-std::vector<ComponentIndex::Bucket>& ComponentIndex::Buckets() {
-    // Never destroyed, like the object table: components freed at process exit still leave.
-    static auto* buckets = new std::vector<Bucket>;
-    return *buckets;
-}
-
-void ComponentIndex::Add(Component* c) {
-    if (!c || c->m_IndexBucket >= 0) return;
-    static auto* byType = new std::unordered_map<const std::type_info*, int>;
-    const std::type_info* type = &typeid(*c);
-    auto [it, fresh] = byType->try_emplace(type, static_cast<int>(Buckets().size()));
-    if (fresh) Buckets().push_back({type, {}});
-    auto& items = Buckets()[static_cast<size_t>(it->second)].items;
-    c->m_IndexBucket = it->second;
-    c->m_IndexSlot = static_cast<int>(items.size());
-    items.push_back(c);
-    ++s_Total;
-}
-
-void ComponentIndex::Remove(Component* c) {
-    if (!c || c->m_IndexBucket < 0) return;
-    auto& items = Buckets()[static_cast<size_t>(c->m_IndexBucket)].items;
-    Component* last = items.back();
-    items[static_cast<size_t>(c->m_IndexSlot)] = last;
-    last->m_IndexSlot = c->m_IndexSlot;
-    items.pop_back();
-    c->m_IndexBucket = c->m_IndexSlot = -1;
-    --s_Total;
-}
-
-void ComponentIndex::SceneOrder(std::vector<Component*>& items, bool includeInactive, const Scene* only) {
+void SceneOrder(std::vector<Component*>& items, bool includeInactive, const Scene* only) {
     thread_local std::vector<const Scene*> scenes;
     scenes.clear();
     if (only) scenes.push_back(only);
