@@ -18,6 +18,7 @@ public:
         v("m_Line", m_Line);
     }
     void OnAfterFrame() override;
+    bool mayDoze() const override { return true; }
 
 private:
     // The rope and shape last drawn: a sleeping rope is not drawn anew.

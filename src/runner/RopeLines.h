@@ -21,6 +21,7 @@ public:
     }
     bool takesFrameHooks() const override { return true; }
     void OnAfterFrame() override;
+    bool mayDoze() const override { return true; }
 
 private:
     // The rope and shape last drawn (with as many lines): a sleeping rope is not drawn anew.

@@ -73,6 +73,7 @@ public:
     void OnEnable() override;
     void OnPhysicsStep() override;
     void OnSettingsEdited() override { WakeUp(); }
+    bool mayDoze() const override { return true; }
 
     // Lays the rope out straight from start to end, with m_ElementCount elements.
     void Build();

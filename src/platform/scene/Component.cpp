@@ -77,7 +77,7 @@ void Component::enabled(bool value) {
 void Component::RunEnable() {
     if (m_IsEnabledLive) return;
     m_IsEnabledLive = true;
-    if (Runtime* rt = Runtime::Current(); rt && takesFrameHooks()) rt->HookListAdd(this);
+    if (Runtime* rt = Runtime::Current(); rt && takesFrameHooks() && !m_Dozing) rt->HookListAdd(this);
     OnEnable();
 }
 
@@ -86,6 +86,15 @@ void Component::RunDisable() {
     m_IsEnabledLive = false;
     if (Runtime* rt = Runtime::Current()) rt->HookListRemove(this);
     OnDisable();
+}
+
+void Component::doze(bool value) {
+    if (value == m_Dozing || (value && (!mayDoze() || !m_Started))) return;
+    m_Dozing = value;
+    Runtime* rt = Runtime::Current();
+    if (!rt) return;
+    if (value) rt->HookListRemove(this);
+    else if (m_IsEnabledLive && takesFrameHooks()) rt->HookListAdd(this);
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
