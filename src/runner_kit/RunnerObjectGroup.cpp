@@ -9,6 +9,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "platform/time/Time.h"
 #include "runner_kit/Runner.h"
 
 ENG_REGISTER_TYPE(Vantorix::RunnerGenerator::RunnerObjectGroup, "RunnerObjectGroup", "Vantorix.RunnerGenerator.RunnerObjectGroup");
@@ -33,6 +34,9 @@ void RunnerObjectGroup::SyncObjectsToVolume(const eng::Spline& _path, float _vol
 }
 
 void RunnerObjectGroup::OnAfterFrame() {
+    // Looked at every eighth frame, the groups in turn: the margin covers what the camera
+    // travels meanwhile.
+    if ((eng::Time::frameCount() + m_AssignedSpot) % 8 != 0) return;
     const Runner* runner = Runner::Instance();
     if (!runner || runner->GetState() == GameState::Entry) return; // before the run: parts still starting
     const eng::Camera* cam = eng::Camera::main();

@@ -36,7 +36,7 @@ TEST(GroupDoze, AFarGroupDozesUntilTheCameraNears) {
     t.Frames(3, 0.02f);
     EXPECT_FALSE(rope->dozing()) << "nothing dozes before the run";
     runner->_state = GameState::Runner;
-    t.Frames(1, 0.02f);
+    t.Frames(8, 0.02f); // groups look every eighth frame
     EXPECT_TRUE(group->dozing());
     EXPECT_TRUE(rope->dozing());
     EXPECT_TRUE(face->dozing());
@@ -48,7 +48,7 @@ TEST(GroupDoze, AFarGroupDozesUntilTheCameraNears) {
     EXPECT_EQ(rope->shapeVersion(), shape);
 
     cam->transform()->position({3, 0, 120});
-    t.Frames(1, 0.02f);
+    t.Frames(8, 0.02f);
     EXPECT_FALSE(rope->dozing());
     EXPECT_FALSE(face->dozing());
     t.Frames(1, 0.02f);
