@@ -545,10 +545,11 @@ void AutoPlayer::RefreshTrackObjects() {
     m_Hazards.clear();
     m_Holders.clear();
     for (auto* g : eng::FindObjectsOfType<DynamicGateBase>()) m_Gates.emplace_back(g);
-    for (auto* box : eng::FindObjectsOfType<eng::BoxCollider>()) {
+    const auto hazard = [](const eng::BoxCollider* box) {
         const std::string& tag = box->tag();
-        if (tag == "RunnerObstacle" || tag == "GateObstacle" || tag == "Enemy") m_Hazards.emplace_back(box);
-    }
+        return tag == "RunnerObstacle" || tag == "GateObstacle" || tag == "Enemy";
+    };
+    for (auto* box : eng::FindObjectsOfTypeWhere<eng::BoxCollider>(hazard)) m_Hazards.emplace_back(box);
     for (auto* h : eng::FindObjectsOfType<ItemController>()) m_Holders.emplace_back(h);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/base/Ref.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/rope/Rope.h"
@@ -16,4 +18,11 @@ public:
         v("m_Line", m_Line);
     }
     void OnAfterFrame() override;
+    bool mayDoze() const override { return true; }
+
+private:
+    // The rope and shape last drawn: a sleeping rope is not drawn anew.
+    const eng::Rope* m_DrawnRope = nullptr;
+    const eng::LineRenderer* m_DrawnLine = nullptr;
+    uint64_t m_DrawnVersion = 0;
 };

@@ -219,34 +219,50 @@ void RunReport::AfterFrame() {
     ReadMergePhase(scene, l);
 }
 
+namespace {
+// The first in scene order of what a search in any order found: a level has one of each.
+template <class T>
+T* First(std::vector<T*> found, const eng::Scene* scene) {
+    if (found.size() > 1) {
+        std::vector<eng::Component*> all(found.begin(), found.end());
+        eng::SceneOrder(all, true, scene);
+        return all.empty() ? nullptr : dynamic_cast<T*>(all.front());
+    }
+    return found.empty() ? nullptr : found.front();
+}
+} // namespace
+
 void RunReport::ReadMergePhase(const eng::Scene* scene, Level& l) {
     int freed = 0;
     std::map<std::string, int> byType;
-    // Only the level's own scene is searched: this runs every frame.
-    for (auto* holder : eng::FindObjectsOfTypeIn<ItemController>(scene, true))
+    // Only the level's own scene is searched, in any order (the counts need none): this runs
+    // every frame.
+    for (auto* holder : eng::FindObjectsOfTypeInAnyOrder<ItemController>(scene, true))
         if (holder->gameObject()->scene() == scene && holder->IsFree()) {
             ++freed;
             ++byType[eng::EnumName(holder->m_MergeableItemType)];
         }
     l.itemsFreed = freed;
     l.itemsFreedByType = std::move(byType);
-    for (auto* area : eng::FindObjectsOfTypeIn<SimulationAreaController>(scene, true)) {
-        if (area->gameObject()->scene() != scene) continue;
+    std::vector<SimulationAreaController*> areas;
+    for (auto* area : eng::FindObjectsOfTypeInAnyOrder<SimulationAreaController>(scene, true))
+        if (area->gameObject()->scene() == scene) areas.push_back(area);
+    if (SimulationAreaController* area = First(std::move(areas), scene)) {
         l.itemsInGrid = area->itemsArrived();
         l.merges = area->merges();
         l.highestItemLevel = area->highestItemLevel();
         l.dpsAtMergeEnd = area->dpsAtFinish();
         l.simulationFinished = area->simulationFinished();
-        break;
     }
-    for (auto* figure : eng::FindObjectsOfTypeIn<SimulationExitPlayer>(scene, true))
-        if (figure->gameObject()->scene() == scene) {
-            l.weaponsMounted = figure->MountedLevels();
-            l.exitFireRate = figure->GateStatChanges().fireRate;
-            l.exitRange = figure->GateStatChanges().range;
-            l.exitBullets = figure->GateStatChanges().bullets;
-            break;
-        }
+    std::vector<SimulationExitPlayer*> figures;
+    for (auto* figure : eng::FindObjectsOfTypeInAnyOrder<SimulationExitPlayer>(scene, true))
+        if (figure->gameObject()->scene() == scene) figures.push_back(figure);
+    if (SimulationExitPlayer* figure = First(std::move(figures), scene)) {
+        l.weaponsMounted = figure->MountedLevels();
+        l.exitFireRate = figure->GateStatChanges().fireRate;
+        l.exitRange = figure->GateStatChanges().range;
+        l.exitBullets = figure->GateStatChanges().bullets;
+    }
 }
 
 nlohmann::ordered_json RunReport::ToJson() const {

@@ -6,5 +6,8 @@
 class LookAtCamera : public eng::Component {
 public:
     bool takesFrameHooks() const override { return true; }
+    // Its turn is worked out anew from where it and the camera stand, so one that skipped frames
+    // far away faces the camera again at its next.
+    bool mayDoze() const override { return true; }
     void OnAfterFrame() override;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/base/Ref.h"
@@ -20,4 +21,11 @@ public:
     }
     bool takesFrameHooks() const override { return true; }
     void OnAfterFrame() override;
+    bool mayDoze() const override { return true; }
+
+private:
+    // The rope and shape last drawn (with as many lines): a sleeping rope is not drawn anew.
+    const eng::Rope* m_DrawnRope = nullptr;
+    size_t m_DrawnLines = 0;
+    uint64_t m_DrawnVersion = 0;
 };

@@ -13,9 +13,12 @@ ENG_REGISTER_TYPE(eng::Camera, "Camera");
 namespace eng {
 
 Camera* Camera::main() {
+    // The first of the tagged cameras in allCameras' order (by depth, then the live order),
+    // found without making that list: this is asked many times a frame.
     Camera* best = nullptr;
-    for (Camera* c : allCameras())
-        if (c->CompareTag("MainCamera") && !best) best = c;
+    Each([&](Camera* c) {
+        if (c->isActiveAndEnabled() && (!best || c->m_Depth < best->m_Depth) && c->CompareTag("MainCamera")) best = c;
+    });
     return best;
 }
 

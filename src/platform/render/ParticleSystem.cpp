@@ -60,6 +60,13 @@ void ParticleSystem::EmitFrame(glm::vec3& origin, glm::vec3& up) const {
     up = world ? t->up() : glm::vec3(0, 1, 0);
 }
 
+void ParticleSystem::frozen(bool value) {
+    if (value == m_Frozen) return;
+    m_Frozen = value;
+    if (value) m_Shown = m_Particles;
+    else m_Shown.clear();
+}
+
 void ParticleSystem::Emit(int count) {
     glm::vec3 origin, up;
     EmitFrame(origin, up);
@@ -94,6 +101,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Simulate(float dt, bool useFrameTime) {
+    if (!m_Playing && m_Particles.empty()) return; // nothing to emit or move
     if (useFrameTime) dt = Time::deltaTime();
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     if (m_Playing && m_Emitting) {

@@ -89,12 +89,17 @@ public:
     void Emit(int count);
     // Advances by `dt` seconds (scaled frame time when useFrameTime).
     void Simulate(float dt, bool useFrameTime = false);
+    // A frozen system shows its particles as they were when it froze, a still picture, while it
+    // runs on underneath: the run's random numbers do not depend on what is shown.
+    void frozen(bool value);
+    bool frozen() const { return m_Frozen; }
 
     bool isPlaying() const { return m_Playing; }
     bool isEmitting() const { return m_Playing && m_Emitting; }
     bool isAlive() const { return isEmitting() || !m_Particles.empty(); }
-    int particleCount() const { return static_cast<int>(m_Particles.size()); }
-    const std::vector<Particle>& particles() const { return m_Particles; }
+    // What is shown (see frozen()).
+    int particleCount() const { return static_cast<int>(particles().size()); }
+    const std::vector<Particle>& particles() const { return m_Frozen ? m_Shown : m_Particles; }
     int emittedTotal() const { return m_EmittedTotal; }
     float time() const { return m_Time; }
 
@@ -115,6 +120,8 @@ private:
     float m_Time = 0.0f;
     float m_RateCarry = 0.0f;
     bool m_Playing = false;
+    bool m_Frozen = false;
+    std::vector<Particle> m_Shown; // while frozen
     bool m_Emitting = false;
     int m_EmittedTotal = 0;
 };

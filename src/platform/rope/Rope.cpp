@@ -7,6 +7,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Runtime.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/time/Time.h"
 
@@ -28,6 +29,8 @@ void Rope::Build() {
     m_Elements.clear();
     m_Constraints.clear();
     m_Built = true;
+    WakeUp();
+    ++m_ShapeVersion;
     if (m_ElementCount <= 0) {
         Log::Error("Rope '" + name() + "': has no elements (m_ElementCount is " + std::to_string(m_ElementCount) + ")");
         m_Reported = true;
@@ -46,6 +49,8 @@ void Rope::Build() {
 }
 
 void Rope::RebuildConstraints() {
+    WakeUp();
+    ++m_ShapeVersion;
     m_Constraints.clear();
     const int np = particleCount();
     for (size_t i = 0; i < m_Elements.size(); ++i) {
@@ -70,6 +75,8 @@ bool Rope::Tear(int index) {
     if (e.m_Torn) return false;
     e.m_Torn = true;
     std::erase(m_Constraints, index);
+    WakeUp();
+    ++m_ShapeVersion;
     if (onTorn) onTorn(index);
     return true;
 }
@@ -78,6 +85,7 @@ void Rope::AddImpulse(const glm::vec3& impulse) {
     if (!Finite(impulse) || m_Particles.empty()) return;
     const float mass = std::max(1e-6f, m_ParticleMass) * static_cast<float>(m_Particles.size());
     const glm::vec3 dv = impulse / mass;
+    WakeUp();
     const float dt = Time::fixedDeltaTime();
     for (RopeParticle& p : m_Particles)
         if (p.invMass > 0) p.previous -= dv * dt;
@@ -89,6 +97,7 @@ void Rope::stretchingScale(float s) {
         return;
     }
     m_StretchingScale = s;
+    WakeUp();
 }
 
 float Rope::restLength() const {
@@ -113,15 +122,67 @@ std::vector<std::vector<glm::vec3>> Rope::GetPieces() const {
 }
 
 void Rope::Attach(RopeAttachment* a) {
+    WakeUp();
     for (auto& r : m_Attachments)
         if (r.get() == a) return;
     m_Attachments.push_back(a);
 }
 void Rope::Detach(RopeAttachment* a) {
+    WakeUp();
     std::erase_if(m_Attachments, [&](const Ref<RopeAttachment>& r) { return !r || r.get() == a; });
 }
 
 void Rope::OnPhysicsStep() { Simulate(Time::fixedDeltaTime()); }
+
+void Rope::WakeUp() {
+    m_Asleep = false;
+    m_StillSteps = 0;
+}
+
+void Rope::GatherPins(std::vector<Pin>& out, bool withBodies) const {
+    out.clear();
+    const int np = particleCount();
+    for (const auto& ref : m_Attachments) {
+        RopeAttachment* a = ref.get();
+        if (!a || !a->isActiveAndEnabled()) continue;
+        Transform* t = a->target();
+        const int idx = a->m_Particle >= 0 ? a->m_Particle : a->particleIndex();
+        if (!t || idx < 0 || idx >= np) continue;
+        Rigidbody* rb = nullptr;
+        if (withBodies && a->m_Type == RopeAttachment::Type::Dynamic) {
+            rb = t->GetComponent<Rigidbody>();
+            if (rb && (rb->isKinematic() || !rb->isActiveAndEnabled())) rb = nullptr;
+        }
+        out.push_back({idx, t->TransformPoint(a->m_Offset), rb});
+    }
+}
+
+namespace {
+template <class P>
+bool SamePins(const std::vector<P>& a, const std::vector<P>& b, bool bodies) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].particle != b[i].particle || a[i].point != b[i].point || (bodies && a[i].body != b[i].body)) return false;
+    return true;
+}
+
+// Gravity, looked up once a step for all ropes. A change made by a hook in the middle of a step
+// reaches the ropes at the next one; outside the steps it is looked up each time.
+glm::vec3 StepGravity() {
+    if (!Time::state().inPhysicsStep) return Physics::gravity();
+    static const void* runtime = nullptr;
+    static int64_t frame = -1;
+    static double at = -1;
+    static glm::vec3 g{0.0f};
+    if (runtime != Runtime::Current() || frame != Time::frameCount() || at != Time::fixedTime()) {
+        runtime = Runtime::Current();
+        frame = Time::frameCount();
+        at = Time::fixedTime();
+        g = Physics::gravity();
+    }
+    return g;
+}
+} // namespace
 
 void Rope::Simulate(float dt) {
     if (!m_Built) Build();
@@ -130,41 +191,36 @@ void Rope::Simulate(float dt) {
         m_Reported = true;
         return;
     }
-    const int np = particleCount();
-    struct Pin {
-        int particle;
-        glm::vec3 point;
-        Rigidbody* body; // dynamic attachment with a simulated body
-        RopeAttachment* attachment;
-    };
-    std::vector<Pin> pins;
-    for (auto& ref : m_Attachments) {
-        RopeAttachment* a = ref.get();
-        if (!a || !a->isActiveAndEnabled()) continue;
-        Transform* t = a->target();
-        const int idx = a->particleIndex();
-        if (!t || idx < 0 || idx >= np) continue;
-        Rigidbody* rb = nullptr;
-        if (a->m_Type == RopeAttachment::Type::Dynamic) {
-            rb = t->GetComponent<Rigidbody>();
-            if (rb && (rb->isKinematic() || !rb->isActiveAndEnabled())) rb = nullptr;
-        }
-        pins.push_back({idx, t->TransformPoint(a->m_Offset), rb, a});
+    const glm::vec3 g = m_UseGravity ? StepGravity() : glm::vec3(0.0f);
+    if (m_Asleep) {
+        // Pins and gravity as they were when it fell asleep: nothing can have moved it. A pin
+        // whose body changed without moving pulls nothing yet.
+        GatherPins(m_Pins, false);
+        if (g == m_SleptGravity && SamePins(m_Pins, m_SleptPins, false)) return;
+        m_Asleep = false;
     }
+    GatherPins(m_Pins, true);
+    if (!(g == m_SleptGravity && SamePins(m_Pins, m_SleptPins, true))) m_StillSteps = 0;
+    std::swap(m_SleptPins, m_Pins);
+    m_SleptGravity = g;
+    const std::vector<Pin>& pins = m_SleptPins;
+    ++m_ShapeVersion;
+    const size_t np = m_Particles.size();
+    m_Before.resize(np);
+    m_Pinned.assign(np, 0);
+    for (size_t i = 0; i < np; ++i) m_Before[i] = m_Particles[i].position;
     // Free particles fall and coast; pinned ones sit on their targets for the solve.
     for (RopeParticle& p : m_Particles) p.invMass = 1.0f;
     for (const Pin& pin : pins) {
         RopeParticle& p = m_Particles[static_cast<size_t>(pin.particle)];
         p.position = p.previous = pin.point;
         p.invMass = pin.body ? std::max(1e-6f, m_ParticleMass) / std::max(1e-6f, pin.body->mass()) : 0.0f;
+        m_Pinned[static_cast<size_t>(pin.particle)] = 1;
     }
-    const glm::vec3 g = m_UseGravity ? Physics::gravity() : glm::vec3(0.0f);
     const float keep = 1.0f - std::clamp(m_Damping, 0.0f, 1.0f);
-    for (RopeParticle& p : m_Particles) {
-        if (p.invMass <= 0) continue;
-        bool pinned = false;
-        for (const Pin& pin : pins) pinned = pinned || &m_Particles[static_cast<size_t>(pin.particle)] == &p;
-        if (pinned) continue;
+    for (size_t i = 0; i < np; ++i) {
+        RopeParticle& p = m_Particles[i];
+        if (p.invMass <= 0 || m_Pinned[i]) continue;
         const glm::vec3 v = (p.position - p.previous) * keep;
         p.previous = p.position;
         p.position += v + g * (dt * dt);
@@ -187,6 +243,7 @@ void Rope::Simulate(float dt) {
         }
     }
     // The rope pulls dynamic targets along: their part of the correction becomes motion.
+    bool pulled = false;
     for (const Pin& pin : pins) {
         if (!pin.body) continue;
         RopeParticle& p = m_Particles[static_cast<size_t>(pin.particle)];
@@ -195,8 +252,11 @@ void Rope::Simulate(float dt) {
         pin.body->MovePosition(pin.body->position() + delta);
         pin.body->velocity(pin.body->velocity() + delta / dt);
         p.previous = p.position;
+        pulled = true;
     }
     if (m_Tearable) {
+        // Tear runs the torn hook, which may edit the rope: walk by index and stop at the end
+        // of whatever list is there then.
         for (size_t k = 0; k < m_Constraints.size();) {
             const int ci = m_Constraints[k];
             const RopeElement& e = m_Elements[static_cast<size_t>(ci)];
@@ -209,6 +269,21 @@ void Rope::Simulate(float dt) {
             ++k;
         }
     }
+    // At rest: every particle slower than the sleep speed, for half a second on end.
+    if (!(m_SleepSpeed > 0) || !std::isfinite(m_SleepSpeed) || pulled || m_Particles.size() != np) {
+        m_StillSteps = 0;
+        return;
+    }
+    const float reach = m_SleepSpeed * dt;
+    bool slow = true;
+    for (size_t i = 0; i < np && slow; ++i) {
+        const glm::vec3 d = m_Particles[i].position - m_Before[i];
+        slow = glm::dot(d, d) <= reach * reach;
+    }
+    m_StillSteps = slow ? m_StillSteps + 1 : 0;
+    if (m_StillSteps < static_cast<int>(std::ceil(0.5f / dt))) return;
+    m_Asleep = true;
+    for (RopeParticle& p : m_Particles) p.previous = p.position;
 }
 
 // --- RopeAttachment ----------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace eng {
 
 class RopeAttachment;
+class Rigidbody;
 
 struct RopeParticle {
     glm::vec3 position{0.0f};
@@ -36,7 +38,9 @@ struct RopeElement {
 
 // A verlet particle rope from m_Start to m_End (local to its object), stepped at the physics
 // rate. Attachments pin particles to transforms; elements can tear, on demand or when
-// stretched past m_TearStretch.
+// stretched past m_TearStretch. A rope whose particles all move slower than m_SleepSpeed for
+// half a second, its pins standing still, falls asleep: it keeps its shape and only looks at its
+// pins each step until one moves, or an impulse, a tear or an edit wakes it.
 class Rope : public Component {
 public:
     glm::vec3 m_Start{0.0f};
@@ -49,6 +53,7 @@ public:
     bool m_Tearable = false;
     float m_TearStretch = 2.0f; // length over rest length at which an element tears
     float m_ParticleMass = 0.1f;
+    float m_SleepSpeed = 0.002f; // metres a second; 0 never sleeps
 
     template <class V>
     void Fields(V& v) {
@@ -63,9 +68,12 @@ public:
         v("m_Tearable", m_Tearable);
         v("m_TearStretch", m_TearStretch);
         v("m_ParticleMass", m_ParticleMass);
+        v("m_SleepSpeed", m_SleepSpeed);
     }
     void OnEnable() override;
     void OnPhysicsStep() override;
+    void OnSettingsEdited() override { WakeUp(); }
+    bool mayDoze() const override { return true; }
 
     // Lays the rope out straight from start to end, with m_ElementCount elements.
     void Build();
@@ -88,6 +96,11 @@ public:
     // One step of `dt` seconds (the physics-step hook calls this).
     void Simulate(float dt);
 
+    bool isAsleep() const { return m_Asleep; }
+    void WakeUp();
+    // Grows whenever a particle moves, so that drawers redraw only a rope that changed.
+    uint64_t shapeVersion() const { return m_ShapeVersion; }
+
     std::function<void(int element)> onTorn;
 
 private:
@@ -100,6 +113,20 @@ private:
     std::vector<Ref<RopeAttachment>> m_Attachments;
     bool m_Built = false;
     bool m_Reported = false;
+    struct Pin {
+        int particle;
+        glm::vec3 point;
+        Rigidbody* body; // dynamic attachment with a simulated body
+    };
+    // Where the attachments hold the rope now, and with `withBodies` the bodies it pulls.
+    void GatherPins(std::vector<Pin>& out, bool withBodies) const;
+    std::vector<Pin> m_Pins, m_SleptPins; // this step's, and those the rope fell asleep on
+    std::vector<glm::vec3> m_Before; // positions at the start of the step
+    std::vector<char> m_Pinned;
+    glm::vec3 m_SleptGravity{0.0f};
+    bool m_Asleep = false;
+    int m_StillSteps = 0;
+    uint64_t m_ShapeVersion = 0;
 };
 
 // Pins a particle of a rope (an end by default) to a target transform. Static: the target

@@ -1,12 +1,48 @@
 #include "platform/scene/Component.h"
 
+#include <typeinfo>
+#include <unordered_map>
+
 #include "platform/base/Log.h"
+#include "platform/scene/ComponentIndex.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Runtime.h"
 
 namespace eng {
 
+// The index lives here, beside the component whose place in it it keeps.
+std::vector<ComponentIndex::Bucket>& ComponentIndex::Buckets() {
+    // Never destroyed, like the object table: components freed at process exit still leave.
+    static auto* buckets = new std::vector<Bucket>;
+    return *buckets;
+}
+
+void ComponentIndex::Add(Component* c) {
+    if (!c || c->m_IndexBucket >= 0) return;
+    static auto* byType = new std::unordered_map<const std::type_info*, int>;
+    const std::type_info* type = &typeid(*c);
+    auto [it, fresh] = byType->try_emplace(type, static_cast<int>(Buckets().size()));
+    if (fresh) Buckets().push_back({type, {}});
+    auto& items = Buckets()[static_cast<size_t>(it->second)].items;
+    c->m_IndexBucket = it->second;
+    c->m_IndexSlot = static_cast<int>(items.size());
+    items.push_back(c);
+    ++s_Total;
+}
+
+void ComponentIndex::Remove(Component* c) {
+    if (!c || c->m_IndexBucket < 0) return;
+    auto& items = Buckets()[static_cast<size_t>(c->m_IndexBucket)].items;
+    Component* last = items.back();
+    items[static_cast<size_t>(c->m_IndexSlot)] = last;
+    last->m_IndexSlot = c->m_IndexSlot;
+    items.pop_back();
+    c->m_IndexBucket = c->m_IndexSlot = -1;
+    --s_Total;
+}
+
 Component::~Component() {
+    ComponentIndex::Remove(this);
     if (m_ListIndex >= 0 && Runtime::Current()) Runtime::Current()->HookListRemove(this);
 }
 
@@ -41,7 +77,7 @@ void Component::enabled(bool value) {
 void Component::RunEnable() {
     if (m_IsEnabledLive) return;
     m_IsEnabledLive = true;
-    if (Runtime* rt = Runtime::Current(); rt && takesFrameHooks()) rt->HookListAdd(this);
+    if (Runtime* rt = Runtime::Current(); rt && takesFrameHooks() && !m_Dozing) rt->HookListAdd(this);
     OnEnable();
 }
 
@@ -50,6 +86,15 @@ void Component::RunDisable() {
     m_IsEnabledLive = false;
     if (Runtime* rt = Runtime::Current()) rt->HookListRemove(this);
     OnDisable();
+}
+
+void Component::doze(bool value) {
+    if (value == m_Dozing || (value && (!mayDoze() || !m_Started))) return;
+    m_Dozing = value;
+    Runtime* rt = Runtime::Current();
+    if (!rt) return;
+    if (value) rt->HookListRemove(this);
+    else if (m_IsEnabledLive && takesFrameHooks()) rt->HookListAdd(this);
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

@@ -68,6 +68,14 @@ public:
 
     // Components that take part in the frame hooks; transforms and pure data do not.
     virtual bool takesFrameHooks() const { return true; }
+    // Whether its hooks may be left out while what it belongs to stands far from the play:
+    // types whose hooks only keep up a look (or do nothing) while nothing nears them.
+    virtual bool mayDoze() const { return false; }
+    // A dozing component runs no frame, after-frame or physics-step hooks until woken; it rejoins
+    // the hooks after those that ran all along. Only a started component of a type that may doze
+    // dozes; a second call changes nothing.
+    void doze(bool value);
+    bool dozing() const { return m_Dozing; }
 
     bool hasStarted() const { return m_Started; }
     bool wasCreated() const { return m_Created; }
@@ -77,6 +85,7 @@ private:
     friend class Runtime;
     friend class ObjectBuilder;
     friend struct InstantiateImpl;
+    friend class ComponentIndex;
     // The one way into and out of the enabled state: the hook list, then the hook. Each does
     // nothing when the component is already there.
     void RunEnable();
@@ -86,7 +95,9 @@ private:
     bool m_Created = false; // OnCreate has run
     bool m_Started = false; // OnFirstFrame has run
     bool m_IsEnabledLive = false; // OnEnable ran and OnDisable has not yet
+    bool m_Dozing = false;
     int m_ListIndex = -1; // place in the runtime's hook list
+    int m_IndexBucket = -1, m_IndexSlot = -1; // place in the index of components by type
 };
 
 } // namespace eng

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+#include "platform/scene/ComponentIndex.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneOrder.h"
 
 namespace eng {
 
@@ -79,34 +82,106 @@ bool CollectOfType(GameObject* go, bool includeInactive, std::vector<T*>* out, T
         if (CollectOfType(child->gameObject(), includeInactive, out, first)) return true;
     return false;
 }
+
+// The components of the types that are a T, from the index, into `out`; false when they are so
+// many of all components that a walk of the scenes costs less than putting them in order.
+template <class T>
+bool IndexedOfType(std::vector<Component*>& out) {
+    // The buckets whose type is a T, and those not yet asked (empty when first seen: the answer
+    // needs a component). A bucket keeps its type, so an answer keeps.
+    struct Known {
+        size_t seen = 0;
+        std::vector<size_t> yes, unasked;
+    };
+    thread_local Known known;
+    for (; known.seen < ComponentIndex::bucketCount(); ++known.seen) known.unasked.push_back(known.seen);
+    std::erase_if(known.unasked, [](size_t b) {
+        const auto& items = ComponentIndex::bucket(b);
+        if (items.empty()) return false;
+        if (dynamic_cast<T*>(items.front())) known.yes.push_back(b);
+        return true;
+    });
+    out.clear();
+    for (size_t b : known.yes) {
+        const auto& items = ComponentIndex::bucket(b);
+        out.insert(out.end(), items.begin(), items.end());
+    }
+    return out.size() * 4 <= ComponentIndex::total();
+}
+
+struct KeepAll {
+    bool operator()(const void*) const { return true; }
+};
+
+template <class T, class Keep = KeepAll>
+std::vector<T*> OfType(const Scene* only, bool includeInactive, bool firstOnly, const Keep& keep = {}) {
+    std::vector<T*> out;
+    std::vector<Component*> found;
+    if (IndexedOfType<T>(found)) {
+        if constexpr (!std::is_same_v<Keep, KeepAll>) std::erase_if(found, [&](Component* c) { return !keep(dynamic_cast<T*>(c)); });
+        SceneOrder(found, includeInactive, only);
+        if (firstOnly && found.size() > 1) found.resize(1);
+        for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+        return out;
+    }
+    T* first = nullptr;
+    const auto walk = [&](const Scene* scene) {
+        for (GameObject* root : scene->GetRootGameObjects())
+            if (CollectOfType<T>(root, includeInactive, firstOnly ? nullptr : &out, firstOnly ? &first : nullptr)) return true;
+        return false;
+    };
+    if (only) walk(only);
+    else
+        for (int i = 0; i < SceneManager::sceneCount() && !walk(SceneManager::GetSceneAt(i));) ++i;
+    if (first) out.push_back(first);
+    if constexpr (!std::is_same_v<Keep, KeepAll>) std::erase_if(out, [&](T* t) { return !keep(t); });
+    return out;
+}
 } // namespace detail
 
 // The first component of type T on an active object of the loaded scenes (scene order, depth first).
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    T* found = nullptr;
-    for (int i = 0; i < SceneManager::sceneCount(); ++i)
-        for (GameObject* root : SceneManager::GetSceneAt(i)->GetRootGameObjects())
-            if (detail::CollectOfType<T>(root, includeInactive, nullptr, &found)) return found;
-    return nullptr;
+    const std::vector<T*> found = detail::OfType<T>(nullptr, includeInactive, true);
+    return found.empty() ? nullptr : found.front();
 }
 
+// Every component of type T on active objects of the loaded scenes, in scene order, depth first.
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-    std::vector<T*> out;
-    for (int i = 0; i < SceneManager::sceneCount(); ++i)
-        for (GameObject* root : SceneManager::GetSceneAt(i)->GetRootGameObjects())
-            detail::CollectOfType<T>(root, includeInactive, &out, nullptr);
-    return out;
+    return detail::OfType<T>(nullptr, includeInactive, false);
+}
+
+// Those of FindObjectsOfType that `keep` keeps; the test comes before the scene order is made, so
+// a search for a few of many costs what the few cost.
+template <class T, class Keep>
+std::vector<T*> FindObjectsOfTypeWhere(const Keep& keep, bool includeInactive = false) {
+    return detail::OfType<T>(nullptr, includeInactive, false, keep);
 }
 
 // Components of type T in one scene only: cheaper than searching every loaded scene when the
 // caller wants one scene's anyway.
 template <class T>
 std::vector<T*> FindObjectsOfTypeIn(const Scene* scene, bool includeInactive = false) {
+    if (!scene) return {};
+    return detail::OfType<T>(scene, includeInactive, false);
+}
+
+// Components of type T in one scene, in no particular order: for counting and the like, where
+// putting them in scene order would cost more than the rest. Same set as FindObjectsOfTypeIn.
+template <class T>
+std::vector<T*> FindObjectsOfTypeInAnyOrder(const Scene* scene, bool includeInactive = false) {
     std::vector<T*> out;
     if (!scene) return out;
-    for (GameObject* root : scene->GetRootGameObjects()) detail::CollectOfType<T>(root, includeInactive, &out, nullptr);
+    std::vector<Component*> found;
+    if (!detail::IndexedOfType<T>(found)) return FindObjectsOfTypeIn<T>(scene, includeInactive);
+    for (Component* c : found) {
+        GameObject* go = c->gameObject();
+        if (!go || (!includeInactive && !go->activeInHierarchy())) continue;
+        const Transform* top = go->transform();
+        while (top->parent()) top = top->parent();
+        if (top->gameObject()->scene() == scene) out.push_back(dynamic_cast<T*>(c));
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Log.h"
+#include "platform/scene/ComponentIndex.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -13,6 +14,7 @@ namespace eng {
 GameObject::GameObject() {
     auto t = std::make_unique<Transform>();
     t->m_GameObject = this;
+    ComponentIndex::Add(t.get());
     m_Components.push_back(std::move(t));
 }
 
@@ -128,9 +130,11 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
         for (Transform* child : t->m_Children) child->m_Parent = t;
         t->m_Created = old->m_Created;
         m_Components[0] = std::move(component);
+        ComponentIndex::Add(c);
         return c;
     }
     m_Components.push_back(std::move(component));
+    ComponentIndex::Add(c);
     if (m_ActiveInHierarchy) {
         const Handle h = c->handle();
         c->m_Created = true;

@@ -24,6 +24,12 @@ public:
         return out;
     }
     static size_t Count() { return List().size(); }
+    // Calls `f` with each instance, templates too, without gathering them first. `f` must not
+    // make or free instances.
+    template <class F>
+    static void Each(const F& f) {
+        for (LiveList* l : List()) f(static_cast<T*>(l));
+    }
 
 protected:
     LiveList() { Insert(); }

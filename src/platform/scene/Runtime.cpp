@@ -10,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/Random.h"
+#include "platform/scene/ComponentIndex.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneState.h"
 #include "platform/time/Time.h"
@@ -95,6 +96,7 @@ std::vector<std::string> Runtime::moduleOrder() const {
 // Gone for every handle and reference at once; only the memory waits.
 void Runtime::Unlist(Object& o) {
     o.m_FreeHeld = true;
+    if (auto* c = dynamic_cast<Component*>(&o)) ComponentIndex::Remove(c);
     ObjectTable::Unregister(o.handle());
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/assets/Resources.h"
 #include "platform/base/Application.h"
+#include "platform/base/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -257,6 +258,43 @@ TEST_F(Render, ParticleDataStaysFiniteWhateverTheContentSays) {
     for (float dt : {nan, inf, -inf}) ps->Simulate(dt);
     EXPECT_EQ(ps->particles().at(0).position, before.position);
     EXPECT_EQ(ps->particles().at(0).age, before.age);
+}
+
+// A frozen emitter is a still picture, yet it runs on underneath: the random numbers of the run
+// and what it shows once thawed are those of one that never froze.
+TEST_F(Render, AFrozenEmitterShowsAStillPictureAndRunsOnUnderneath) {
+    const auto run = [&](bool freeze, std::vector<Particle>* shownWhileFrozen) {
+        Random::Seed(7);
+        auto* ps = GameObject::Create("Sparkles")->AddComponent<ParticleSystem>();
+        ps->m_Looping = true;
+        ps->m_RateOverTime = 30.0f;
+        ps->m_StartSpeed = 1.0f;
+        ps->m_ShapeRadius = 0.5f;
+        t.Frames(10);
+        ps->frozen(freeze);
+        ps->frozen(freeze); // a second call changes nothing
+        const std::vector<Particle> at = ps->particles();
+        for (int i = 0; i < 30; ++i) {
+            t.Frames(1);
+            if (freeze) {
+                EXPECT_TRUE(!at.empty() && ps->particles().size() == at.size() && ps->particles().front().position == at.front().position);
+            }
+        }
+        if (shownWhileFrozen) *shownWhileFrozen = ps->particles();
+        ps->frozen(false);
+        std::vector<Particle> live = ps->particles();
+        Object::Destroy(ps->gameObject());
+        t.Frames(1);
+        return std::make_pair(live, Random::Value());
+    };
+    std::vector<Particle> shown;
+    const auto [thawed, nextFrozen] = run(true, &shown);
+    const auto [plain, nextPlain] = run(false, nullptr);
+    EXPECT_EQ(nextFrozen, nextPlain) << "the same draws";
+    ASSERT_EQ(thawed.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(thawed[i].position, plain[i].position);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown.front().position, thawed.front().position) << "what was shown stood still while the live ones moved";
 }
 
 TEST_F(Render, BackendListsHoldLiveObjectsOnly) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/rope/Rope.h"
@@ -129,4 +135,97 @@ TEST(RopeInput, NoElementsOrBadElementsAreOneError) {
     t.Frames(5, 0.02f);
     other->stretchingScale(0);
     EXPECT_EQ(other->stretchingScale(), 1.0f);
+}
+
+namespace {
+// A rope slung between two posts, as the holders hang theirs; a twin that never sleeps beside
+// it shows what it would look like awake.
+struct Slung : ::testing::Test {
+    TestRuntime t;
+    GameObject* left = nullptr;
+    GameObject* right = nullptr;
+    Rope* rope = nullptr;
+    Rope* twin = nullptr;
+    RopeAttachment* rightEnd = nullptr;
+    RopeAttachment* twinEnd = nullptr;
+
+    Rope* Make(float sleepSpeed) {
+        GameObject* go = GameObject::Create("Rope");
+        go->transform()->position({-1, 2, 0});
+        auto* r = go->AddComponent<Rope>();
+        r->m_End = {2, -0.5f, 0};
+        r->m_ElementCount = 6;
+        r->m_SolverIterations = 10;
+        r->m_SleepSpeed = sleepSpeed;
+        r->Build();
+        auto* a = go->AddComponent<RopeAttachment>();
+        a->m_Particle = 0;
+        a->target(left->transform());
+        rightEnd = go->AddComponent<RopeAttachment>();
+        rightEnd->m_Type = RopeAttachment::Type::Dynamic; // on a body without physics: a plain pin
+        rightEnd->target(right->transform());
+        return r;
+    }
+    void SetUp() override {
+        left = GameObject::Create("Left");
+        left->transform()->position({-1, 2, 0});
+        right = GameObject::Create("Right");
+        right->transform()->position({1, 1.5f, 0});
+        twin = Make(0);
+        twinEnd = rightEnd;
+        rope = Make(0.002f);
+    }
+    void Steps(int n) { t.Frames(n, 0.02f); }
+    float Apart() const {
+        float most = 0;
+        for (int i = 0; i < rope->particleCount(); ++i)
+            most = std::max(most, glm::distance(rope->particles()[static_cast<size_t>(i)].position,
+                                                twin->particles()[static_cast<size_t>(i)].position));
+        return most;
+    }
+};
+} // namespace
+
+TEST_F(Slung, SettlesAsleepLookingAsItWouldAwake) {
+    Steps(20);
+    EXPECT_FALSE(rope->isAsleep()) << "still swinging into its sag";
+    Steps(400);
+    ASSERT_TRUE(rope->isAsleep());
+    EXPECT_FALSE(twin->isAsleep());
+    const uint64_t version = rope->shapeVersion();
+    Steps(200);
+    EXPECT_EQ(rope->shapeVersion(), version) << "a sleeping rope does not change";
+    EXPECT_LT(Apart(), 1e-3f) << "within a millimetre of the rope that never slept";
+    EXPECT_LT(rope->particles()[3].position.y, 1.75f) << "it sags";
+}
+
+// Whatever can move a sleeping rope wakes it, and it then moves as the twin given the same.
+TEST_F(Slung, AHitACutAMovedEndOrALetGoWakesIt) {
+    // Each does the same to both ropes.
+    const std::vector<std::pair<const char*, std::function<void(Slung&)>>> wakers = {
+        {"hit",
+         [](Slung& s) {
+             s.rope->AddImpulse({0, 0, 0.5f}), s.twin->AddImpulse({0, 0, 0.5f});
+         }},
+        {"cut", [](Slung& s) { s.rope->Tear(3), s.twin->Tear(3); }},
+        {"moved end",
+         [](Slung& s) {
+             s.right->transform()->position({1.2f, 1.5f, 0});
+         }},
+        {"let go", [](Slung& s) { s.rightEnd->enabled(false), s.twinEnd->enabled(false); }},
+        {"edited", [](Slung& s) { s.rope->stretchingScale(1.3f), s.twin->stretchingScale(1.3f); }},
+    };
+    for (const auto& [what, wake] : wakers) {
+        SCOPED_TRACE(what);
+        SetUp(); // a fresh pair beside the last
+        Steps(400);
+        ASSERT_TRUE(rope->isAsleep());
+        wake(*this);
+        const uint64_t version = rope->shapeVersion();
+        Steps(1);
+        EXPECT_FALSE(rope->isAsleep());
+        EXPECT_GT(rope->shapeVersion(), version);
+        Steps(30);
+        EXPECT_LT(Apart(), 2e-3f) << "moves as the rope that never slept";
+    }
 }
