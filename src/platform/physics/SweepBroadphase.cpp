@@ -6,6 +6,7 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/TriggerDispatcher.h"
 
 namespace eng {
 
@@ -76,6 +77,8 @@ void SweepBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
         p->m_aabbMax = aabbMax;
         return;
     }
+    // Placed anew: the copy of its place is refreshed when the still ones are sorted again.
+    m_StillSorted = false;
     if (p->m_aabbMin == aabbMin && p->m_aabbMax == aabbMax) return;
     // A still proxy placed anew: back into the list its length calls for, sorted again later.
     Remove(p);
@@ -104,10 +107,10 @@ void SweepBroadphase::SortStill() {
         p->slot = static_cast<int>(i);
         m_StillLength = std::max(m_StillLength, p->m_aabbMax.z() - p->m_aabbMin.z());
         m_StillZ.push_back(p->m_aabbMin.z());
-        m_StillBoxes.push_back({p->m_aabbMin, p->m_aabbMax, p});
+        m_StillBoxes.push_back(Snap(p));
     }
     m_LongBoxes.clear();
-    for (Proxy* p : m_Long) m_LongBoxes.push_back({p->m_aabbMin, p->m_aabbMax, p});
+    for (Proxy* p : m_Long) m_LongBoxes.push_back(Snap(p));
     m_StillSorted = true;
 }
 
@@ -126,10 +129,60 @@ void SweepBroadphase::EachStillIn(btScalar minZ, btScalar maxZ, F&& f) {
     for (const Box& b : m_LongBoxes) f(b);
 }
 
+SweepBroadphase::Box SweepBroadphase::Snap(Proxy* p) {
+    Box b;
+    b.min = p->m_aabbMin;
+    b.max = p->m_aabbMax;
+    b.proxy = p;
+    b.group = p->m_collisionFilterGroup;
+    b.mask = p->m_collisionFilterMask;
+    const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    // Only the world's own bodies, with no list of objects they ignore, are tested from copies.
+    if (!o || (b.group & PairFilter::kSignatureBits) != PairFilter::kSignature || o->getNumObjectsWithoutCollision() != 0) return b;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        b.shape = kSphere;
+        b.radius = static_cast<const btSphereShape*>(shape)->getRadius();
+    } else if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const auto* box = static_cast<const btBoxShape*>(shape);
+        b.shape = kBoxShape;
+        b.core = box->getHalfExtentsWithoutMargin();
+        b.margin = box->getMargin();
+    }
+    b.place = o->getWorldTransform();
+    b.body = static_cast<PhysicsBody*>(o->getUserPointer());
+    return b;
+}
+
+void SweepBroadphase::Retagged(btBroadphaseProxy* proxy) {
+    if (static_cast<Proxy*>(proxy)->list != kMovers) m_StillSorted = false;
+}
+
+void SweepBroadphase::Offer(const Box& a, const Box& b) {
+    if (m_Direct && PairFilter::Direct(a.group, b.group)) {
+        // Sphere-sphere and sphere-box, from the copies: the same test on the same numbers as
+        // the trigger dispatcher's.
+        if (a.shape != kOther && b.shape != kOther && (a.shape == kSphere || b.shape == kSphere) && a.body && b.body) {
+            const int tags = m_Filter->FromTags(a.group, a.mask, b.group, b.mask);
+            if (tags == 0 || (tags < 0 && !m_Cache.needsBroadphaseCollision(a.proxy, b.proxy))) return;
+            bool touch;
+            if (a.shape == kSphere && b.shape == kSphere)
+                touch = SpheresTouch(a.place.getOrigin(), a.radius, b.place.getOrigin(), b.radius);
+            else if (a.shape == kSphere) touch = SphereTouchesBox(a.place.getOrigin(), a.radius, b.place, b.core, b.margin);
+            else touch = SphereTouchesBox(b.place.getOrigin(), b.radius, a.place, a.core, a.margin);
+            if (touch) m_Direct->Touching(a.body, b.body);
+            return;
+        }
+        if (!m_Cache.needsBroadphaseCollision(a.proxy, b.proxy)) return;
+        if (m_Direct->TouchNow(*a.proxy, *b.proxy)) return;
+    }
+    m_Cache.addOverlappingPair(a.proxy, b.proxy);
+}
+
 void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     // The movers keep most of their order from step to step: an insertion sort is nearly a pass.
     m_MoverBoxes.clear();
-    for (Proxy* p : m_Movers) m_MoverBoxes.push_back({p->m_aabbMin, p->m_aabbMax, p});
+    for (Proxy* p : m_Movers) m_MoverBoxes.push_back(Snap(p));
     for (size_t i = 1; i < m_MoverBoxes.size(); ++i) {
         const Box b = m_MoverBoxes[i];
         size_t j = i;
@@ -151,22 +204,27 @@ void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     for (size_t i = 0; i < n; ++i) {
         const Box& m = m_MoverBoxes[i];
         for (size_t j = i + 1; j < n && m_MoverBoxes[j].min.z() <= m.max.z(); ++j)
-            if (Overlap(m, m_MoverBoxes[j])) m_Cache.addOverlappingPair(m.proxy, m_MoverBoxes[j].proxy);
+            if (Overlap(m, m_MoverBoxes[j])) Offer(m, m_MoverBoxes[j]);
         const btScalar from = LowestReaching(m.min.z());
         while (first < stills && m_StillZ[first] < from) ++first;
         for (size_t k = first; k < stills && m_StillZ[k] <= m.max.z(); ++k)
-            if (Overlap(m, m_StillBoxes[k])) m_Cache.addOverlappingPair(m.proxy, m_StillBoxes[k].proxy);
+            if (Overlap(m, m_StillBoxes[k])) Offer(m, m_StillBoxes[k]);
         for (const Box& s : m_LongBoxes)
-            if (Overlap(m, s)) m_Cache.addOverlappingPair(m.proxy, s.proxy);
+            if (Overlap(m, s)) Offer(m, s);
     }
-    // Pairs whose bounds came apart leave it.
+    // Pairs whose bounds came apart leave it, and so do pairs now tested as they are found.
     struct Ended : btOverlapCallback {
+        bool direct = false;
         bool processOverlap(btBroadphasePair& pair) override {
             const btBroadphaseProxy* a = pair.m_pProxy0;
             const btBroadphaseProxy* b = pair.m_pProxy1;
-            return !Overlap({a->m_aabbMin, a->m_aabbMax, nullptr}, {b->m_aabbMin, b->m_aabbMax, nullptr});
+            return !Overlap({a->m_aabbMin, a->m_aabbMax, nullptr}, {b->m_aabbMin, b->m_aabbMax, nullptr}) ||
+                   (direct && PairFilter::Direct(a->m_collisionFilterGroup, b->m_collisionFilterGroup) &&
+                    ShapesCovered(*static_cast<const btCollisionObject*>(a->m_clientObject),
+                                  *static_cast<const btCollisionObject*>(b->m_clientObject)));
         }
     } ended;
+    ended.direct = m_Direct != nullptr;
     m_Cache.processAllOverlappingPairs(&ended, dispatcher);
 }
 

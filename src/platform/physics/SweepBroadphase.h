@@ -12,10 +12,22 @@ namespace eng {
 // never paired. Each step offers every overlap to the pair cache, which keeps the pairs it has,
 // and then drops the pairs whose bounds came apart.
 // Whether a proxy moves is read from its filter group (see PairFilter); one without the
-// signature counts as moving.
+// signature counts as moving. Pairs of a trigger and a body, neither simulated, never enter the
+// cache: the trigger dispatcher tests their shapes as they are found, from copies of the placed
+// shapes kept beside the bounds.
+class TriggerDispatcher;
+struct PairFilter;
+struct PhysicsBody;
+
 class SweepBroadphase : public btBroadphaseInterface {
 public:
     SweepBroadphase() = default;
+    void direct(TriggerDispatcher* d, const PairFilter* filter) {
+        m_Direct = d;
+        m_Filter = filter;
+    }
+    // The proxy's filter tags were written anew.
+    void Retagged(btBroadphaseProxy* proxy);
     ~SweepBroadphase() override;
     SweepBroadphase(const SweepBroadphase&) = delete;
     SweepBroadphase& operator=(const SweepBroadphase&) = delete;
@@ -39,11 +51,20 @@ private:
         int list = 0; // which of the lists holds it
         int slot = 0; // where in it
     };
-    // Bounds kept beside the proxies, so that the sweep reads arrays instead of chasing pointers.
+    // Bounds kept beside the proxies, so that the sweep reads arrays instead of chasing pointers;
+    // with them the tags and, for spheres and boxes, the shape as placed.
+    enum Shape { kOther, kSphere, kBoxShape };
     struct Box {
         btVector3 min, max;
-        Proxy* proxy;
+        Proxy* proxy = nullptr;
+        int group = 0, mask = 0;
+        int shape = kOther;
+        btScalar radius = 0, margin = 0;
+        btVector3 core{0, 0, 0}; // half extents without the margin
+        btTransform place = btTransform::getIdentity();
+        PhysicsBody* body = nullptr;
     };
+    static Box Snap(Proxy* p);
     enum { kMovers, kStill, kLong };
 
     std::vector<Proxy*>& List(int list) { return list == kMovers ? m_Movers : list == kStill ? m_Still : m_Long; }
@@ -53,6 +74,7 @@ private:
     template <class F>
     void EachStillIn(btScalar minZ, btScalar maxZ, F&& f);
     static bool Overlap(const Box& a, const Box& b);
+    void Offer(const Box& a, const Box& b);
 
     btHashedOverlappingPairCache m_Cache;
     std::vector<Proxy*> m_Movers;
@@ -63,6 +85,8 @@ private:
     bool m_StillSorted = true; // m_Still in order, and the boxes of m_Still and m_Long up to date
     btScalar m_StillLength = 0; // the longest z extent in m_Still
     int m_NextId = 0;
+    TriggerDispatcher* m_Direct = nullptr;
+    const PairFilter* m_Filter = nullptr;
 };
 
 } // namespace eng

@@ -29,6 +29,12 @@ GameObject::~GameObject() {
     while (m_Components.size() > 1) m_Components.pop_back();
 }
 
+void GameObject::RefreshOverlapHooks() {
+    uint8_t hooks = 0;
+    for (size_t i = 1; i < m_Components.size(); ++i) hooks |= Component::kAllOverlapHooks & ~m_Components[i]->m_QuietHooks;
+    m_OverlapHooks = hooks;
+}
+
 GameObject* GameObject::NewDetached(std::string name) {
     auto* go = new GameObject();
     go->m_Name = std::move(name);
@@ -126,11 +132,13 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
         old->m_Children.clear();
         if (t->m_Parent) std::replace(t->m_Parent->m_Children.begin(), t->m_Parent->m_Children.end(), old, t);
         for (Transform* child : t->m_Children) child->m_Parent = t;
+        t->TakeWatchesOf(*old);
         t->m_Created = old->m_Created;
         m_Components[0] = std::move(component);
         return c;
     }
     m_Components.push_back(std::move(component));
+    m_OverlapHooks |= Component::kAllOverlapHooks & ~c->m_QuietHooks;
     if (m_ActiveInHierarchy) {
         const Handle h = c->handle();
         c->m_Created = true;

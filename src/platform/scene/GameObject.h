@@ -37,6 +37,7 @@ public:
     void layer(int value) {
         m_Layer = value & 31;
         ++s_LayerWrites;
+        transform()->NotifyWatches();
     }
     // Counts the layer writes of every object, so that whoever follows layers can skip looking
     // while none happened. Only ever grows.
@@ -105,6 +106,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
+    // The overlap hooks (Component::k...Hook) that some component other than the transform may
+    // handle: a message none of them handles need not walk the components.
+    uint8_t overlapHooks() const { return m_OverlapHooks; }
 
     // Searches of the loaded scenes, in scene order, depth first.
     static GameObject* Find(const std::string& name);
@@ -124,6 +128,7 @@ private:
     friend struct InstantiateImpl;
     GameObject();
     static GameObject* NewDetached(std::string name);
+    void RefreshOverlapHooks();
 
     // Recomputes active-in-hierarchy below this object and runs the hooks for what changed.
     void RefreshActive();
@@ -143,6 +148,7 @@ private:
     bool m_ActiveInHierarchy = false;
     bool m_Prototype = false;
     bool m_BeingDestroyed = false; // in a destroy set whose hooks are running; never active again
+    uint8_t m_OverlapHooks = 0;
 };
 
 template <class F>
