@@ -54,6 +54,9 @@ struct PhysicsBody {
     // Where its pairs stand in the world's pair list, worked out on demand (see PairIndex).
     unsigned long long pairRound = 0;
     std::vector<uint32_t> pairSlots;
+    // The owner's overlap hooks as of GameObject::OverlapHookChanges() == hooksSeen.
+    uint8_t ownerHooks = 0;
+    uint64_t hooksSeen = ~uint64_t(0);
     Handle handle; // of the collider
     uint32_t serial = 0;
     std::unique_ptr<btCollisionShape> shape;

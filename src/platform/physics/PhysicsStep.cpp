@@ -198,7 +198,12 @@ void PhysicsWorldImpl::Walk(const std::vector<PairEvent>& events, const std::vec
             GameObject* go = self->owner;
             // From here on, this side hears the pair's left when one of them leaves the world.
             if (e.kind == EventKind::Entered) (side == 0 ? pairs[e.slot].second.heardA : pairs[e.slot].second.heardB) = true;
-            if ((go->overlapHooks() & hook) == 0) continue; // nothing on it handles the message
+            // Nothing on it handles the message: told from the body's copy of the owner's hooks.
+            if (self->hooksSeen != GameObject::OverlapHookChanges()) {
+                self->ownerHooks = go->overlapHooks();
+                self->hooksSeen = GameObject::OverlapHookChanges();
+            }
+            if ((self->ownerHooks & hook) == 0) continue;
             Collider& other = *(side == 0 ? e.pb : e.pa)->collider;
             const Contact& contact = e.contact < 0 ? none : (side == 0 ? contacts[e.contact].first : contacts[e.contact].second);
             for (size_t k = 0; k < go->components().size() && !muted(); ++k) {

@@ -102,15 +102,21 @@ void SweepBroadphase::SortStill() {
     m_StillLength = 0;
     m_StillZ.clear();
     m_StillBoxes.clear();
+    m_StillPlaced.clear();
     for (size_t i = 0; i < m_Still.size(); ++i) {
         Proxy* p = m_Still[i];
         p->slot = static_cast<int>(i);
         m_StillLength = std::max(m_StillLength, p->m_aabbMax.z() - p->m_aabbMin.z());
         m_StillZ.push_back(p->m_aabbMin.z());
-        m_StillBoxes.push_back(Snap(p));
+        m_StillBoxes.push_back({p->m_aabbMin, p->m_aabbMax, p, static_cast<int>(i)});
+        m_StillPlaced.push_back(Snap(p));
     }
     m_LongBoxes.clear();
-    for (Proxy* p : m_Long) m_LongBoxes.push_back(Snap(p));
+    m_LongPlaced.clear();
+    for (Proxy* p : m_Long) {
+        m_LongBoxes.push_back({p->m_aabbMin, p->m_aabbMax, p, static_cast<int>(m_LongPlaced.size())});
+        m_LongPlaced.push_back(Snap(p));
+    }
     m_StillSorted = true;
 }
 
@@ -129,11 +135,8 @@ void SweepBroadphase::EachStillIn(btScalar minZ, btScalar maxZ, F&& f) {
     for (const Box& b : m_LongBoxes) f(b);
 }
 
-SweepBroadphase::Box SweepBroadphase::Snap(Proxy* p) {
-    Box b;
-    b.min = p->m_aabbMin;
-    b.max = p->m_aabbMax;
-    b.proxy = p;
+SweepBroadphase::Placed SweepBroadphase::Snap(const Proxy* p) {
+    Placed b;
     b.group = p->m_collisionFilterGroup;
     b.mask = p->m_collisionFilterMask;
     const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
@@ -158,13 +161,13 @@ void SweepBroadphase::Retagged(btBroadphaseProxy* proxy) {
     if (static_cast<Proxy*>(proxy)->list != kMovers) m_StillSorted = false;
 }
 
-void SweepBroadphase::Offer(const Box& a, const Box& b) {
+void SweepBroadphase::Offer(const Box& ba, const Placed& a, const Box& bb, const Placed& b) {
     if (m_Direct && PairFilter::Direct(a.group, b.group)) {
         // Sphere-sphere and sphere-box, from the copies: the same test on the same numbers as
         // the trigger dispatcher's.
         if (a.shape != kOther && b.shape != kOther && (a.shape == kSphere || b.shape == kSphere) && a.body && b.body) {
             const int tags = m_Filter->FromTags(a.group, a.mask, b.group, b.mask);
-            if (tags == 0 || (tags < 0 && !m_Cache.needsBroadphaseCollision(a.proxy, b.proxy))) return;
+            if (tags == 0 || (tags < 0 && !m_Cache.needsBroadphaseCollision(ba.proxy, bb.proxy))) return;
             bool touch;
             if (a.shape == kSphere && b.shape == kSphere)
                 touch = SpheresTouch(a.place.getOrigin(), a.radius, b.place.getOrigin(), b.radius);
@@ -173,16 +176,20 @@ void SweepBroadphase::Offer(const Box& a, const Box& b) {
             if (touch) m_Direct->Touching(a.body, b.body);
             return;
         }
-        if (!m_Cache.needsBroadphaseCollision(a.proxy, b.proxy)) return;
-        if (m_Direct->TouchNow(*a.proxy, *b.proxy)) return;
+        if (!m_Cache.needsBroadphaseCollision(ba.proxy, bb.proxy)) return;
+        if (m_Direct->TouchNow(*ba.proxy, *bb.proxy)) return;
     }
-    m_Cache.addOverlappingPair(a.proxy, b.proxy);
+    m_Cache.addOverlappingPair(ba.proxy, bb.proxy);
 }
 
 void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     // The movers keep most of their order from step to step: an insertion sort is nearly a pass.
     m_MoverBoxes.clear();
-    for (Proxy* p : m_Movers) m_MoverBoxes.push_back(Snap(p));
+    m_MoverPlaced.clear();
+    for (Proxy* p : m_Movers) {
+        m_MoverBoxes.push_back({p->m_aabbMin, p->m_aabbMax, p, static_cast<int>(m_MoverPlaced.size())});
+        m_MoverPlaced.push_back(Snap(p));
+    }
     for (size_t i = 1; i < m_MoverBoxes.size(); ++i) {
         const Box b = m_MoverBoxes[i];
         size_t j = i;
@@ -203,14 +210,15 @@ void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     size_t first = 0;
     for (size_t i = 0; i < n; ++i) {
         const Box& m = m_MoverBoxes[i];
+        const Placed& mp = m_MoverPlaced[m.placed];
         for (size_t j = i + 1; j < n && m_MoverBoxes[j].min.z() <= m.max.z(); ++j)
-            if (Overlap(m, m_MoverBoxes[j])) Offer(m, m_MoverBoxes[j]);
+            if (Overlap(m, m_MoverBoxes[j])) Offer(m, mp, m_MoverBoxes[j], m_MoverPlaced[m_MoverBoxes[j].placed]);
         const btScalar from = LowestReaching(m.min.z());
         while (first < stills && m_StillZ[first] < from) ++first;
         for (size_t k = first; k < stills && m_StillZ[k] <= m.max.z(); ++k)
-            if (Overlap(m, m_StillBoxes[k])) Offer(m, m_StillBoxes[k]);
+            if (Overlap(m, m_StillBoxes[k])) Offer(m, mp, m_StillBoxes[k], m_StillPlaced[k]);
         for (const Box& s : m_LongBoxes)
-            if (Overlap(m, s)) Offer(m, s);
+            if (Overlap(m, s)) Offer(m, mp, s, m_LongPlaced[s.placed]);
     }
     // Pairs whose bounds came apart leave it, and so do pairs now tested as they are found.
     struct Ended : btOverlapCallback {

@@ -51,12 +51,15 @@ private:
         int list = 0; // which of the lists holds it
         int slot = 0; // where in it
     };
-    // Bounds kept beside the proxies, so that the sweep reads arrays instead of chasing pointers;
-    // with them the tags and, for spheres and boxes, the shape as placed.
-    enum Shape { kOther, kSphere, kBoxShape };
+    // Bounds kept beside the proxies, so that the sweep reads arrays instead of chasing pointers.
     struct Box {
         btVector3 min, max;
-        Proxy* proxy = nullptr;
+        Proxy* proxy;
+        int placed = -1; // its copy in the list's Placed array
+    };
+    // The tags and, for spheres and boxes, the shape as placed, for the pairs tested here.
+    enum Shape { kOther, kSphere, kBoxShape };
+    struct Placed {
         int group = 0, mask = 0;
         int shape = kOther;
         btScalar radius = 0, margin = 0;
@@ -64,7 +67,7 @@ private:
         btTransform place = btTransform::getIdentity();
         PhysicsBody* body = nullptr;
     };
-    static Box Snap(Proxy* p);
+    static Placed Snap(const Proxy* p);
     enum { kMovers, kStill, kLong };
 
     std::vector<Proxy*>& List(int list) { return list == kMovers ? m_Movers : list == kStill ? m_Still : m_Long; }
@@ -74,7 +77,7 @@ private:
     template <class F>
     void EachStillIn(btScalar minZ, btScalar maxZ, F&& f);
     static bool Overlap(const Box& a, const Box& b);
-    void Offer(const Box& a, const Box& b);
+    void Offer(const Box& a, const Placed& pa, const Box& b, const Placed& pb);
 
     btHashedOverlappingPairCache m_Cache;
     std::vector<Proxy*> m_Movers;
@@ -82,6 +85,7 @@ private:
     std::vector<Proxy*> m_Long; // still ones longer than a limit along z, met by every mover
     std::vector<btScalar> m_StillZ; // lower z of m_Still once sorted, for the search
     std::vector<Box> m_StillBoxes, m_MoverBoxes, m_LongBoxes;
+    std::vector<Placed> m_StillPlaced, m_MoverPlaced, m_LongPlaced;
     bool m_StillSorted = true; // m_Still in order, and the boxes of m_Still and m_Long up to date
     btScalar m_StillLength = 0; // the longest z extent in m_Still
     int m_NextId = 0;

@@ -32,7 +32,9 @@ GameObject::~GameObject() {
 void GameObject::RefreshOverlapHooks() {
     uint8_t hooks = 0;
     for (size_t i = 1; i < m_Components.size(); ++i) hooks |= Component::kAllOverlapHooks & ~m_Components[i]->m_QuietHooks;
+    if (hooks == m_OverlapHooks) return;
     m_OverlapHooks = hooks;
+    ++s_OverlapHookChanges;
 }
 
 GameObject* GameObject::NewDetached(std::string name) {
@@ -138,7 +140,10 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
         return c;
     }
     m_Components.push_back(std::move(component));
-    m_OverlapHooks |= Component::kAllOverlapHooks & ~c->m_QuietHooks;
+    if (const uint8_t hooks = m_OverlapHooks | (Component::kAllOverlapHooks & ~c->m_QuietHooks); hooks != m_OverlapHooks) {
+        m_OverlapHooks = hooks;
+        ++s_OverlapHookChanges;
+    }
     if (m_ActiveInHierarchy) {
         const Handle h = c->handle();
         c->m_Created = true;

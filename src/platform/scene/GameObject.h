@@ -109,6 +109,8 @@ public:
     // The overlap hooks (Component::k...Hook) that some component other than the transform may
     // handle: a message none of them handles need not walk the components.
     uint8_t overlapHooks() const { return m_OverlapHooks; }
+    // Counts the changes of any object's overlap hooks, so that copies of them can be kept.
+    static uint64_t OverlapHookChanges() { return s_OverlapHookChanges; }
 
     // Searches of the loaded scenes, in scene order, depth first.
     static GameObject* Find(const std::string& name);
@@ -149,6 +151,7 @@ private:
     bool m_Prototype = false;
     bool m_BeingDestroyed = false; // in a destroy set whose hooks are running; never active again
     uint8_t m_OverlapHooks = 0;
+    static inline uint64_t s_OverlapHookChanges = 0;
 };
 
 template <class F>
