@@ -100,6 +100,7 @@ void CollectPairs(PhysicsWorldImpl& m, PairList& now) {
         if (a->serial > b->serial) std::swap(a, b);
         now.emplace_back(PairKey(a->serial, b->serial), BodyPair{a, b, a->trigger || b->trigger, i, false, false});
     }
+    for (const TriggerDispatcher::Allowed& t : m.dispatcher.allowed()) now.emplace_back(t.key, BodyPair{t.a, t.b, true, -1, false, false});
     for (auto [a, b] : m.dispatcher.touching()) {
         if (!m.PairAllowed(a, b)) continue;
         if (a->serial > b->serial) std::swap(a, b);
@@ -182,7 +183,8 @@ void DiffPairs(PhysicsWorldImpl& m, PairList& now, std::vector<Event>& events) {
 // in memory until the delivery is over: after a handler only the two mute flags are read.
 void PhysicsWorldImpl::Walk(const std::vector<PairEvent>& events, const std::vector<std::pair<Contact, Contact>>& contacts) {
     static const Contact none;
-    for (const Event& e : events) {
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Event& e = events[i];
         const bool left = e.kind == EventKind::Left;
         const uint8_t hook = e.trigger ? (e.kind == EventKind::Entered  ? Component::kTriggerEnteredHook
                                           : e.kind == EventKind::Inside ? Component::kTriggerInsideHook

@@ -368,6 +368,7 @@ void PhysicsWorldImpl::Register(Collider& c) {
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, pb->shape.get());
     pb->body = std::make_unique<btRigidBody>(info);
     pb->body->setUserPointer(pb.get());
+    pb->body->setUserIndex(static_cast<int>(pb->serial));
     PhysicsBody* raw = pb.get();
     c.m_Body = raw;
     raw->slot = m.bodies.size();

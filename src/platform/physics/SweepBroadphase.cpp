@@ -154,6 +154,7 @@ SweepBroadphase::Placed SweepBroadphase::Snap(const Proxy* p) {
     }
     b.place = o->getWorldTransform();
     b.body = static_cast<PhysicsBody*>(o->getUserPointer());
+    b.serial = static_cast<uint32_t>(o->getUserIndex());
     return b;
 }
 
@@ -173,7 +174,11 @@ void SweepBroadphase::Offer(const Box& ba, const Placed& a, const Box& bb, const
                 touch = SpheresTouch(a.place.getOrigin(), a.radius, b.place.getOrigin(), b.radius);
             else if (a.shape == kSphere) touch = SphereTouchesBox(a.place.getOrigin(), a.radius, b.place, b.core, b.margin);
             else touch = SphereTouchesBox(b.place.getOrigin(), b.radius, a.place, a.core, a.margin);
-            if (touch) m_Direct->Touching(a.body, b.body);
+            // Allowed by the filter just now, so the step takes it as it is.
+            if (touch) {
+                if (a.serial < b.serial) m_Direct->Touching({(uint64_t(a.serial) << 32) | b.serial, a.body, b.body});
+                else m_Direct->Touching({(uint64_t(b.serial) << 32) | a.serial, b.body, a.body});
+            }
             return;
         }
         if (!m_Cache.needsBroadphaseCollision(ba.proxy, bb.proxy)) return;

@@ -66,6 +66,7 @@ private:
         btVector3 core{0, 0, 0}; // half extents without the margin
         btTransform place = btTransform::getIdentity();
         PhysicsBody* body = nullptr;
+        uint32_t serial = 0; // the body's, kept in its object's user index
     };
     static Placed Snap(const Proxy* p);
     enum { kMovers, kStill, kLong };

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to physics/: the dispatcher of a physics world.
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -20,14 +21,25 @@ public:
     // Tests a pair the broadphase found whose bounds overlap, for a trigger and a body neither
     // of which is simulated; false for shapes the test does not cover, which go the usual way.
     bool TouchNow(const btBroadphaseProxy& p0, const btBroadphaseProxy& p1);
-    void Touching(PhysicsBody* a, PhysicsBody* b) { m_Touching.emplace_back(a, b); }
+    // A pair the broadphase tested and found allowed in this step: `a` has the lower serial.
+    struct Allowed {
+        uint64_t key;
+        PhysicsBody* a;
+        PhysicsBody* b;
+    };
+    void Touching(const Allowed& t) { m_Allowed.push_back(t); }
+    const std::vector<Allowed>& allowed() const { return m_Allowed; }
     // Pairs found touching this way since the last Clear, in the order found.
     const std::vector<std::pair<PhysicsBody*, PhysicsBody*>>& touching() const { return m_Touching; }
-    void Clear() { m_Touching.clear(); }
+    void Clear() {
+        m_Touching.clear();
+        m_Allowed.clear();
+    }
 
 private:
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
     std::vector<std::pair<PhysicsBody*, PhysicsBody*>> m_Touching;
+    std::vector<Allowed> m_Allowed;
 };
 
 // The exact tests, on shapes as placed: touching is a distance of zero or less, as Bullet's
