@@ -66,12 +66,40 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// The dynamics world, with a removal that finds a moving body in its list at once instead of
+// searching the list (the list ends as the search would leave it), and does not search it for a
+// static body, which never joins it (the world changes a body's flags only while it is out).
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        const int n = m_nonStaticRigidBodies.size();
+        body->setUserIndex2(n > 0 && m_nonStaticRigidBodies[n - 1] == body ? n - 1 : -1);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        const int i = body->getUserIndex2(), n = m_nonStaticRigidBodies.size();
+        if (i < 0 && body->isStaticObject()) {
+            btCollisionWorld::removeCollisionObject(body);
+            return;
+        }
+        if (i < 0 || i >= n || m_nonStaticRigidBodies[i] != body) {
+            btDiscreteDynamicsWorld::removeRigidBody(body);
+            return;
+        }
+        m_nonStaticRigidBodies.swap(i, n - 1);
+        m_nonStaticRigidBodies[i]->setUserIndex2(i);
+        m_nonStaticRigidBodies.pop_back();
+        body->setUserIndex2(-1);
+        btCollisionWorld::removeCollisionObject(body);
+    }
+};
+
 struct PhysicsWorldImpl {
     btDefaultCollisionConfiguration config;
     TriggerDispatcher dispatcher{&config};
     SweepBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
 
