@@ -208,7 +208,7 @@ void PhysicsWorldImpl::Walk(const std::vector<PairEvent>& events, const std::vec
             if ((self->ownerHooks & hook) == 0) continue;
             Collider& other = *(side == 0 ? e.pb : e.pa)->collider;
             const Contact& contact = e.contact < 0 ? none : (side == 0 ? contacts[e.contact].first : contacts[e.contact].second);
-            for (size_t k = 0; k < go->components().size() && !muted(); ++k) {
+            for (size_t k = go->firstOverlapHandler(hook); k < go->components().size() && !muted(); ++k) {
                 Component* comp = go->components()[k].get();
                 // The transform hears nothing, nor does a component whose type has shown it does
                 // not handle this message.

@@ -45,6 +45,7 @@ btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const 
     const bool ok = Finite(aabbMin) && Finite(aabbMax);
     p->m_aabbMin = ok ? aabbMin : btVector3(0, 0, 0);
     p->m_aabbMax = ok ? aabbMax : btVector3(0, 0, 0);
+    p->placed = Read(p);
     p->list = Moves(group) ? kMovers : p->m_aabbMax.z() - p->m_aabbMin.z() > kLongExtent ? kLong : kStill;
     std::vector<Proxy*>& list = List(p->list);
     p->slot = static_cast<int>(list.size());
@@ -70,8 +71,9 @@ void SweepBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispa
 }
 
 void SweepBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher* /*dispatcher*/) {
-    if (!Finite(aabbMin) || !Finite(aabbMax)) return; // keeps the last usable bounds
     auto* p = static_cast<Proxy*>(proxy);
+    if (p->placed.shape != kOther) p->placed.place = static_cast<const btCollisionObject*>(p->m_clientObject)->getWorldTransform();
+    if (!Finite(aabbMin) || !Finite(aabbMax)) return; // keeps the last usable bounds
     if (p->list == kMovers) {
         p->m_aabbMin = aabbMin;
         p->m_aabbMax = aabbMax;
@@ -135,7 +137,7 @@ void SweepBroadphase::EachStillIn(btScalar minZ, btScalar maxZ, F&& f) {
     for (const Box& b : m_LongBoxes) f(b);
 }
 
-SweepBroadphase::Placed SweepBroadphase::Snap(const Proxy* p) {
+SweepBroadphase::Placed SweepBroadphase::Read(const Proxy* p) {
     Placed b;
     b.group = p->m_collisionFilterGroup;
     b.mask = p->m_collisionFilterMask;

@@ -47,10 +47,7 @@ public:
     void printStats() override {}
 
 private:
-    struct Proxy : btBroadphaseProxy {
-        int list = 0; // which of the lists holds it
-        int slot = 0; // where in it
-    };
+    struct Proxy;
     // Bounds kept beside the proxies, so that the sweep reads arrays instead of chasing pointers.
     struct Box {
         btVector3 min, max;
@@ -68,7 +65,19 @@ private:
         PhysicsBody* body = nullptr;
         uint32_t serial = 0; // the body's, kept in its object's user index
     };
-    static Placed Snap(const Proxy* p);
+    struct Proxy : btBroadphaseProxy {
+        int list = 0; // which of the lists holds it
+        int slot = 0; // where in it
+        // Read from its object when made and whenever its bounds are set, which every placement
+        // of a body does, so that a step reads it here rather than from the object.
+        Placed placed;
+    };
+    static Placed Read(const Proxy* p);
+    static const Placed& Snap(Proxy* p) {
+        p->placed.group = p->m_collisionFilterGroup;
+        p->placed.mask = p->m_collisionFilterMask;
+        return p->placed;
+    }
     enum { kMovers, kStill, kLong };
 
     std::vector<Proxy*>& List(int list) { return list == kMovers ? m_Movers : list == kStill ? m_Still : m_Long; }

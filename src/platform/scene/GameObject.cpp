@@ -31,7 +31,13 @@ GameObject::~GameObject() {
 
 void GameObject::RefreshOverlapHooks() {
     uint8_t hooks = 0;
-    for (size_t i = 1; i < m_Components.size(); ++i) hooks |= Component::kAllOverlapHooks & ~m_Components[i]->m_QuietHooks;
+    for (uint32_t& first : m_FirstHandler) first = static_cast<uint32_t>(m_Components.size());
+    for (size_t i = m_Components.size(); i-- > 1;) {
+        const uint8_t handles = Component::kAllOverlapHooks & ~m_Components[i]->m_QuietHooks;
+        hooks |= handles;
+        for (int h = 0; h < 6; ++h)
+            if (handles & (1 << h)) m_FirstHandler[h] = static_cast<uint32_t>(i);
+    }
     if (hooks == m_OverlapHooks) return;
     m_OverlapHooks = hooks;
     ++s_OverlapHookChanges;

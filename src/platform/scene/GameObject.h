@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -109,6 +110,9 @@ public:
     // The overlap hooks (Component::k...Hook) that some component other than the transform may
     // handle: a message none of them handles need not walk the components.
     uint8_t overlapHooks() const { return m_OverlapHooks; }
+    // Components before this place (past the transform) do not handle the hook: a walk for it
+    // may start here. `hook` is one of Component's k...Hook bits.
+    size_t firstOverlapHandler(uint8_t hook) const { return m_FirstHandler[std::countr_zero(hook) % 6]; }
     // Counts the changes of any object's overlap hooks, so that copies of them can be kept.
     static uint64_t OverlapHookChanges() { return s_OverlapHookChanges; }
 
@@ -151,6 +155,9 @@ private:
     bool m_Prototype = false;
     bool m_BeingDestroyed = false; // in a destroy set whose hooks are running; never active again
     uint8_t m_OverlapHooks = 0;
+    // Per hook; equal to the count of components when none handles it, so that a component
+    // attached later is where a walk starts.
+    uint32_t m_FirstHandler[6] = {1, 1, 1, 1, 1, 1};
     static inline uint64_t s_OverlapHookChanges = 0;
 };
 
