@@ -5,19 +5,27 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/base/Handle.h"
+#include "platform/scene/Transform.h"
 
 namespace eng {
 
 class Collider;
 class GameObject;
 class Rigidbody;
-class Transform;
+struct PhysicsBody;
+struct PhysicsWorldImpl;
+
+// The change mark's watch of a body's transform.
+struct BodyWatch : TransformWatch {
+    PhysicsBody* body = nullptr;
+};
 
 inline btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline btQuaternion Bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
@@ -37,7 +45,18 @@ inline float SafeSize(float v) {
 struct PhysicsBody {
     Collider* collider = nullptr;
     GameObject* owner = nullptr;
-    Transform* transform = nullptr; // the owner's, read every step
+    PhysicsWorldImpl* world = nullptr;
+    // Marks the body as moved when the owner's transform or a parent is set; its transform is
+    // the watched one (null only if the transform went first).
+    BodyWatch watch;
+    int movedSlot = -1; // place in the world's list of moved bodies, -1 when not in it
+    size_t slot = 0; // place in the world's list of bodies
+    // Where its pairs stand in the world's pair list, worked out on demand (see PairIndex).
+    unsigned long long pairRound = 0;
+    std::vector<uint32_t> pairSlots;
+    // The owner's overlap hooks as of GameObject::OverlapHookChanges() == hooksSeen.
+    uint8_t ownerHooks = 0;
+    uint64_t hooksSeen = ~uint64_t(0);
     Handle handle; // of the collider
     uint32_t serial = 0;
     std::unique_ptr<btCollisionShape> shape;

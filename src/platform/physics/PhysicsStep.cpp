@@ -1,6 +1,7 @@
 // The world's step: sync, simulate or detect, then compare this step's overlaps with the last
 // step's and deliver entered, inside and left notifications.
 #include <algorithm>
+#include <bit>
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -33,14 +34,12 @@ void FillContact(Contact& out, Collider* self, Collider* other, const btPersiste
     }
 }
 
-// Syncs the bodies with their transforms, then runs the dynamics, or only the collision
-// detection when nothing is simulated.
+// Syncs the bodies whose transforms were set, then runs the dynamics, or only the collision
+// detection when nothing is simulated: bodies that did not move cost nothing then.
 void Advance(PhysicsWorldImpl& m, float dt) {
-    // Layers are looked at only in steps after some object's layer was written.
-    const uint64_t layerWrites = GameObject::LayerWrites();
-    const bool layers = layerWrites != m.seenLayerWrites;
-    m.seenLayerWrites = layerWrites;
-    for (auto& pb : m.bodies) m.Sync(*pb, true, layers);
+    // With the dynamics to run, the step refreshes the bounds of what it simulates; without,
+    // a moved body's bounds are refreshed as it is placed and no other bounds change.
+    m.SyncMoved(m.dynamicBodies > 0);
     m.dispatcher.Clear();
     if (m.dynamicBodies > 0) {
         if (!m.simulatedLast) {
@@ -54,9 +53,35 @@ void Advance(PhysicsWorldImpl& m, float dt) {
         for (auto& pb : m.bodies)
             if (pb->dynamic) m.WriteBack(*pb);
     } else {
-        m.world.performDiscreteCollisionDetection();
+        // What the dynamics moved last has bounds of before its last move.
+        if (m.simulatedLast) m.world.updateAabbs();
+        m.broadphase.calculateOverlappingPairs(&m.dispatcher);
+        m.dispatcher.dispatchAllCollisionPairs(m.broadphase.getOverlappingPairCache(), m.world.getDispatchInfo(), &m.dispatcher);
         m.simulatedLast = false;
     }
+}
+
+// Sorts by key, keeping the order of equal keys. Both halves of a key are serials below
+// `serials`, so only their low bits take passes.
+void RadixSort(std::vector<std::pair<uint64_t, uint32_t>>& v, std::vector<std::pair<uint64_t, uint32_t>>& spare, uint32_t serials) {
+    if (v.size() < 64) {
+        std::stable_sort(v.begin(), v.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        return;
+    }
+    const int bits = std::bit_width(serials);
+    constexpr int kDigit = 11;
+    constexpr uint32_t kMask = (1u << kDigit) - 1;
+    spare.resize(v.size());
+    size_t count[kMask + 2];
+    for (const int half : {0, 32})
+        for (int shift = 0; shift < bits; shift += kDigit) {
+            const int at = half + shift;
+            std::fill(std::begin(count), std::end(count), 0);
+            for (const auto& e : v) ++count[((e.first >> at) & kMask) + 1];
+            for (uint32_t d = 1; d <= kMask + 1; ++d) count[d] += count[d - 1];
+            for (const auto& e : v) spare[count[(e.first >> at) & kMask]++] = e;
+            v.swap(spare);
+        }
 }
 
 // Overlaps of this step, from the contact manifolds, sorted by pair so that the notifications
@@ -75,6 +100,7 @@ void CollectPairs(PhysicsWorldImpl& m, PairList& now) {
         if (a->serial > b->serial) std::swap(a, b);
         now.emplace_back(PairKey(a->serial, b->serial), BodyPair{a, b, a->trigger || b->trigger, i, false, false});
     }
+    for (const TriggerDispatcher::Allowed& t : m.dispatcher.allowed()) now.emplace_back(t.key, BodyPair{t.a, t.b, true, -1, false, false});
     for (auto [a, b] : m.dispatcher.touching()) {
         if (!m.PairAllowed(a, b)) continue;
         if (a->serial > b->serial) std::swap(a, b);
@@ -84,7 +110,7 @@ void CollectPairs(PhysicsWorldImpl& m, PairList& now) {
     auto& order = m.pairOrder;
     order.clear();
     for (size_t i = 0; i < now.size(); ++i) order.emplace_back(now[i].first, static_cast<uint32_t>(i));
-    std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    RadixSort(order, m.pairOrderSpare, m.nextSerial);
     auto& sorted = m.pairsInOrder;
     sorted.clear();
     for (size_t i = 0; i < order.size(); ++i) {
@@ -121,6 +147,10 @@ void DiffPairs(PhysicsWorldImpl& m, PairList& now, std::vector<Event>& events) {
     };
     size_t i = 0, j = 0;
     while (i < now.size() || j < m.pairs.size()) {
+        if (j < m.pairs.size() && m.pairs[j].second.gone) { // its left went out when a side left
+            ++j;
+            continue;
+        }
         if (j == m.pairs.size() || (i < now.size() && now[i].first < m.pairs[j].first)) {
             add(EventKind::Entered, now[i].second, static_cast<int>(i));
             ++i;
@@ -153,23 +183,36 @@ void DiffPairs(PhysicsWorldImpl& m, PairList& now, std::vector<Event>& events) {
 // in memory until the delivery is over: after a handler only the two mute flags are read.
 void PhysicsWorldImpl::Walk(const std::vector<PairEvent>& events, const std::vector<std::pair<Contact, Contact>>& contacts) {
     static const Contact none;
-    for (const Event& e : events) {
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Event& e = events[i];
         const bool left = e.kind == EventKind::Left;
+        const uint8_t hook = e.trigger ? (e.kind == EventKind::Entered  ? Component::kTriggerEnteredHook
+                                          : e.kind == EventKind::Inside ? Component::kTriggerInsideHook
+                                                                        : Component::kTriggerLeftHook)
+                                       : (e.kind == EventKind::Entered  ? Component::kContactBeganHook
+                                          : e.kind == EventKind::Inside ? Component::kContactInsideHook
+                                                                        : Component::kContactEndedHook);
         const auto muted = [&] { return !left && !(e.pa->alive && e.pb->alive); };
         for (int side = 0; side < 2; ++side) {
             if (muted()) break;
             if (left && !e.heard[side]) continue;
             PhysicsBody* self = side == 0 ? e.pa : e.pb;
-            Collider& other = *(side == 0 ? e.pb : e.pa)->collider;
-            GameObject* go = self->collider->gameObject();
-            if (!go) break;
+            GameObject* go = self->owner;
             // From here on, this side hears the pair's left when one of them leaves the world.
             if (e.kind == EventKind::Entered) (side == 0 ? pairs[e.slot].second.heardA : pairs[e.slot].second.heardB) = true;
+            // Nothing on it handles the message: told from the body's copy of the owner's hooks.
+            if (self->hooksSeen != GameObject::OverlapHookChanges()) {
+                self->ownerHooks = go->overlapHooks();
+                self->hooksSeen = GameObject::OverlapHookChanges();
+            }
+            if ((self->ownerHooks & hook) == 0) continue;
+            Collider& other = *(side == 0 ? e.pb : e.pa)->collider;
             const Contact& contact = e.contact < 0 ? none : (side == 0 ? contacts[e.contact].first : contacts[e.contact].second);
-            for (size_t k = 0; k < go->components().size() && !muted(); ++k) {
+            for (size_t k = go->firstOverlapHandler(hook); k < go->components().size() && !muted(); ++k) {
                 Component* comp = go->components()[k].get();
-                // The transform hears nothing, and skipping it spares a read of it per side.
-                if (comp == go->transform() || !comp->isActiveAndEnabled()) continue;
+                // The transform hears nothing, nor does a component whose type has shown it does
+                // not handle this message.
+                if (comp == go->transform() || comp->quietFor(hook) || !comp->isActiveAndEnabled()) continue;
                 switch (e.kind) {
                 case EventKind::Entered:
                     if (e.trigger) comp->OnTriggerEntered(other);
@@ -198,6 +241,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     CollectPairs(m, now);
     DiffPairs(m, now, m.events);
     m.pairs.swap(now);
+    m.PairsReplaced();
     m.sparePairs = std::move(now);
     m.Lock();
     m.Walk(m.events, m.contacts);

@@ -14,13 +14,19 @@ namespace eng {
 
 int PairFilter::Mask(const PhysicsBody& pb) { return static_cast<int>(pb.owner->GetInstanceID()); }
 
+int PairFilter::FromTags(int g0, int m0, int g1, int m1) const {
+    if ((g0 & kSignatureBits) != kSignature || (g1 & kSignatureBits) != kSignature) return -1;
+    if (((g0 | g1) & kMoves) == 0) return 0; // two still statics
+    if (!world->LayersTouch(g0 & 31, g1 & 31)) return 0;
+    if (m0 != m1 && world->ignoredPairs.empty()) return 1;
+    return -1;
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-    const int g0 = p0->m_collisionFilterGroup, g1 = p1->m_collisionFilterGroup;
-    if ((g0 & kSignatureBits) == kSignature && (g1 & kSignatureBits) == kSignature) {
-        if (((g0 | g1) & kMoves) == 0) return false; // two still statics
-        if (!world->LayersTouch(g0 & 31, g1 & 31)) return false;
-        if (p0->m_collisionFilterMask != p1->m_collisionFilterMask && world->ignoredPairs.empty()) return true;
-    }
+    if (const int tags =
+            FromTags(p0->m_collisionFilterGroup, p0->m_collisionFilterMask, p1->m_collisionFilterGroup, p1->m_collisionFilterMask);
+        tags >= 0)
+        return tags == 1;
     auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
     auto* a = static_cast<PhysicsBody*>(o0->getUserPointer());
@@ -37,6 +43,7 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     filter.world = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    broadphase.direct(&dispatcher, &filter);
     world.setForceUpdateAllAabbs(false);
     world.setGravity(Bt(gravity));
 }
@@ -159,12 +166,13 @@ void PhysicsWorldImpl::Place(PhysicsBody& pb, const glm::vec3& pos, const glm::q
     if (!stepNext || !pb.body->isActive() || !(pb.dynamic || pb.moving)) world.updateSingleAabb(pb.body.get());
 }
 
-void PhysicsWorldImpl::Sync(PhysicsBody& pb, bool stepNext, bool layers) {
-    if (const int layer = layers ? pb.owner->layer() : pb.layer; layer != pb.layer) {
+void PhysicsWorldImpl::Sync(PhysicsBody& pb, bool stepNext) {
+    if (const int layer = pb.owner->layer(); layer != pb.layer) {
         pb.layer = layer;
         Tag(pb);
     }
-    Transform* tr = pb.transform;
+    Transform* tr = pb.watch.transform;
+    if (!tr) return;
     const glm::vec3 pos = tr->position();
     const glm::quat rot = tr->rotation();
     if (pos == pb.lastPos && rot == pb.lastRot) return;
@@ -194,6 +202,43 @@ void PhysicsWorldImpl::Rebuild(PhysicsBody& pb) {
     if (!Finite(tr->position()) || !QuatOk(tr->rotation())) {
         pb.body->setWorldTransform(BodyTransform(pb, pb.lastPos, pb.lastRot));
         world.updateSingleAabb(pb.body.get());
+    }
+}
+
+void PhysicsWorldImpl::BodyMoved(TransformWatch& w) {
+    PhysicsBody* pb = static_cast<BodyWatch&>(w).body;
+    if (pb->movedSlot >= 0) return;
+    pb->movedSlot = static_cast<int>(pb->world->moved.size());
+    pb->world->moved.push_back(pb);
+}
+
+void PhysicsWorldImpl::SyncMoved(bool stepNext) {
+    // Marks from here on go into the list afresh.
+    Transform::NewMarkRound();
+    std::erase(moved, nullptr);
+    // Usually in order already: the same hooks move the same bodies step after step.
+    const auto bySlot = [](const PhysicsBody* a, const PhysicsBody* b) { return a->slot < b->slot; };
+    if (!std::is_sorted(moved.begin(), moved.end(), bySlot)) std::sort(moved.begin(), moved.end(), bySlot);
+    for (PhysicsBody* pb : moved) pb->movedSlot = -1;
+    // A sync touches no transform, so nothing joins the list while it is walked.
+    for (PhysicsBody* pb : moved) Sync(*pb, stepNext);
+    moved.clear();
+}
+
+void PhysicsWorldImpl::PairIndex() {
+    if (pairIndexFresh) return;
+    pairIndexFresh = true;
+    ++pairRound;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const BodyPair& p = pairs[i].second;
+        if (p.gone) continue;
+        for (PhysicsBody* side : {p.a, p.b}) {
+            if (side->pairRound != pairRound) {
+                side->pairRound = pairRound;
+                side->pairSlots.clear();
+            }
+            side->pairSlots.push_back(static_cast<uint32_t>(i));
+        }
     }
 }
 
@@ -227,7 +272,7 @@ PhysicsWorld* PhysicsWorld::Get() {
 }
 
 size_t PhysicsWorld::colliderCount() const { return m_Impl->bodies.size(); }
-size_t PhysicsWorld::overlapCount() const { return m_Impl->pairs.size(); }
+size_t PhysicsWorld::overlapCount() const { return m_Impl->pairs.size() - m_Impl->gonePairs; }
 
 void PhysicsWorld::Shutdown() {
     if (!m_Impl) return;
@@ -237,14 +282,16 @@ void PhysicsWorld::Shutdown() {
             if (ObjectTable::Lookup(pb->collider->handle()) == pb->collider) pb->collider->m_Body = nullptr;
             m.world.removeRigidBody(pb->body.get());
         }
+        Transform::Unwatch(pb->watch);
         pb->alive = false;
         if (m.delivering()) m.departed.push_back(std::move(pb));
     }
     m.bodies.clear();
     m.changes.clear();
     m.dynamicBodies = 0;
-    m.index.clear();
+    m.moved.clear();
     m.pairs.clear();
+    m.PairsReplaced();
 }
 
 void PhysicsWorldImpl::Lock() {
@@ -288,9 +335,7 @@ void PhysicsWorldImpl::ApplyChanges() {
             case Change::Kind::Rigidbody:
                 if (auto* go = static_cast<GameObject*>(ObjectTable::Lookup(c.handle))) RigidbodyChangedNow(*go);
                 break;
-            case Change::Kind::SyncAll:
-                for (auto& pb : bodies) Sync(*pb);
-                break;
+            case Change::Kind::SyncAll: SyncMoved(false); break;
             }
         }
         Walk(lefts, contacts);
@@ -313,7 +358,9 @@ void PhysicsWorldImpl::Register(Collider& c) {
     auto pb = std::make_unique<PhysicsBody>();
     pb->collider = &c;
     pb->owner = c.gameObject();
-    pb->transform = pb->owner->transform();
+    pb->world = this;
+    pb->watch.body = pb.get();
+    pb->watch.moved = &PhysicsWorldImpl::BodyMoved;
     pb->serial = m.nextSerial++;
     pb->handle = c.handle();
     pb->layer = pb->owner->layer();
@@ -321,11 +368,13 @@ void PhysicsWorldImpl::Register(Collider& c) {
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, pb->shape.get());
     pb->body = std::make_unique<btRigidBody>(info);
     pb->body->setUserPointer(pb.get());
+    pb->body->setUserIndex(static_cast<int>(pb->serial));
     PhysicsBody* raw = pb.get();
     c.m_Body = raw;
-    m.index[raw] = m.bodies.size();
+    raw->slot = m.bodies.size();
     m.bodies.push_back(std::move(pb));
     Transform* tr = c.transform();
+    tr->Watch(raw->watch);
     raw->lastPos = tr->position();
     raw->lastRot = tr->rotation();
     // A transform without a usable place puts the body at the origin until it gets one.
@@ -354,6 +403,9 @@ void PhysicsWorld::Unregister(Collider& c) {
     m.world.removeRigidBody(pb->body.get());
     pb->alive = false;
     c.m_Body = nullptr;
+    Transform::Unwatch(pb->watch);
+    if (pb->movedSlot >= 0) m.moved[static_cast<size_t>(pb->movedSlot)] = nullptr;
+    pb->movedSlot = -1;
     m.Lock();
     m.changes.push_back({PhysicsWorldImpl::Change::Kind::Leave, pb, {}});
     m.Unlock();
@@ -361,25 +413,29 @@ void PhysicsWorld::Unregister(Collider& c) {
 
 void PhysicsWorldImpl::Leave(PhysicsBody& pb, std::vector<PairEvent>& lefts, std::vector<std::pair<Contact, Contact>>& contacts) {
     PhysicsWorldImpl& m = *this;
-    std::erase_if(m.pairs, [&](const std::pair<uint64_t, BodyPair>& kv) {
-        const BodyPair& p = kv.second;
-        if (p.a != &pb && p.b != &pb) return false;
-        // Only a side told of the entry hears of the end.
-        if (!p.heardA && !p.heardB) return true;
-        auto& [ca, cb] = contacts.emplace_back();
-        ca.thisCollider = cb.collider = p.a->collider;
-        cb.thisCollider = ca.collider = p.b->collider;
-        lefts.push_back(
-            {PairEvent::Kind::Left, p.trigger, p.a, p.b, p.trigger ? -1 : static_cast<int>(contacts.size() - 1), {p.heardA, p.heardB}});
-        return true;
-    });
+    // Its pairs end in the order of the pair list; they stay in it, marked, until the next step.
+    m.PairIndex();
+    if (pb.pairRound == m.pairRound)
+        for (const uint32_t slot : pb.pairSlots) {
+            BodyPair& p = m.pairs[slot].second;
+            if (p.gone) continue;
+            p.gone = true;
+            ++m.gonePairs;
+            // Only a side told of the entry hears of the end.
+            if (!p.heardA && !p.heardB) continue;
+            auto& [ca, cb] = contacts.emplace_back();
+            ca.thisCollider = cb.collider = p.a->collider;
+            cb.thisCollider = ca.collider = p.b->collider;
+            lefts.push_back(
+                {PairEvent::Kind::Left, p.trigger, p.a, p.b, p.trigger ? -1 : static_cast<int>(contacts.size() - 1), {p.heardA, p.heardB}});
+        }
+    pb.pairSlots = {};
     Rigidbody* freed = pb.dynamic || pb.rb ? pb.rb : nullptr;
     if (pb.dynamic) --m.dynamicBodies;
-    const size_t i = m.index[&pb];
-    m.index.erase(&pb);
+    const size_t i = pb.slot;
     if (i + 1 != m.bodies.size()) {
         std::swap(m.bodies[i], m.bodies.back());
-        m.index[m.bodies[i].get()] = i;
+        m.bodies[i]->slot = i;
     }
     m.departed.push_back(std::move(m.bodies.back()));
     m.bodies.pop_back();
@@ -426,8 +482,7 @@ void PhysicsWorldImpl::RigidbodyChangedNow(GameObject& go) {
 void PhysicsWorld::SyncTransforms() {
     PhysicsWorldImpl& m = *m_Impl;
     if (m.delivering()) m.changes.push_back({PhysicsWorldImpl::Change::Kind::SyncAll, nullptr, {}});
-    else
-        for (auto& pb : m.bodies) m.Sync(*pb);
+    else m.SyncMoved(false);
 }
 
 void PhysicsWorld::ComponentDestroyed(Component& c) {

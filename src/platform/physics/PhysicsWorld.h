@@ -36,7 +36,7 @@ public:
     void Unregister(Collider& c);
     void RebuildShape(Collider& c);
     void RigidbodyChanged(Rigidbody& rb);
-    // Reads every collider's transform and moves the bodies that changed.
+    // Moves the bodies whose transforms were set since they were last synced (the change mark).
     void SyncTransforms();
 
     size_t colliderCount() const;

@@ -1,7 +1,6 @@
 #pragma once
 // Internal to physics/: the Bullet side of PhysicsWorld, shared by the physics .cpp files.
 #include <set>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,6 +27,7 @@ struct BodyPair {
     int manifold; // index of a manifold of this step, -1 for none
     // Whether each side's object has been told it entered; a left goes only to a side that was.
     bool heardA = true, heardB = true;
+    bool gone = false; // ended when one side left the world; its bodies may be freed
 };
 
 // A notification of a step, to be delivered.
@@ -49,11 +49,49 @@ struct PhysicsWorldImpl;
 // a signature, the layer and whether the body moves, the mask a tag of the owner (equal tags
 // are compared in full). The queries filter with their own callbacks, so the two fields are free.
 struct PairFilter : btOverlapFilterCallback {
-    static constexpr int kSignature = 0x5A000000, kSignatureBits = 0x7F000000, kMoves = 1 << 5;
-    static int Group(const PhysicsBody& pb) { return kSignature | (pb.dynamic || pb.moving ? kMoves : 0) | (pb.layer & 31); }
+    static constexpr int kSignature = 0x5A000000, kSignatureBits = 0x7F000000, kMoves = 1 << 5, kDynamic = 1 << 6, kTrigger = 1 << 7;
+    static int Group(const PhysicsBody& pb) {
+        return kSignature | (pb.dynamic || pb.moving ? kMoves : 0) | (pb.dynamic ? kDynamic : 0) | (pb.trigger ? kTrigger : 0) |
+               (pb.layer & 31);
+    }
+    // Pairs of a trigger and a body, neither simulated: tested by the broadphase itself.
+    static bool Direct(int g0, int g1) {
+        return (g0 & kSignatureBits) == kSignature && (g1 & kSignatureBits) == kSignature && ((g0 | g1) & kDynamic) == 0 &&
+               ((g0 | g1) & kTrigger) != 0;
+    }
     static int Mask(const PhysicsBody& pb);
+    // The decision from the proxies' tags alone where they settle it: 0 or 1, -1 to ask in full.
+    int FromTags(int g0, int m0, int g1, int m1) const;
     const PhysicsWorldImpl* world = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// The dynamics world, with a removal that finds a moving body in its list at once instead of
+// searching the list (the list ends as the search would leave it), and does not search it for a
+// static body, which never joins it (the world changes a body's flags only while it is out).
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        const int n = m_nonStaticRigidBodies.size();
+        body->setUserIndex2(n > 0 && m_nonStaticRigidBodies[n - 1] == body ? n - 1 : -1);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        const int i = body->getUserIndex2(), n = m_nonStaticRigidBodies.size();
+        if (i < 0 && body->isStaticObject()) {
+            btCollisionWorld::removeCollisionObject(body);
+            return;
+        }
+        if (i < 0 || i >= n || m_nonStaticRigidBodies[i] != body) {
+            btDiscreteDynamicsWorld::removeRigidBody(body);
+            return;
+        }
+        m_nonStaticRigidBodies.swap(i, n - 1);
+        m_nonStaticRigidBodies[i]->setUserIndex2(i);
+        m_nonStaticRigidBodies.pop_back();
+        body->setUserIndex2(-1);
+        btCollisionWorld::removeCollisionObject(body);
+    }
 };
 
 struct PhysicsWorldImpl {
@@ -61,7 +99,7 @@ struct PhysicsWorldImpl {
     TriggerDispatcher dispatcher{&config};
     SweepBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
 
@@ -72,15 +110,28 @@ struct PhysicsWorldImpl {
     std::set<std::pair<uint64_t, uint64_t>> ignoredPairs; // instance ids, lower first
 
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
-    std::unordered_map<PhysicsBody*, size_t> index;
+    // Bodies whose transform was set since they were last synced; nulls where some left.
+    std::vector<PhysicsBody*> moved;
+    static void BodyMoved(TransformWatch& w);
+    // Syncs the moved bodies in the order of the body list, as a sync of every body would.
+    void SyncMoved(bool stepNext);
     std::vector<std::pair<uint64_t, BodyPair>> pairs; // overlaps after the last step, by key
+    size_t gonePairs = 0; // of them, ended by a body leaving
+    // Which pairs each body has, worked out at the first leave after a step, so that a leave
+    // costs what the body has and a teardown stays linear.
+    unsigned long long pairRound = 0;
+    bool pairIndexFresh = false;
+    void PairIndex();
+    void PairsReplaced() {
+        pairIndexFresh = false;
+        gonePairs = 0;
+    }
     // Kept from step to step so that a step allocates nothing once they have grown.
     std::vector<std::pair<uint64_t, BodyPair>> sparePairs;
     std::vector<PairEvent> events;
     // The step's pairs are put in order by key and place; used within the collection only.
-    std::vector<std::pair<uint64_t, uint32_t>> pairOrder;
+    std::vector<std::pair<uint64_t, uint32_t>> pairOrder, pairOrderSpare;
     std::vector<std::pair<uint64_t, BodyPair>> pairsInOrder;
-    uint64_t seenLayerWrites = ~uint64_t(0); // GameObject::LayerWrites() at the last step
     std::vector<std::pair<Contact, Contact>> contacts; // of the step being delivered
     uint32_t nextSerial = 1;
     // While notifications go out the world is locked: what handlers change in it waits here and
@@ -130,10 +181,11 @@ struct PhysicsWorldImpl {
     }
     void SetGravity(const glm::vec3& g);
     // Writes the body's filter tags into its proxy, after a change of layer.
-    static void Tag(PhysicsBody& pb) {
+    void Tag(PhysicsBody& pb) {
         if (btBroadphaseProxy* p = pb.body->getBroadphaseHandle()) {
             p->m_collisionFilterGroup = PairFilter::Group(pb);
             p->m_collisionFilterMask = PairFilter::Mask(pb);
+            broadphase.Retagged(p);
         }
     }
 
@@ -145,7 +197,7 @@ struct PhysicsWorldImpl {
     void Configure(PhysicsBody& pb, bool inWorld);
     // With `stepNext` the step that follows refreshes the bounds of bodies it simulates.
     void Place(PhysicsBody& pb, const glm::vec3& pos, const glm::quat& rot, bool stepNext = false);
-    void Sync(PhysicsBody& pb, bool stepNext = false, bool layers = true);
+    void Sync(PhysicsBody& pb, bool stepNext = false);
     void Rebuild(PhysicsBody& pb);
     void WriteBack(PhysicsBody& pb);
 };

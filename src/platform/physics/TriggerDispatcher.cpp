@@ -9,23 +9,16 @@ namespace {
 int SphereSphere(const btCollisionObject& a, const btCollisionObject& b) {
     const btScalar ra = static_cast<const btSphereShape*>(a.getCollisionShape())->getRadius();
     const btScalar rb = static_cast<const btSphereShape*>(b.getCollisionShape())->getRadius();
-    const btScalar len = (a.getWorldTransform().getOrigin() - b.getWorldTransform().getOrigin()).length();
-    return len - (ra + rb) <= 0 ? 1 : 0;
+    return SpheresTouch(a.getWorldTransform().getOrigin(), ra, b.getWorldTransform().getOrigin(), rb) ? 1 : 0;
 }
 
 int SphereBox(const btCollisionObject& sphere, const btCollisionObject& box) {
     const auto* bs = static_cast<const btBoxShape*>(box.getCollisionShape());
     const btScalar r = static_cast<const btSphereShape*>(sphere.getCollisionShape())->getRadius();
-    // The box without its margin, rounded by the margin: the shape the contact algorithm measures.
-    const btVector3& he = bs->getHalfExtentsWithoutMargin();
-    const btVector3 rel = box.getWorldTransform().invXform(sphere.getWorldTransform().getOrigin());
-    btVector3 closest = rel;
-    closest.setX(std::max(-he.x(), std::min(he.x(), closest.x())));
-    closest.setY(std::max(-he.y(), std::min(he.y(), closest.y())));
-    closest.setZ(std::max(-he.z(), std::min(he.z(), closest.z())));
-    const btScalar dist2 = (rel - closest).length2();
-    if (dist2 <= SIMD_EPSILON) return 1; // centre inside
-    return btSqrt(dist2) - (r + bs->getMargin()) <= 0 ? 1 : 0;
+    return SphereTouchesBox(sphere.getWorldTransform().getOrigin(), r, box.getWorldTransform(), bs->getHalfExtentsWithoutMargin(),
+                            bs->getMargin())
+               ? 1
+               : 0;
 }
 
 } // namespace
@@ -41,8 +34,23 @@ int ShapesTouch(const btCollisionObject& a, const btCollisionObject& b) {
     return -1;
 }
 
+bool ShapesCovered(const btCollisionObject& a, const btCollisionObject& b) {
+    const int ta = a.getCollisionShape()->getShapeType(), tb = b.getCollisionShape()->getShapeType();
+    return (ta == SPHERE_SHAPE_PROXYTYPE && (tb == SPHERE_SHAPE_PROXYTYPE || tb == BOX_SHAPE_PROXYTYPE)) ||
+           (ta == BOX_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE);
+}
+
 TriggerDispatcher::TriggerDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
     setNearCallback(&TriggerDispatcher::NearCallback);
+}
+
+bool TriggerDispatcher::TouchNow(const btBroadphaseProxy& p0, const btBroadphaseProxy& p1) {
+    const auto* o0 = static_cast<const btCollisionObject*>(p0.m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1.m_clientObject);
+    const int touch = o0->checkCollideWith(o1) && o1->checkCollideWith(o0) ? ShapesTouch(*o0, *o1) : 0;
+    if (touch < 0) return false;
+    if (touch) m_Touching.emplace_back(static_cast<PhysicsBody*>(o0->getUserPointer()), static_cast<PhysicsBody*>(o1->getUserPointer()));
+    return true;
 }
 
 void TriggerDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {

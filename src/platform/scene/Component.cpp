@@ -64,6 +64,11 @@ const std::string& Component::tag() const {
 
 bool Component::CompareTag(const std::string& t) const { return tag() == t; }
 
+void Component::Quiet(uint8_t hook) {
+    m_QuietHooks |= hook;
+    if (m_GameObject) m_GameObject->RefreshOverlapHooks();
+}
+
 bool Component::isActiveAndEnabled() const { return m_Enabled && m_GameObject && m_GameObject->activeInHierarchy(); }
 
 void Component::enabled(bool value) {

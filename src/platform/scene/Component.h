@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,12 +53,14 @@ public:
     virtual void OnFrame() {}
     virtual void OnAfterFrame() {}
     virtual void OnPhysicsStep() {}
-    virtual void OnTriggerEntered(Collider&) {}
-    virtual void OnTriggerInside(Collider&) {}
-    virtual void OnTriggerLeft(Collider&) {}
-    virtual void OnContactBegan(const Contact&) {}
-    virtual void OnContactInside(const Contact&) {}
-    virtual void OnContactEnded(const Contact&) {}
+    // The overlap hooks' defaults note that this component's type does not handle the message,
+    // so the physics step skips it from then on; an override must not call them.
+    virtual void OnTriggerEntered(Collider&) { Quiet(kTriggerEnteredHook); }
+    virtual void OnTriggerInside(Collider&) { Quiet(kTriggerInsideHook); }
+    virtual void OnTriggerLeft(Collider&) { Quiet(kTriggerLeftHook); }
+    virtual void OnContactBegan(const Contact&) { Quiet(kContactBeganHook); }
+    virtual void OnContactInside(const Contact&) { Quiet(kContactInsideHook); }
+    virtual void OnContactEnded(const Contact&) { Quiet(kContactEndedHook); }
     virtual void OnTriggerEntered2D(Collider2D&) {}
     virtual void OnDestroy() {}
     virtual void OnQuit() {}
@@ -77,6 +80,18 @@ public:
     void doze(bool value);
     bool dozing() const { return m_Dozing; }
 
+    enum : uint8_t {
+        kTriggerEnteredHook = 1,
+        kTriggerInsideHook = 2,
+        kTriggerLeftHook = 4,
+        kContactBeganHook = 8,
+        kContactInsideHook = 16,
+        kContactEndedHook = 32,
+        kAllOverlapHooks = 63,
+    };
+    // Whether the component has shown it does not handle these overlap hooks.
+    bool quietFor(uint8_t hooks) const { return (m_QuietHooks & hooks) == hooks; }
+
     bool hasStarted() const { return m_Started; }
     bool wasCreated() const { return m_Created; }
 
@@ -90,6 +105,7 @@ private:
     // nothing when the component is already there.
     void RunEnable();
     void RunDisable();
+    void Quiet(uint8_t hook);
     GameObject* m_GameObject = nullptr;
     bool m_Enabled = true;
     bool m_Created = false; // OnCreate has run
@@ -98,6 +114,7 @@ private:
     bool m_Dozing = false;
     int m_ListIndex = -1; // place in the runtime's hook list
     int m_IndexBucket = -1, m_IndexSlot = -1; // place in the index of components by type
+    uint8_t m_QuietHooks = 0; // overlap hooks seen to be the empty defaults
 };
 
 } // namespace eng

@@ -31,6 +31,20 @@ GameObject::~GameObject() {
     while (m_Components.size() > 1) m_Components.pop_back();
 }
 
+void GameObject::RefreshOverlapHooks() {
+    uint8_t hooks = 0;
+    for (uint32_t& first : m_FirstHandler) first = static_cast<uint32_t>(m_Components.size());
+    for (size_t i = m_Components.size(); i-- > 1;) {
+        const uint8_t handles = Component::kAllOverlapHooks & ~m_Components[i]->m_QuietHooks;
+        hooks |= handles;
+        for (int h = 0; h < 6; ++h)
+            if (handles & (1 << h)) m_FirstHandler[h] = static_cast<uint32_t>(i);
+    }
+    if (hooks == m_OverlapHooks) return;
+    m_OverlapHooks = hooks;
+    ++s_OverlapHookChanges;
+}
+
 GameObject* GameObject::NewDetached(std::string name) {
     auto* go = new GameObject();
     go->m_Name = std::move(name);
@@ -128,6 +142,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
         old->m_Children.clear();
         if (t->m_Parent) std::replace(t->m_Parent->m_Children.begin(), t->m_Parent->m_Children.end(), old, t);
         for (Transform* child : t->m_Children) child->m_Parent = t;
+        t->TakeWatchesOf(*old);
         t->m_Created = old->m_Created;
         m_Components[0] = std::move(component);
         ComponentIndex::Add(c);
@@ -135,6 +150,10 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     }
     m_Components.push_back(std::move(component));
     ComponentIndex::Add(c);
+    if (const uint8_t hooks = m_OverlapHooks | (Component::kAllOverlapHooks & ~c->m_QuietHooks); hooks != m_OverlapHooks) {
+        m_OverlapHooks = hooks;
+        ++s_OverlapHookChanges;
+    }
     if (m_ActiveInHierarchy) {
         const Handle h = c->handle();
         c->m_Created = true;

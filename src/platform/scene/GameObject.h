@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -37,6 +38,7 @@ public:
     void layer(int value) {
         m_Layer = value & 31;
         ++s_LayerWrites;
+        transform()->NotifyWatches();
     }
     // Counts the layer writes of every object, so that whoever follows layers can skip looking
     // while none happened. Only ever grows.
@@ -105,6 +107,14 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
+    // The overlap hooks (Component::k...Hook) that some component other than the transform may
+    // handle: a message none of them handles need not walk the components.
+    uint8_t overlapHooks() const { return m_OverlapHooks; }
+    // Components before this place (past the transform) do not handle the hook: a walk for it
+    // may start here. `hook` is one of Component's k...Hook bits.
+    size_t firstOverlapHandler(uint8_t hook) const { return m_FirstHandler[std::countr_zero(hook) % 6]; }
+    // Counts the changes of any object's overlap hooks, so that copies of them can be kept.
+    static uint64_t OverlapHookChanges() { return s_OverlapHookChanges; }
 
     // Searches of the loaded scenes, in scene order, depth first.
     static GameObject* Find(const std::string& name);
@@ -124,6 +134,7 @@ private:
     friend struct InstantiateImpl;
     GameObject();
     static GameObject* NewDetached(std::string name);
+    void RefreshOverlapHooks();
 
     // Recomputes active-in-hierarchy below this object and runs the hooks for what changed.
     void RefreshActive();
@@ -143,6 +154,11 @@ private:
     bool m_ActiveInHierarchy = false;
     bool m_Prototype = false;
     bool m_BeingDestroyed = false; // in a destroy set whose hooks are running; never active again
+    uint8_t m_OverlapHooks = 0;
+    // Per hook; equal to the count of components when none handles it, so that a component
+    // attached later is where a walk starts.
+    uint32_t m_FirstHandler[6] = {1, 1, 1, 1, 1, 1};
+    static inline uint64_t s_OverlapHookChanges = 0;
 };
 
 template <class F>

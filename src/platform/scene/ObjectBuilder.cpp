@@ -166,6 +166,7 @@ void ObjectBuilder::Create(size_t begin, size_t end, Scene* scene) {
         if (auto it = o.find("position"); it != o.end()) ReadValue(*it, tr->m_LocalPosition, ctx, path + "/position");
         if (auto it = o.find("rotation"); it != o.end()) ReadValue(*it, tr->m_LocalRotation, ctx, path + "/rotation");
         if (auto it = o.find("scale"); it != o.end()) ReadValue(*it, tr->m_LocalScale, ctx, path + "/scale");
+        tr->MarkMoved();
     }
 }
 

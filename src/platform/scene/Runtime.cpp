@@ -284,6 +284,7 @@ void Runtime::DestroyNow(Object* object) {
             m_HeldFrees.push_back(std::move(*it));
         }
         comps.erase(it);
+        go->RefreshOverlapHooks();
         return;
     }
     if (auto* a = dynamic_cast<Asset*>(object)) {

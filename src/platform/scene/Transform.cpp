@@ -11,7 +11,72 @@
 namespace eng {
 
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(m_LocalRotation); }
-void Transform::localEulerAngles(const glm::vec3& d) { m_LocalRotation = EulerToQuat(d); }
+void Transform::localEulerAngles(const glm::vec3& d) {
+    m_LocalRotation = EulerToQuat(d);
+    MarkMoved();
+}
+
+Transform::~Transform() {
+    // Normally every watch has gone by now; any left is let go without touching the parents,
+    // which may be gone too.
+    for (TransformWatch* w = m_Watches; w;) {
+        TransformWatch* next = w->next;
+        w->transform = nullptr;
+        w->prev = w->next = nullptr;
+        w = next;
+    }
+    m_Watches = nullptr;
+}
+
+void Transform::MarkTree() {
+    m_MarkedIn = s_MarkRound;
+    // A watch only takes note: it changes neither the tree nor the watches.
+    for (TransformWatch* w = m_Watches; w; w = w->next) w->moved(*w);
+    for (Transform* c : m_Children)
+        if (c->m_WatchedBelow > 0 && c->m_MarkedIn != s_MarkRound) c->MarkTree();
+}
+
+void Transform::NotifyWatches() {
+    for (TransformWatch* w = m_Watches; w; w = w->next) w->moved(*w);
+}
+
+void Transform::TakeWatchesOf(Transform& old) {
+    m_Watches = old.m_Watches;
+    m_WatchedBelow = old.m_WatchedBelow;
+    for (TransformWatch* w = m_Watches; w; w = w->next) w->transform = this;
+    old.m_Watches = nullptr;
+    old.m_WatchedBelow = 0;
+    NewMarkRound();
+    MarkMoved();
+}
+
+void Transform::AddWatched(int n) {
+    for (Transform* t = this; t; t = t->m_Parent) t->m_WatchedBelow += n;
+}
+
+void Transform::Watch(TransformWatch& w) {
+    if (w.transform == this) return;
+    Unwatch(w);
+    w.transform = this;
+    w.prev = nullptr;
+    w.next = m_Watches;
+    if (m_Watches) m_Watches->prev = &w;
+    m_Watches = &w;
+    AddWatched(1);
+    // A tree marked earlier in this round did not tell the new watch.
+    NewMarkRound();
+}
+
+void Transform::Unwatch(TransformWatch& w) {
+    Transform* t = w.transform;
+    if (!t) return;
+    if (w.prev) w.prev->next = w.next;
+    else t->m_Watches = w.next;
+    if (w.next) w.next->prev = w.prev;
+    w.prev = w.next = nullptr;
+    w.transform = nullptr;
+    t->AddWatched(-1);
+}
 
 glm::mat4 Transform::localMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), m_LocalPosition);
@@ -47,11 +112,8 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::position(const glm::vec3& p) {
-    if (!m_Parent) {
-        m_LocalPosition = p;
-        return;
-    }
-    m_LocalPosition = glm::vec3(m_Parent->worldToLocalMatrix() * glm::vec4(p, 1.0f));
+    m_LocalPosition = m_Parent ? glm::vec3(m_Parent->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
+    MarkMoved();
 }
 
 glm::quat Transform::rotation() const {
@@ -62,6 +124,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::rotation(const glm::quat& q) {
     m_LocalRotation = m_Parent ? glm::normalize(glm::inverse(m_Parent->rotation()) * q) : glm::normalize(q);
+    MarkMoved();
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
@@ -91,8 +154,12 @@ void Transform::Translate(const glm::vec3& delta, Space space) {
 
 void Transform::Rotate(const glm::vec3& e, Space space) {
     const glm::quat q = EulerToQuat(e);
-    if (space == Space::Self) m_LocalRotation = glm::normalize(m_LocalRotation * q);
-    else rotation(q * rotation());
+    if (space == Space::Self) {
+        m_LocalRotation = glm::normalize(m_LocalRotation * q);
+        MarkMoved();
+    } else {
+        rotation(q * rotation());
+    }
 }
 
 void Transform::LookAt(const glm::vec3& p, const glm::vec3& up) { rotation(LookRotation(p - position(), up)); }
@@ -174,6 +241,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const glm::quat wr = rotation();
     const glm::vec3 ws = lossyScale();
 
+    // The watches below move with this transform from the old parents' counts to the new ones'.
+    const int watched = m_WatchedBelow;
+    if (m_Parent) m_Parent->AddWatched(-watched);
     if (m_Parent) {
         auto& c = m_Parent->m_Children;
         c.erase(std::find(c.begin(), c.end(), this));
@@ -181,6 +251,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         go->scene()->RemoveRoot(go);
     }
     m_Parent = newParent;
+    if (newParent) newParent->AddWatched(watched);
     if (newParent) {
         newParent->m_Children.push_back(this);
         Scene* target = newParent->gameObject()->scene();
@@ -202,6 +273,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
         for (int i = 0; i < 3; ++i) m_LocalScale[i] = parentScale[i] != 0 ? ws[i] / parentScale[i] : ws[i];
     }
+    // Even a placement that stays is worked out anew from the new parent.
+    NewMarkRound();
+    MarkMoved();
     go->RefreshActive();
 }
 

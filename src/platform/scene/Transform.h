@@ -11,6 +11,18 @@ namespace eng {
 
 enum class Space { World, Self };
 
+class Transform;
+
+// Told when the world placement of the transform it watches may have changed: one of its own
+// setters ran, or a parent's, or it moved in the hierarchy. Linked into the transform, so a
+// transform that nobody watches (and nobody below it) pays one test per write.
+struct TransformWatch {
+    void (*moved)(TransformWatch&) = nullptr;
+    Transform* transform = nullptr; // the one watched, null while detached
+    TransformWatch* prev = nullptr;
+    TransformWatch* next = nullptr;
+};
+
 // Position, rotation and scale, relative to the parent; the hierarchy of objects.
 class Transform : public Component {
 public:
@@ -24,14 +36,26 @@ public:
         v("m_LocalRotation", m_LocalRotation);
         v("m_LocalScale", m_LocalScale);
     }
+    ~Transform() override;
     bool takesFrameHooks() const override { return false; }
+    // Fields written in place by tools count as a move.
+    void OnSettingsEdited() override { MarkMoved(); }
 
     glm::vec3 localPosition() const { return m_LocalPosition; }
-    void localPosition(const glm::vec3& p) { m_LocalPosition = p; }
+    void localPosition(const glm::vec3& p) {
+        m_LocalPosition = p;
+        MarkMoved();
+    }
     glm::quat localRotation() const { return m_LocalRotation; }
-    void localRotation(const glm::quat& q) { m_LocalRotation = glm::normalize(q); }
+    void localRotation(const glm::quat& q) {
+        m_LocalRotation = glm::normalize(q);
+        MarkMoved();
+    }
     glm::vec3 localScale() const { return m_LocalScale; }
-    void localScale(const glm::vec3& s) { m_LocalScale = s; }
+    void localScale(const glm::vec3& s) {
+        m_LocalScale = s;
+        MarkMoved();
+    }
     glm::vec3 localEulerAngles() const;
     void localEulerAngles(const glm::vec3& degrees);
 
@@ -80,6 +104,19 @@ public:
     bool IsChildOf(const Transform* other) const;
     void DetachChildren();
 
+    // The change mark: the setters call it; code that writes the fields straight calls it after.
+    // Tells the watches of this transform and of everything below it, once per round.
+    void MarkMoved() {
+        if (m_WatchedBelow > 0 && m_MarkedIn != s_MarkRound) MarkTree();
+    }
+    // Tells only this transform's own watches (its object changed, not its placement).
+    void NotifyWatches();
+    void Watch(TransformWatch& w);
+    static void Unwatch(TransformWatch& w);
+    // Starts a new round: marks made before it no longer spare later ones. A watcher calls it
+    // when it takes what it was told, before reading the transforms.
+    static void NewMarkRound() { ++s_MarkRound; }
+
 private:
     friend class GameObject;
     friend class Runtime;
@@ -88,6 +125,14 @@ private:
     friend struct InstantiateImpl;
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
+
+    void MarkTree();
+    void TakeWatchesOf(Transform& old); // this one takes the other's place on its object
+    void AddWatched(int n); // to this transform and its parents
+    TransformWatch* m_Watches = nullptr;
+    int m_WatchedBelow = 0; // watches here and on every transform below
+    unsigned long long m_MarkedIn = 0; // the round this tree was last marked in
+    static inline unsigned long long s_MarkRound = 1;
 
     // The world matrix as last worked out, with what it was worked out from: it is used again
     // while this transform's local values, its parent and the parent's own matrix are unchanged.

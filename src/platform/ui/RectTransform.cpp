@@ -37,6 +37,7 @@ void RectTransform::anchoredPosition(const glm::vec2& p) {
     m_LocalPosition.y = local.y;
     m_LastLaidOut = local;
     m_HasLayout = true;
+    MarkMoved();
 }
 
 void RectTransform::ApplyLayout() {
@@ -53,6 +54,7 @@ void RectTransform::ApplyLayout() {
     }
     m_LastLaidOut = glm::vec2(m_LocalPosition);
     m_HasLayout = true;
+    MarkMoved();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
