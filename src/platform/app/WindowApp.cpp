@@ -491,6 +491,9 @@ EMSCRIPTEN_KEEPALIVE void eng_web_page_hidden() {
     e.window.event = SDL_WINDOWEVENT_HIDDEN;
     e.window.windowID = SDL_GetWindowID(g_Loop->impl->window);
     SDL_PushEvent(&e);
+    // The window's events reach the input in the frame after they are polled: polled here first,
+    // they take effect in this one.
+    g_Loop->impl->PollEvents();
     BrowserFrame();
 }
 // The page (or a test) ends the session as closing the window would.
