@@ -2,7 +2,6 @@
 #include "platform/app/GlTexture.h"
 
 #include "platform/app/GlApi.h"
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 namespace eng {
@@ -21,9 +20,6 @@ bool FontAtlasTexture::Upload(ImFontAtlas& atlas, std::string* error) {
         if (error) *error = "the font atlas could not be built";
         return false;
     }
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    GLint last = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &last);
 #ifdef __EMSCRIPTEN__
     m_Texture = CreateGlTexture(GL_RGBA8, w, h, GL_RGBA, pixels);
 #else
@@ -38,7 +34,7 @@ bool FontAtlasTexture::Upload(ImFontAtlas& atlas, std::string* error) {
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
 #endif
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(last));
+    glBindTexture(GL_TEXTURE_2D, 0);
     atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(m_Texture)));
     atlas.ClearTexData(); // glyph places and sizes stay; only the pixels go
     return true;

@@ -7,7 +7,7 @@ namespace eng {
 
 // The UI font atlas on the GPU as a single alpha channel, read as white with that alpha. Once it
 // is uploaded the atlas's pixels in main memory are freed: nothing reads them back, and the large
-// game font's atlas is megabytes (four times that as the RGBA copy the UI backend makes).
+// game font's atlas is megabytes (four times that as RGBA).
 class FontAtlasTexture {
 public:
     FontAtlasTexture() = default;
@@ -15,8 +15,7 @@ public:
     FontAtlasTexture& operator=(const FontAtlasTexture&) = delete;
     ~FontAtlasTexture() { Release(); }
 
-    // With the GL context current and after the UI backend has made its own font texture, which
-    // this one replaces. A second call uploads nothing more.
+    // With the GL context current; leaves no texture bound. A second call uploads nothing more.
     bool Upload(ImFontAtlas& atlas, std::string* error);
     // While the GL context is still current.
     void Release();

@@ -4,9 +4,7 @@
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 #define ENG_GLSL_VERSION "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-#define ENG_IMGUI_GLSL "#version 300 es"
 #else
 #include <epoxy/gl.h>
 #define ENG_GLSL_VERSION "#version 330 core\n"
-#define ENG_IMGUI_GLSL "#version 330 core"
 #endif

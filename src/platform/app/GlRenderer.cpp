@@ -1,6 +1,7 @@
 #include "platform/app/GlRenderer.h"
 
 #include "platform/app/GlApi.h"
+#include "platform/app/GlShader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,21 +102,8 @@ const char* kModeHeader =
     ENG_GLSL_VERSION "#define LIT 0\n#define FLAT 1\n#define SHADOW 2\n#define SPRITE 3\n#define GLYPH 4\n#define SKY 5\n#define MODE ";
 
 unsigned Compile(GLenum type, int mode, const char* src, std::string* error) {
-    unsigned s = glCreateShader(type);
     const std::string head = kModeHeader + std::to_string(mode) + "\n";
-    const char* parts[2] = {head.c_str(), src};
-    glShaderSource(s, 2, parts, nullptr);
-    glCompileShader(s);
-    int ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        if (error) *error = std::string("shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
+    return CompileGlShader(type, head.c_str(), src, error);
 }
 } // namespace
 

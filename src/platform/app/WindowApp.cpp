@@ -2,7 +2,6 @@
 
 #include "platform/app/GlApi.h"
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <malloc.h>
@@ -20,6 +19,7 @@
 
 #include "platform/app/DebugPanelView.h"
 #include "platform/app/FontAtlasTexture.h"
+#include "platform/app/ImGuiDrawRenderer.h"
 #include "platform/app/PictureHash.h"
 #include "platform/app/SceneDrawer.h"
 #include "platform/app/Screenshot.h"
@@ -147,6 +147,7 @@ struct WindowApp::Impl {
     DebugPanelView panel;
     UiDrawer ui;
     FontAtlasTexture fontTexture;
+    ImGuiDrawRenderer uiRenderer;
     bool audioOpen = false;
     bool touched = false; // an input or window event came this frame
     int skipped = 0; // frames not drawn since the last one drawn
@@ -157,8 +158,8 @@ struct WindowApp::Impl {
     ~Impl() {
         if (audioOpen) Audio::SetBackend(nullptr);
         fontTexture.Release();
+        uiRenderer.Release();
         if (imgui) {
-            ImGui_ImplOpenGL3_Shutdown();
             ImGui_ImplSDL2_Shutdown();
             ImGui::DestroyContext();
         }
@@ -217,7 +218,6 @@ struct WindowApp::Impl {
         }
         // The canvases are laid out first so that world texts can keep clear of them; their
         // draw lists go out after the scene.
-        ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         {
@@ -262,7 +262,7 @@ struct WindowApp::Impl {
         drawer.Draw(viewport.w, viewport.h, ui.covered());
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, dw, dh);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        uiRenderer.Render(*ImGui::GetDrawData(), dw, dh);
         still = drawer.picture().value() == scenePicture && uiPicture == lastUiPicture;
         scenePicture = drawer.picture().value();
         lastUiPicture = uiPicture;
@@ -370,10 +370,12 @@ bool WindowApp::Open(std::string* error) {
     m.ui.SetFont(gameFont);
     m.drawer.SetFont(gameFont);
     ImGui_ImplSDL2_InitForOpenGL(m.window, m.gl);
-    ImGui_ImplOpenGL3_Init(ENG_IMGUI_GLSL);
     m.imgui = true;
-    // The backend's own objects now, then its RGBA font texture swapped for a one-channel one.
-    if (!ImGui_ImplOpenGL3_CreateDeviceObjects() || !m.fontTexture.Upload(*io.Fonts, error)) {
+    // The UI is drawn by our own renderer, which takes commands with vertex offsets (so large
+    // lists need not be split).
+    io.BackendRendererName = "eng";
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    if (!m.uiRenderer.Init(error) || !m.fontTexture.Upload(*io.Fonts, error)) {
         if (error && error->empty()) *error = "cannot set up the UI renderer";
         return false;
     }
@@ -489,6 +491,9 @@ EMSCRIPTEN_KEEPALIVE void eng_web_page_hidden() {
     e.window.event = SDL_WINDOWEVENT_HIDDEN;
     e.window.windowID = SDL_GetWindowID(g_Loop->impl->window);
     SDL_PushEvent(&e);
+    // The window's events reach the input in the frame after they are polled: polled here first,
+    // they take effect in this one.
+    g_Loop->impl->PollEvents();
     BrowserFrame();
 }
 // The page (or a test) ends the session as closing the window would.
