@@ -101,10 +101,6 @@ void main() {
 const char* kModeHeader =
     ENG_GLSL_VERSION "#define LIT 0\n#define FLAT 1\n#define SHADOW 2\n#define SPRITE 3\n#define GLYPH 4\n#define SKY 5\n#define MODE ";
 
-unsigned Compile(GLenum type, int mode, const char* src, std::string* error) {
-    const std::string head = kModeHeader + std::to_string(mode) + "\n";
-    return CompileGlShader(type, head.c_str(), src, error);
-}
 } // namespace
 
 GlRenderer::~GlRenderer() {
@@ -123,25 +119,10 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Init(std::string* error) {
     if (m_Ready) return true;
     for (int mode = 0; mode < kModes; ++mode) {
-        unsigned vs = Compile(GL_VERTEX_SHADER, mode, kVertex, error);
-        unsigned fs = vs ? Compile(GL_FRAGMENT_SHADER, mode, kFragment, error) : 0;
-        if (!vs || !fs) {
-            if (vs) glDeleteShader(vs);
-            return false;
-        }
         Program& p = m_Programs[static_cast<size_t>(mode)];
-        p.id = glCreateProgram();
-        glAttachShader(p.id, vs);
-        glAttachShader(p.id, fs);
-        glLinkProgram(p.id);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        int ok = 0;
-        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            if (error) *error = "shader program " + std::to_string(mode) + " does not link";
-            return false;
-        }
+        const std::string head = kModeHeader + std::to_string(mode) + "\n";
+        p.id = BuildGlProgram(head.c_str(), kVertex, kFragment, "shader program " + std::to_string(mode), error);
+        if (!p.id) return false;
         auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
         p.model = loc("uModel");
         p.viewProj = loc("uViewProj");

@@ -76,25 +76,8 @@ void ImGuiDrawBatch::Build(const ImDrawData& data, int fbWidth, int fbHeight) {
 
 bool ImGuiDrawRenderer::Init(std::string* error) {
     if (m_Program) return true;
-    const unsigned vs = CompileGlShader(GL_VERTEX_SHADER, ENG_GLSL_VERSION, kVertex, error);
-    const unsigned fs = vs ? CompileGlShader(GL_FRAGMENT_SHADER, ENG_GLSL_VERSION, kFragment, error) : 0;
-    if (!fs) {
-        if (vs) glDeleteShader(vs);
-        return false;
-    }
-    const unsigned program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(program);
-        if (error) *error = "UI shader program does not link";
-        return false;
-    }
+    const unsigned program = BuildGlProgram(ENG_GLSL_VERSION, kVertex, kFragment, "UI shader program", error);
+    if (!program) return false;
     m_Program = program;
     m_Projection = glGetUniformLocation(program, "uProjection");
     glUseProgram(program);
